@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/code_table.h"
+
+namespace morse {
+
+// The two values of the translation direction, held as the direction label's caption.
+inline constexpr std::u16string_view kNormalToMorse = u"normal -> morse";
+inline constexpr std::u16string_view kMorseToNormal = u"morse -> normal";
+
+// What a translation run needs of the main window.
+class TranslationWindow {
+ public:
+  // The whole text of the input box, every line break as CR LF.
+  virtual std::u16string InputBoxText() const = 0;
+  // The caption of the direction label.
+  virtual std::u16string DirectionCaption() const = 0;
+  virtual void ShowWaitCursor() = 0;
+  virtual void ShowDefaultCursor() = 0;
+  // The answer to a ShowOutput notification, with the whole output so far. The
+  // run never yields to the event loop, so nobody can see the output box
+  // between two notifications: this must stay O(1), and the box is written once
+  // at the end instead.
+  virtual void ShowOutput(std::u16string_view output) = 0;
+  // Replaces the whole text of the output box; CR LF pairs are line breaks.
+  virtual void ReplaceOutputBoxText(std::u16string_view text) = 0;
+
+ protected:
+  ~TranslationWindow() = default;
+};
+
+// The translate command: copies the input box into InputText, shows the wait
+// cursor, encodes or decodes by the direction caption into OutputText, shows
+// the result in the output box, empties OutputText and restores the default
+// cursor. Any failure while translating (running out of memory included) ends
+// the translation early with the output made so far; nothing escapes.
+void RunTranslation(TranslationWindow& window, const CodeTable& table, std::u16string& InputText,
+                    std::u16string& OutputText) noexcept;
+
+}  // namespace morse
