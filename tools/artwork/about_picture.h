@@ -1,0 +1,11 @@
+#pragma once
+
+#include "tools/artwork/image.h"
+
+namespace artwork {
+
+// The About window's picture, 258 x 154: the glowing "Dorvexa" wordmark with its
+// lozenge "o" around the tag "1.5", FREEWARE, and the web and e-mail addresses.
+RgbImage RenderAboutPicture();
+
+}  // namespace artwork

@@ -1,0 +1,7 @@
+#include "ui/accessibility.h"
+
+namespace dorvexa {
+
+void InstallAccessibility() {}
+
+}  // namespace dorvexa
