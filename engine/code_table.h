@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,15 +17,34 @@ class CodeTable {
   static constexpr int kColumns = 2;
   static constexpr int kRows = 47;
 
+  CodeTable();
+
   // Writes the 94 literals: column 1 of rows 1 to 47, then column 2 of rows 1 to 47.
   void Fill();
 
-  // The stored text at (column, row), both counted from 1.
+  // The stored text at (column, row), both counted from 1. Throws
+  // std::out_of_range outside columns 1 to 2 and rows 1 to 47.
   const std::u16string& At(int column, int row) const;
 
   // The column-1 text of the first row whose code equals `code` exactly, or
   // nothing when no row holds it. The empty code gives a single space.
   std::optional<std::u16string_view> TextForCode(std::u16string_view code) const;
+
+ private:
+  // Every stored code is at most this many signs long; TextForCode finds the
+  // first row holding a code through an index over all such codes instead of
+  // walking the rows, because the decoder asks once per "/".
+  static constexpr std::size_t kMaxIndexedCode = 6;
+  static constexpr std::size_t kCodeSlots = (std::size_t{1} << (kMaxIndexedCode + 1)) - 1;
+
+  // The slot of a code of "." and "-" up to kMaxIndexedCode signs long, or
+  // kCodeSlots for any other text: "" is 0, "." 1, "-" 2, ".." 3, ".-" 4 ...
+  static std::size_t CodeSlot(std::u16string_view code);
+  void IndexCodes();
+
+  std::array<std::array<std::u16string, kRows>, kColumns> cells_;
+  // Per slot, the first row (from 1) whose code fills it; 0 where none does.
+  std::array<std::uint8_t, kCodeSlots> firstRowOfSlot_{};
 };
 
 }  // namespace morse

@@ -1,0 +1,62 @@
+#include "engine/translation_run.h"
+
+#include "engine/decoder.h"
+#include "engine/encoder.h"
+
+namespace morse {
+
+namespace {
+
+// Step 5, which must not fail the run either: when the window cannot take the
+// whole output (memory may be short right after a failed translation), the
+// output is given up and the box is emptied instead, so it never keeps the
+// previous run's text as if it were this one's.
+void ShowFinalOutput(TranslationWindow& window, std::u16string& OutputText) noexcept {
+  try {
+    window.ReplaceOutputBoxText(OutputText);
+    return;
+  } catch (...) {
+  }
+  OutputText = std::u16string();
+  try {
+    window.ReplaceOutputBoxText(std::u16string_view());
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+void RunTranslation(TranslationWindow& window, const CodeTable& table, std::u16string& InputText,
+                    std::u16string& OutputText) noexcept {
+  // A run always starts from an empty accumulator, even if the caller broke that rule.
+  OutputText = std::u16string();
+  try {
+    // Copy first and move in, so a failed copy leaves no half-written InputText;
+    // it is emptied instead, never keeping an earlier run's input.
+    try {
+      InputText = window.InputBoxText();
+    } catch (...) {
+      InputText = std::u16string();
+      throw;
+    }
+    window.ShowWaitCursor();
+    const auto showOutput = [&window](std::u16string_view output) { window.ShowOutput(output); };
+    if (window.DirectionCaption() == kNormalToMorse) {
+      EncodeText(InputText, OutputText, showOutput);
+    } else {
+      DecodeMorse(table, InputText, OutputText, showOutput);
+    }
+  } catch (...) {
+    // The failure exit, armed for both directions: the output made so far is
+    // shown as if the translation had stopped there.
+  }
+  ShowFinalOutput(window, OutputText);
+  // Emptied with its storage: a large run must not pin its output's memory.
+  OutputText = std::u16string();
+  try {
+    window.ShowDefaultCursor();
+  } catch (...) {
+  }
+}
+
+}  // namespace morse
