@@ -14,8 +14,8 @@ namespace dorvexa {
 QPointF CentredPosition(QSizeF windowPx, QSizeF screenPx);
 
 // Moves a frameless window to the centre of the whole primary screen (taskbar
-// included, not the work area), rounding half a pixel up as QPointF::toPoint()
-// does. Both windows call it from their Form_Load, before they are shown.
+// included, not the work area), rounding halves away from zero as
+// QPointF::toPoint() does. Both windows call it from their Form_Load, before they are shown.
 void CentreOnScreen(QWidget& window);
 
 }  // namespace dorvexa
