@@ -1,0 +1,27 @@
+# `cpack -G DEB` in the build folder makes a Debian package of what
+# cmake/install.cmake installs, under /usr.
+
+set(CPACK_PACKAGE_NAME dorvexa)
+set(CPACK_PACKAGE_VERSION ${DORVEXA_RELEASE})
+set(CPACK_PACKAGE_VENDOR "The Dorvexa developers")
+set(CPACK_PACKAGE_CONTACT "The Dorvexa developers <dorvexa@dorvexa.example>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://dorvexa.example/")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Dorvexa translates plain Czech text into Morse code and Morse code back\n\
+into text, in one small skinned window with a chart of every code it knows.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_GENERATOR DEB)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# dpkg-shlibdeps names the Qt 6, C and C++ runtime packages from the linked
+# libraries. It cannot see what is loaded at run time: libqt6gui6 carries the
+# X platform plugin and the GIF, icon and JPEG readers of the skin, and the
+# window asks for Times New Roman and Courier New, whose metric twins are the
+# Liberation fonts.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6gui6, fonts-liberation2")
+
+include(CPack)

@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""Checks what a desktop user gets from an install of Dorvexa or its Debian package.
+
+    package_check.py <check> <build dir> <version>
+
+<check> is one of: install, desktop_entry, metainfo, deb. Each check installs
+or packages the build afresh into a temporary folder of its own, so the checks
+can run side by side.
+"""
+
+import os
+import pathlib
+import re
+import subprocess
+import sys
+import tempfile
+
+SOURCE_DIR = pathlib.Path(__file__).resolve().parents[2]
+APP_ICON = SOURCE_DIR / "resources" / "AppIcon.ico"
+
+
+class CheckFailed(Exception):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise CheckFailed(message)
+
+
+def run(*command, **kwargs):
+    done = subprocess.run(command, capture_output=True, text=True, **kwargs)
+    if done.returncode != 0:
+        raise CheckFailed(f"{' '.join(map(str, command))} failed ({done.returncode}):\n"
+                          f"{done.stdout}{done.stderr}")
+    return done.stdout
+
+
+def install(build_dir, destdir):
+    """Installs the build under /usr in destdir and returns the installed files."""
+    env = dict(os.environ, DESTDIR=str(destdir))
+    run("cmake", "--install", build_dir, "--prefix", "/usr", env=env)
+    return {str(p.relative_to(destdir)) for p in destdir.rglob("*") if not p.is_dir()}
+
+
+def app_id_of(files):
+    """The application id, read from the one menu entry that was installed."""
+    entries = [f for f in files if f.startswith("usr/share/applications/")]
+    expect(len(entries) == 1, f"expected one menu entry, found {entries}")
+    return pathlib.PurePath(entries[0]).name.removesuffix(".desktop")
+
+
+def expected_files(app_id):
+    return {
+        "usr/bin/dorvexa",
+        f"usr/share/applications/{app_id}.desktop",
+        f"usr/share/metainfo/{app_id}.metainfo.xml",
+        f"usr/share/icons/hicolor/32x32/apps/{app_id}.png",
+    }
+
+
+def desktop_keys(path):
+    keys = {}
+    for line in path.read_text(encoding="utf-8").splitlines():
+        if "=" in line and not line.startswith("#"):
+            key, value = line.split("=", 1)
+            keys[key] = value
+    return keys
+
+
+def check_install(build_dir, version, tmp):
+    from PIL import Image
+
+    files = install(build_dir, tmp)
+    app_id = app_id_of(files)
+    expect(files == expected_files(app_id),
+           f"installed files differ from the expected ones:\n  got {sorted(files)}\n"
+           f"  expected {sorted(expected_files(app_id))}")
+
+    program = tmp / "usr/bin/dorvexa"
+    expect(os.access(program, os.X_OK), "usr/bin/dorvexa is not executable")
+    expect(program.read_bytes()[:4] == b"\x7fELF", "usr/bin/dorvexa is not a program")
+
+    entry = desktop_keys(tmp / f"usr/share/applications/{app_id}.desktop")
+    expect(entry.get("Icon") == app_id, f"menu entry names icon {entry.get('Icon')!r}")
+    expect(entry.get("Exec", "").split()[0] == "dorvexa",
+           f"menu entry starts {entry.get('Exec')!r}")
+
+    metainfo = (tmp / f"usr/share/metainfo/{app_id}.metainfo.xml").read_text(encoding="utf-8")
+    expect(f"<id>{app_id}</id>" in metainfo, "metainfo carries another id")
+    expect(f'<launchable type="desktop-id">{app_id}.desktop</launchable>' in metainfo,
+           "metainfo does not launch the menu entry")
+    releases = re.findall(r'<release version="([^"]*)"', metainfo)
+    expect(releases == [version], f"metainfo releases {releases}, expected [{version!r}]")
+
+    # The menu icon must be the window icon, pixel for pixel: decoded here by
+    # another library than the one that converted it.
+    with Image.open(tmp / f"usr/share/icons/hicolor/32x32/apps/{app_id}.png") as png:
+        expect(png.format == "PNG" and png.size == (32, 32),
+               f"menu icon is {png.format} {png.size}, expected PNG (32, 32)")
+        with Image.open(APP_ICON) as ico:
+            ico.size = (32, 32)
+            source = ico.convert("RGBA")
+        converted = png.convert("RGBA")
+        differing = [(x, y) for y in range(32) for x in range(32)
+                     if converted.getpixel((x, y)) != source.getpixel((x, y))]
+        expect(not differing, f"menu icon differs from AppIcon.ico at {differing[:8]}")
+
+
+def check_desktop_entry(build_dir, version, tmp):
+    files = install(build_dir, tmp)
+    path = tmp / f"usr/share/applications/{app_id_of(files)}.desktop"
+    run("desktop-file-validate", path)
+    entry = desktop_keys(path)
+    for key in ("Name", "Name[cs]", "Comment", "Comment[cs]"):
+        expect(entry.get(key), f"menu entry lacks {key}")
+    # Czech text must survive as UTF-8, not as escapes or replacement marks.
+    expect(re.search("[áčďéěíňóřšťúůýž]", entry["Comment[cs]"]),
+           f"Czech comment has no Czech letters: {entry['Comment[cs]']!r}")
+
+
+def check_metainfo(build_dir, version, tmp):
+    files = install(build_dir, tmp)
+    app_id = app_id_of(files)
+    run("appstreamcli", "validate", "--no-net", tmp / f"usr/share/metainfo/{app_id}.metainfo.xml")
+    # The whole tree: the metainfo, the menu entry it launches and the icon together.
+    run("appstreamcli", "validate-tree", "--no-net", tmp / "usr")
+
+
+def check_deb(build_dir, version, tmp):
+    run("cpack", "-G", "DEB", "--config", pathlib.Path(build_dir) / "CPackConfig.cmake",
+        "-B", tmp / "out", cwd=tmp)
+    debs = list((tmp / "out").glob("*.deb"))
+    expect(len(debs) == 1, f"expected one package, found {debs}")
+    deb = debs[0]
+
+    def field(name):
+        return run("dpkg-deb", "-f", deb, name).strip()
+
+    expect(field("Package") == "dorvexa", f"package name {field('Package')!r}")
+    expect(field("Version") == version, f"package version {field('Version')!r}, expected {version!r}")
+    architecture = run("dpkg", "--print-architecture").strip()
+    expect(field("Architecture") == architecture, f"architecture {field('Architecture')!r}")
+    expect(field("Maintainer"), "package has no maintainer")
+    depends = {re.split(r"[\s(]", d.strip())[0] for d in field("Depends").split(",")}
+    for needed in ("libqt6core6", "libqt6gui6", "libqt6widgets6", "fonts-liberation2"):
+        expect(needed in depends, f"Depends lacks {needed}: {field('Depends')}")
+
+    listing = {}
+    for line in run("dpkg-deb", "-c", deb).splitlines():
+        mode, owner, _size, _date, _time, name = line.split(None, 5)
+        if not mode.startswith("d"):
+            listing[name.removeprefix("./")] = (mode, owner)
+    app_id = app_id_of(listing)
+    expect(set(listing) == expected_files(app_id),
+           f"package files differ from the expected ones:\n  got {sorted(listing)}")
+    expect(listing["usr/bin/dorvexa"] == ("-rwxr-xr-x", "root/root"),
+           f"usr/bin/dorvexa is {listing['usr/bin/dorvexa']}")
+    for name, (mode, owner) in listing.items():
+        expect(owner == "root/root", f"{name} belongs to {owner}")
+        expect(name == "usr/bin/dorvexa" or mode == "-rw-r--r--", f"{name} has mode {mode}")
+
+
+CHECKS = {
+    "install": check_install,
+    "desktop_entry": check_desktop_entry,
+    "metainfo": check_metainfo,
+    "deb": check_deb,
+}
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[1] not in CHECKS:
+        sys.exit(f"usage: {sys.argv[0]} {{{','.join(CHECKS)}}} <build dir> <version>")
+    check, build_dir, version = sys.argv[1:]
+    with tempfile.TemporaryDirectory(prefix=f"dorvexa-{check}-") as tmp:
+        try:
+            CHECKS[check](build_dir, version, pathlib.Path(tmp))
+        except CheckFailed as failure:
+            sys.exit(f"package.{check}: {failure}")
+    print(f"package.{check}: ok")
+
+
+if __name__ == "__main__":
+    main()
