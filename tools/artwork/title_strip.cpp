@@ -1,0 +1,39 @@
+#include "tools/artwork/title_strip.h"
+
+#include <cmath>
+
+#include "tools/artwork/coverage.h"
+#include "tools/artwork/segment_font.h"
+
+namespace artwork {
+
+namespace {
+
+constexpr int kWidth = 210;
+constexpr int kHeight = 14;
+constexpr char kCaption[] = "DORVEXA 1.5";
+
+// Capitals on rows 1 to 12, one dark row above and below; 4 units of 1.75 px,
+// a 1.2 px bar and 3.3 px of spacing make the 11.5 px pitch.
+constexpr SegmentStyle kTitleFace{
+    .height = 12.0, .unit = 1.75, .barWidth = 1.2, .gap = 0.45, .slant = 0.12, .spacing = 3.3};
+constexpr double kLeft = 3.0;
+constexpr double kTop = 1.0;
+
+}  // namespace
+
+IndexedImage RenderTitleStrip() {
+  CoverageMap coverage(kWidth, kHeight);
+  DrawSegmentText(coverage, kCaption, kLeft, kTop, kTitleFace);
+
+  IndexedImage strip(kWidth, kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      strip.at(x, y) =
+          static_cast<std::uint8_t>(std::lround(coverage.at(x, y) * (kTitleLevels - 1)));
+    }
+  }
+  return strip;
+}
+
+}  // namespace artwork

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+#include "tools/artwork/brush.h"
+#include "tools/artwork/coverage.h"
+
+namespace artwork {
+
+// The hand-lettered "Dorvexa" of the About picture, stroke by stroke, in the
+// picture's pixels. Its "o" is a lozenge left open inside for the tag.
+const std::vector<BrushStroke>& WordmarkStrokes();
+// The brush the wordmark is lettered with.
+BrushNib WordmarkNib();
+
+// Paints the wordmark's strokes; see DrawBrushStroke for the two maps.
+void DrawWordmark(CoverageMap& cover, CoverageMap& core);
+
+}  // namespace artwork
