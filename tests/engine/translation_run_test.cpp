@@ -1,0 +1,242 @@
+#include "engine/translation_run.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/code_table.h"
+
+namespace {
+
+using morse::kMorseToNormal;
+using morse::kNormalToMorse;
+
+// A main window that logs what the run asks of it and can fail any call with
+// std::bad_alloc, as a window short of memory would.
+class FakeWindow final : public morse::TranslationWindow {
+ public:
+  std::u16string inputBox;
+  std::u16string caption{kNormalToMorse};
+  std::u16string outputBox = u"old output";
+  bool waitCursor = false;
+  // The call (counted from 1 over all calls) or the ShowOutput notification
+  // that throws; 0 for none.
+  std::size_t failingCall = 0;
+  std::size_t failingNotification = 0;
+
+  mutable std::vector<std::string> calls;
+  std::size_t notifications = 0;
+  std::size_t latestLength = 0;
+
+  std::u16string InputBoxText() const override {
+    Enter("InputBoxText");
+    return inputBox;
+  }
+  std::u16string DirectionCaption() const override {
+    Enter("DirectionCaption");
+    return caption;
+  }
+  void ShowWaitCursor() override {
+    Enter("ShowWaitCursor");
+    waitCursor = true;
+  }
+  void ShowDefaultCursor() override {
+    Enter("ShowDefaultCursor");
+    waitCursor = false;
+  }
+  void ShowOutput(std::u16string_view output) override {
+    // The only calls not logged by name: there is one per translated unit.
+    ++notifications;
+    if (notifications == failingNotification) {
+      throw std::bad_alloc();
+    }
+    latestLength = output.size();
+  }
+  void ReplaceOutputBoxText(std::u16string_view text) override {
+    Enter("ReplaceOutputBoxText");
+    outputBox = text;
+  }
+
+ private:
+  void Enter(const char* name) const {
+    calls.emplace_back(name);
+    if (calls.size() == failingCall) {
+      calls.back() += " threw";
+      throw std::bad_alloc();
+    }
+  }
+};
+
+class TranslationRun : public ::testing::Test {
+ protected:
+  void SetUp() override { table.Fill(); }
+
+  void Run() { morse::RunTranslation(window, table, InputText, OutputText); }
+
+  morse::CodeTable table;
+  FakeWindow window;
+  std::u16string InputText = u"earlier input";
+  std::u16string OutputText;
+};
+
+const std::vector<std::string> kNormalCalls = {"InputBoxText", "ShowWaitCursor", "DirectionCaption",
+                                               "ReplaceOutputBoxText", "ShowDefaultCursor"};
+
+TEST_F(TranslationRun, RunsItsStepsInOrderAndWritesTheBoxOnce) {
+  window.inputBox = u"SOS";
+  Run();
+  EXPECT_EQ(window.calls, kNormalCalls);
+  EXPECT_EQ(window.notifications, 3u);
+  EXPECT_EQ(window.latestLength, 12u);
+  EXPECT_EQ(window.outputBox, u".../---/.../");
+  EXPECT_EQ(InputText, u"SOS");
+  EXPECT_TRUE(OutputText.empty());
+  EXPECT_FALSE(window.waitCursor);
+}
+
+TEST_F(TranslationRun, OnlyTheExactEncoderCaptionEncodes) {
+  const struct {
+    std::u16string_view caption;
+    std::u16string_view output;
+  } cases[] = {
+      {kNormalToMorse, u"....../-....-/-..-./"},
+      {kMorseToNormal, u"a"},
+      {u"Normal -> morse", u"a"},
+      {u"NORMAL -> MORSE", u"a"},
+      {u"normal -> morse ", u"a"},
+      {u" normal -> morse", u"a"},
+      {u"normal->morse", u"a"},
+      {u"normal -> morse\r\n", u"a"},
+      {u"", u"a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::u16string(c.caption)));
+    window.caption = c.caption;
+    window.inputBox = u".-/";
+    Run();
+    EXPECT_EQ(window.outputBox, c.output);
+  }
+}
+
+TEST_F(TranslationRun, TheBoxHoldsExactlyThisRunsOutput) {
+  const struct {
+    std::u16string_view caption;
+    std::u16string_view input;
+    std::u16string_view output;
+  } cases[] = {
+      {kNormalToMorse, u"", u""},
+      {kMorseToNormal, u"", u""},
+      {kNormalToMorse, u"#abc", u""},
+      {kMorseToNormal, u"abc", u""},
+      {kNormalToMorse, u"a\r\nb", u".-/\r\n-.../"},
+      // Appended after the last notification, shown all the same.
+      {kMorseToNormal, u".-/\r\n", u"a\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::u16string(c.input)));
+    window.caption = c.caption;
+    window.inputBox = c.input;
+    for (int repeat = 0; repeat < 2; ++repeat) {
+      window.outputBox = u"old output";
+      Run();
+      EXPECT_EQ(window.outputBox, c.output);
+      EXPECT_EQ(InputText, c.input);
+      EXPECT_TRUE(OutputText.empty());
+    }
+  }
+}
+
+TEST_F(TranslationRun, StartsFromAnEmptyAccumulatorWhateverItHeld) {
+  window.inputBox = u"e";
+  OutputText = u"left over";
+  Run();
+  EXPECT_EQ(window.outputBox, u"./");
+}
+
+TEST_F(TranslationRun, FailureWhileTranslatingShowsTheOutputSoFarInBothDirections) {
+  const struct {
+    std::u16string_view caption;
+    std::u16string_view input;
+    std::size_t failingNotification;
+    std::u16string_view shown;
+  } cases[] = {
+      {kNormalToMorse, u"Ahoj", 1, u".-/"},
+      {kNormalToMorse, u"Ahoj", 3, u".-/..../---/"},
+      {kNormalToMorse, u"Ahoj", 4, u".-/..../---/.---/"},
+      {kMorseToNormal, u".-/..../---/.---/", 1, u"a"},
+      {kMorseToNormal, u".-/..../---/.---/", 2, u"ah"},
+      {kMorseToNormal, u".-/\r\n..../", 2, u"a\r\nh"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::u16string(c.input)) + " failing at " +
+                 std::to_string(c.failingNotification));
+    window.caption = c.caption;
+    window.inputBox = c.input;
+    window.failingNotification = c.failingNotification;
+    window.notifications = 0;
+    window.calls.clear();
+    Run();
+    EXPECT_EQ(window.calls, kNormalCalls);
+    EXPECT_EQ(window.outputBox, c.shown);
+    EXPECT_EQ(InputText, c.input);
+    EXPECT_TRUE(OutputText.empty());
+    EXPECT_FALSE(window.waitCursor);
+  }
+}
+
+// Whichever of the window's calls fails, nothing escapes the run, the input is
+// never a stale or partial copy, the accumulator ends empty, the box holds
+// either a prefix of the output or nothing, and the default cursor is asked
+// for last.
+TEST_F(TranslationRun, SurvivesAFailureOfAnyWindowCall) {
+  for (const std::u16string_view caption : {kNormalToMorse, kMorseToNormal}) {
+    const std::u16string input = caption == kNormalToMorse ? u"chata\r\nb" : u"----/.-/\r\n-.../";
+    const std::u16string full = caption == kNormalToMorse ? u"----/.-/-/.-/\r\n-.../" : u"cha\r\nb";
+    for (std::size_t failing = 1; failing <= kNormalCalls.size(); ++failing) {
+      SCOPED_TRACE(kNormalCalls[failing - 1] + " failing");
+      window = FakeWindow();
+      window.caption = caption;
+      window.inputBox = input;
+      window.failingCall = failing;
+      InputText = u"earlier input";
+      Run();
+      ASSERT_FALSE(window.calls.empty());
+      EXPECT_EQ(window.calls.back().rfind("ShowDefaultCursor", 0), 0u);
+      EXPECT_TRUE(OutputText.empty());
+      EXPECT_TRUE(InputText == input || (failing == 1 && InputText.empty()))
+          << ::testing::PrintToString(InputText);
+      EXPECT_EQ(full.substr(0, window.outputBox.size()), window.outputBox);
+      if (kNormalCalls[failing - 1] == "ReplaceOutputBoxText") {
+        // The full output could not be taken: the box is emptied instead of
+        // keeping the earlier run's text.
+        EXPECT_EQ(window.outputBox, u"");
+      } else if (failing > 3) {
+        EXPECT_EQ(window.outputBox, full);
+      }
+    }
+  }
+}
+
+TEST_F(TranslationRun, AMegabyteInputIsTranslatedWhole) {
+  for (int i = 0; i < 125000; ++i) {
+    window.inputBox += u"Kr\u00E1sn\u00FD\r\n";
+  }
+  Run();
+  EXPECT_EQ(window.calls, kNormalCalls);
+  EXPECT_EQ(window.notifications, 125000u * 7);
+  ASSERT_EQ(window.outputBox.size(), 125000u * 25);
+  EXPECT_EQ(window.outputBox.substr(0, 29), u"-.-/.-./.-/.../-./-.--/\r\n-.-/");
+
+  window.calls.clear();
+  window.caption = kMorseToNormal;
+  window.inputBox = window.outputBox;
+  Run();
+  EXPECT_EQ(window.calls, kNormalCalls);
+  ASSERT_EQ(window.outputBox.size(), 125000u * 8);
+  EXPECT_EQ(window.outputBox.substr(0, 16), u"krasny\r\nkrasny\r\n");
+}
+
+}  // namespace
