@@ -1,0 +1,44 @@
+#include "tools/artwork/icon_art.h"
+
+namespace artwork {
+
+// The exit button: a raised push button with a closed book on its face.
+const PaletteIconArt& ExitIconArt() {
+  static const PaletteIconArt art{"imgExit.ico", R"(
+.KKKKKKKKKKKKKKKKKKKKKKKKKKKKKK.
+KWWWWWWWWWWWWWWWWWWWWWWWWWWWWGGK
+KWWWWWWWWWWWWWWWWWWWWWWWWWWWWGGK
+KWWssssssssssssssssssssssssssGGK
+KWWssssssssssssssssssssssssssGGK
+KWWssssssssssssssssssssssssssGGK
+KWWssssssssssssssssssssssssssGGK
+KWWssssssssssssssssssssssssssGGK
+KWWssssssssssssssssssssssssssGGK
+KWWsssssssssssKKKKKKKKKKKssssGGK
+KWWssssssssssKWWWWWWWWWWKKsssGGK
+KWWsssssssssKWsssssssssKWKsssGGK
+KWWssssssssKWsssssssssKWWKsssGGK
+KWWsssssssKWsssssssssKWWKKsssGGK
+KWWssssssKWsssssssssKWWKGKsssGGK
+KWWsssssKWsssssssssKWWKGGKsssGGK
+KWWssssKWsssssssssKWWKGGKssssGGK
+KWWsssKKKKKKKKKKKKWWKGGKsssssGGK
+KWWsssKWWWWWWWWWWKWKGGKssssssGGK
+KWWsssKsWsWsWsWsWKKGGKsssssssGGK
+KWWsssKWWWWWWWWWWKGGKssssssssGGK
+KWWsssKKKKKKKKKKKKKKsssssssssGGK
+KWWssssssssssssssssssssssssssGGK
+KWWssssssssssssssssssssssssssGGK
+KWWssssssssssssssssssssssssssGGK
+KWWssssssssssssssssssssssssssGGK
+KWWssssssssssssssssssssssssssGGK
+KWWssssssssssssssssssssssssssGGK
+KWWssssssssssssssssssssssssssGGK
+KGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGK
+KGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGK
+.KKKKKKKKKKKKKKKKKKKKKKKKKKKKKK.
+)"};
+  return art;
+}
+
+}  // namespace artwork
