@@ -24,13 +24,21 @@ constexpr Colour kStrokeGlow{0.0, 0.62, 0.0};
 constexpr Colour kTextGlow{0.05, 0.55, 0.05};
 constexpr double kStrokeGlowRadius = 4.0;
 constexpr double kTextGlowRadius = 1.6;
-// The brush leaves its centre brighter than its flanks.
-constexpr double kStrokeFlank = 0.8;
 
-constexpr SegmentStyle kTagFace{
-    .height = 18.0, .unit = 2.4, .barWidth = 1.6, .gap = 0.6, .slant = 0.12, .spacing = 3.4};
-constexpr SegmentStyle kTextFace{
-    .height = 11.0, .unit = 1.78, .barWidth = 1.1, .gap = 0.45, .slant = 0.12, .spacing = 2.6};
+constexpr SegmentStyle kTagFace{.height = 18.0,
+                                .unit = 2.4,
+                                .barWidth = 1.6,
+                                .gap = 0.6,
+                                .middle = 0.5,
+                                .slant = 0.12,
+                                .spacing = 3.4};
+constexpr SegmentStyle kTextFace{.height = 11.0,
+                                 .unit = 1.78,
+                                 .barWidth = 1.1,
+                                 .gap = 0.45,
+                                 .middle = 0.5,
+                                 .slant = 0.12,
+                                 .spacing = 2.6};
 
 // The tag sits in the middle of the lozenge.
 constexpr double kTagCentreX = 109.0;
@@ -55,8 +63,8 @@ std::uint8_t Channel(double value) {
 }  // namespace
 
 RgbImage RenderAboutPicture() {
-  CoverageMap strokes(kWidth, kHeight), core(kWidth, kHeight), text(kWidth, kHeight);
-  DrawWordmark(strokes, core);
+  CoverageMap strokes(kWidth, kHeight), paint(kWidth, kHeight), text(kWidth, kHeight);
+  DrawWordmark(strokes, paint);
   DrawSegmentedText(text);
   const CoverageMap strokeGlow = Blurred(strokes, kStrokeGlowRadius);
   const CoverageMap textGlow = Blurred(text, kTextGlowRadius);
@@ -64,8 +72,7 @@ RgbImage RenderAboutPicture() {
   RgbImage picture(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
-      const double stroke =
-          strokes.at(x, y) * (kStrokeFlank + (1.0 - kStrokeFlank) * core.at(x, y));
+      const double stroke = strokes.at(x, y) * paint.at(x, y);
       const double letter = text.at(x, y);
       // The glow lies beneath: it shows only where the lettering leaves room.
       const double room = 1.0 - std::max(strokes.at(x, y), letter);

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <numbers>
 
 namespace artwork {
 
 namespace {
 
-// A piece of the flattened centre line and the stroke's half-width at its ends.
+// A piece of the flattened centre line: its ends, the stroke's half-width and
+// the share of the stroke's length travelled at each end.
 struct Piece {
-  double x0, y0, r0, x1, y1, r1;
+  double x0, y0, r0, s0, x1, y1, r1, s1;
 };
 
 BrushKnot CatmullRom(const BrushKnot& p0, const BrushKnot& p1, const BrushKnot& p2,
@@ -23,48 +25,81 @@ BrushKnot CatmullRom(const BrushKnot& p0, const BrushKnot& p1, const BrushKnot& 
           std::max(0.0, blend(p0.width, p1.width, p2.width, p3.width))};
 }
 
-// The centre line as short straight pieces, the nib applied to each.
-std::vector<Piece> Flatten(const BrushStroke& stroke, const BrushNib& nib) {
-  std::vector<BrushKnot> points;
-  const std::vector<BrushKnot>& k = stroke.knots;
-  const std::size_t n = k.size();
-  if (n == 1) points.push_back(k[0]);
+bool SamePlace(const BrushKnot& a, const BrushKnot& b) { return a.x == b.x && a.y == b.y; }
+
+// Points along one smooth run of knots, from its first knot to its last.
+void FlattenRun(const BrushKnot* k, std::size_t n, std::vector<BrushKnot>& points) {
+  if (points.empty()) points.push_back(k[0]);
   for (std::size_t i = 0; i + 1 < n; ++i) {
     const BrushKnot& p0 = k[i == 0 ? 0 : i - 1];
     const BrushKnot& p3 = k[i + 2 < n ? i + 2 : n - 1];
     const double span = std::hypot(k[i + 1].x - k[i].x, k[i + 1].y - k[i].y);
     const int steps = std::max(1, static_cast<int>(std::ceil(span / 0.25)));
-    for (int s = (i == 0 ? 0 : 1); s <= steps; ++s) {
+    for (int s = 1; s <= steps; ++s) {
       points.push_back(CatmullRom(p0, k[i], k[i + 1], p3, static_cast<double>(s) / steps));
     }
   }
+}
 
-  std::vector<Piece> pieces;
+// The centre line as short straight pieces, the nib applied to each. A knot
+// given twice splits the curve there into two runs that meet at a corner.
+std::vector<Piece> Flatten(const BrushStroke& stroke, const Brush& brush) {
+  std::vector<BrushKnot> points;
+  const std::vector<BrushKnot>& k = stroke.knots;
+  std::size_t runStart = 0;
+  for (std::size_t i = 1; i <= k.size(); ++i) {
+    if (i == k.size() || SamePlace(k[i], k[i - 1])) {
+      FlattenRun(&k[runStart], i - runStart, points);
+      runStart = i;
+    }
+  }
+
   const auto halfWidth = [&](std::size_t i) {
     // The nib's effect follows the direction of travel around the point.
     const BrushKnot& a = points[i == 0 ? 0 : i - 1];
     const BrushKnot& b = points[i + 1 < points.size() ? i + 1 : i];
+    if (SamePlace(a, b)) return 0.5 * points[i].width;
     const double travel = std::atan2(b.y - a.y, b.x - a.x);
-    const double across = std::abs(std::sin(travel - nib.angle));
-    return 0.5 * points[i].width * (nib.thinnest + (1.0 - nib.thinnest) * across);
+    const double across = std::abs(std::sin(travel - brush.angle));
+    return 0.5 * points[i].width * (brush.thinnest + (1.0 - brush.thinnest) * across);
   };
+  std::vector<double> travelled(points.size(), 0.0);
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    travelled[i] =
+        travelled[i - 1] + std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
+  }
+  const double length = travelled.back() > 0.0 ? travelled.back() : 1.0;
+
+  std::vector<Piece> pieces;
   if (points.size() == 1) {
-    const double r = 0.5 * points[0].width;
-    pieces.push_back({points[0].x, points[0].y, r, points[0].x, points[0].y, r});
+    const double r = halfWidth(0);
+    pieces.push_back({points[0].x, points[0].y, r, 0.0, points[0].x, points[0].y, r, 1.0});
   }
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-    pieces.push_back({points[i].x, points[i].y, halfWidth(i), points[i + 1].x, points[i + 1].y,
-                      halfWidth(i + 1)});
+    pieces.push_back({points[i].x, points[i].y, halfWidth(i), travelled[i] / length,
+                      points[i + 1].x, points[i + 1].y, halfWidth(i + 1),
+                      travelled[i + 1] / length});
   }
   return pieces;
 }
 
+// The paint at a point `offset` pixels from the centre line, `across` the
+// stroke (-1 one edge, 0 the centre line, 1 the other edge), `along` it (0 its
+// start, 1 its end).
+double Paint(const Brush& brush, double offset, double across, double along) {
+  const double body = brush.flank + (1.0 - brush.flank) * (1.0 - across * across);
+  const double dry = std::clamp((along - (1.0 - brush.dryEnd)) / brush.dryEnd, 0.0, 1.0);
+  const double between =
+      0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * offset / brush.bristleSpacing);
+  return body * (1.0 - brush.streak * dry * dry * between);
+}
+
 }  // namespace
 
-void DrawBrushStroke(CoverageMap& cover, CoverageMap& core, const BrushStroke& stroke,
-                     const BrushNib& nib) {
+void DrawBrushStroke(CoverageMap& cover, CoverageMap& paint, const BrushStroke& stroke,
+                     const Brush& brush) {
   if (stroke.knots.empty()) return;
-  const std::vector<Piece> pieces = Flatten(stroke, nib);
+  const std::vector<Piece> pieces = Flatten(stroke, brush);
 
   double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
   for (const Piece& p : pieces) {
@@ -82,21 +117,32 @@ void DrawBrushStroke(CoverageMap& cover, CoverageMap& core, const BrushStroke& s
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
       const double px = x + 0.5, py = y + 0.5;
-      double amount = 0.0, depth = 0.0;
+      // The piece whose edge lies furthest out past this pixel paints it.
+      double best = -1e9, offset = 0.0, across = 0.0, along = 0.0;
       for (const Piece& p : pieces) {
         const double dx = p.x1 - p.x0, dy = p.y1 - p.y0;
         const double length2 = dx * dx + dy * dy;
         double t = 0.0;
-        if (length2 > 0.0)
+        if (length2 > 0.0) {
           t = std::clamp(((px - p.x0) * dx + (py - p.y0) * dy) / length2, 0.0, 1.0);
-        const double d = std::hypot(px - (p.x0 + t * dx), py - (p.y0 + t * dy));
+        }
+        const double ox = px - (p.x0 + t * dx), oy = py - (p.y0 + t * dy);
+        const double d = std::hypot(ox, oy);
         const double r = p.r0 + t * (p.r1 - p.r0);
-        // A pixel straddling the edge is covered by the part of it inside.
-        amount = std::max(amount, std::clamp(r - d + 0.5, 0.0, 1.0));
-        if (r > 0.0) depth = std::max(depth, std::clamp(1.0 - d / r, 0.0, 1.0));
+        if (r - d > best) {
+          best = r - d;
+          // Which side of the centre line the pixel lies on.
+          const double side = (dx * oy - dy * ox) < 0.0 ? -1.0 : 1.0;
+          offset = side * d;
+          across = r > 0.0 ? side * std::min(1.0, d / r) : 0.0;
+          along = p.s0 + t * (p.s1 - p.s0);
+        }
       }
+      // A pixel straddling the edge is covered by the part of it inside.
+      const double amount = std::clamp(best + 0.5, 0.0, 1.0);
+      if (amount <= 0.0) continue;
       cover.cover(x, y, amount);
-      core.cover(x, y, depth);
+      paint.cover(x, y, Paint(brush, offset, across, along));
     }
   }
 }

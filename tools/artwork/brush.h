@@ -17,18 +17,26 @@ struct BrushStroke {
   std::vector<BrushKnot> knots;
 };
 
-// A broad brush held at an angle: strokes along `angle` (radians, clockwise
-// from the right, as y runs down) come out `thinnest` times their knot width,
-// strokes across it at the full width.
-struct BrushNib {
+// A broad, flat brush held at an angle, and how it lays its paint down.
+struct Brush {
+  // Strokes along `angle` (radians, clockwise from the right, as y runs down)
+  // come out `thinnest` times their knot width, strokes across it at the full
+  // width.
   double angle;
   double thinnest;
+  // Paint at the stroke's edges, as a share of the paint on its centre line.
+  double flank;
+  // Towards the end of a stroke the brush runs dry: over the last `dryEnd`
+  // share of its length the paint breaks into streaks `bristleSpacing` pixels
+  // apart, up to `streak` darker between them at the very end.
+  double bristleSpacing;
+  double dryEnd;
+  double streak;
 };
 
-// Paints the stroke into `cover` with anti-aliased edges. `core` receives how
-// deep inside the stroke each pixel lies, 1 on its centre line falling to 0 at
-// its edge, for shading the body of the stroke.
-void DrawBrushStroke(CoverageMap& cover, CoverageMap& core, const BrushStroke& stroke,
-                     const BrushNib& nib);
+// Paints the stroke: `cover` receives the share of each pixel inside the
+// stroke, with anti-aliased edges; `paint` how much paint lies there, 0 to 1.
+void DrawBrushStroke(CoverageMap& cover, CoverageMap& paint, const BrushStroke& stroke,
+                     const Brush& brush);
 
 }  // namespace artwork

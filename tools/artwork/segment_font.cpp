@@ -43,12 +43,12 @@ const std::vector<SegmentGlyph>& SegmentGlyphs() {
       // D is an O with its right corners cut off.
       {'D',
        4,
-       {{0, 0, 3, 0},
-        {3, 0, 4, 1.5},
-        {4, 1.5, 4, 4},
-        {4, 4, 4, 6.5},
-        {4, 6.5, 3, 8},
-        {0, 8, 3, 8},
+       {{0, 0, 2.5, 0},
+        {2.5, 0, 4, 2},
+        {4, 2, 4, 4},
+        {4, 4, 4, 6},
+        {4, 6, 2.5, 8},
+        {0, 8, 2.5, 8},
         kUpperLeft,
         kLowerLeft}},
       {'E', 4, {kTop, kUpperLeft, kMiddleShort, kLowerLeft, kBottom}},
@@ -103,10 +103,14 @@ constexpr int kSamples = 16;
 void DrawGlyph(CoverageMap& map, const SegmentGlyph& glyph, double left, double top,
                const SegmentStyle& style) {
   const double half = style.barWidth / 2.0;
-  const double unitY = (style.height - style.barWidth) / 8.0;
+  const double span = style.height - style.barWidth;
   const double bottom = top + style.height;
+  // Rows above the middle and below it are spaced separately, so the middle
+  // bars can sit on a pixel row of their own.
+  const double upper = span * style.middle / 4.0, lower = span * (1.0 - style.middle) / 4.0;
   const auto place = [&](double gx, double gy) {
-    return Point{left + half + gx * style.unit, top + half + gy * unitY};
+    const double y = gy <= 4.0 ? gy * upper : 4.0 * upper + (gy - 4.0) * lower;
+    return Point{left + half + gx * style.unit, top + half + y};
   };
   const auto lean = [&](Point p) { return Point{p.x + style.slant * (bottom - p.y), p.y}; };
 

@@ -33,6 +33,7 @@ struct SegmentStyle {
   double unit;      // one horizontal grid unit
   double barWidth;  // the bars' thickness
   double gap;       // how far a bar stops short of a meeting point
+  double middle;    // where grid row 4 lies between the top and bottom bars, 0.5 halfway
   double slant;     // rightward lean: pixels per pixel of height
   double spacing;   // from one glyph's right edge to the next one's left edge
 };

@@ -14,9 +14,15 @@ constexpr int kHeight = 14;
 constexpr char kCaption[] = "DORVEXA 1.5";
 
 // Capitals on rows 1 to 12, one dark row above and below; 4 units of 1.75 px,
-// a 1.2 px bar and 3.3 px of spacing make the 11.5 px pitch.
-constexpr SegmentStyle kTitleFace{
-    .height = 12.0, .unit = 1.75, .barWidth = 1.2, .gap = 0.45, .slant = 0.12, .spacing = 3.3};
+// a 1.2 px bar and 3.3 px of spacing make the 11.5 px pitch. The middle bars
+// lie on row 6 rather than astride rows 6 and 7, which would blur them.
+constexpr SegmentStyle kTitleFace{.height = 12.0,
+                                  .unit = 1.75,
+                                  .barWidth = 1.2,
+                                  .gap = 0.7,
+                                  .middle = 0.4537,
+                                  .slant = 0.12,
+                                  .spacing = 3.3};
 constexpr double kLeft = 3.0;
 constexpr double kTop = 1.0;
 

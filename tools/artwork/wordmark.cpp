@@ -8,62 +8,72 @@ const std::vector<BrushStroke>& WordmarkStrokes() {
   static const std::vector<BrushStroke> strokes = {
       // D: the stem, then the bowl from a flourish at the left over the top,
       // round the right and back under the foot of the stem.
-      {{{34, 14, 3}, {33, 40, 8}, {29, 70, 8}, {25, 96, 5}, {22, 102, 2}}},
-      {{{10, 30, 1.5},
-        {16, 14, 3},
-        {34, 7, 4},
-        {54, 12, 6},
-        {64, 34, 8},
-        {62, 64, 8},
-        {50, 90, 7},
-        {32, 102, 5},
-        {14, 100, 3},
-        {9, 92, 1.5}}},
-      // o: the lozenge, corner by corner, closing where it began.
-      {{{114, 22, 3},
-        {114, 22, 3},
-        {93, 42, 6},
-        {73, 66, 7},
-        {73, 66, 7},
-        {88, 86, 7},
-        {104, 103, 6},
-        {104, 103, 6},
-        {125, 80, 4},
-        {145, 58, 5},
-        {145, 58, 5},
-        {130, 40, 6},
-        {112, 21, 4},
-        {106, 28, 2}}},
+      {{{36, 12, 4}, {35, 30, 10}, {32, 60, 12}, {28, 88, 10}, {25, 100, 5}}},
+      {{{10, 34, 2},
+        {14, 18, 4},
+        {28, 9, 6},
+        {46, 9, 8},
+        {58, 20, 10},
+        {62, 44, 11},
+        {59, 70, 11},
+        {50, 91, 10},
+        {36, 102, 7},
+        {20, 102, 5},
+        {11, 96, 3},
+        {10, 89, 1.5}}},
+      // o: the lozenge, its left half and its right half, both from the top.
+      {{{116, 22, 9}, {95, 43, 10}, {76, 64, 10}, {76, 64, 10}, {90, 83, 10}, {104, 102, 8}}},
+      {{{116, 22, 9}, {128, 40, 10}, {141, 58, 10}, {141, 58, 10}, {123, 80, 10}, {104, 102, 8}}},
       // r: stem and shoulder.
-      {{{152, 46, 3}, {151, 70, 7}, {149, 100, 5}}},
-      {{{151, 64, 2}, {156, 49, 4}, {165, 44, 5}, {170, 50, 3}}},
+      {{{152, 42, 4}, {151, 52, 8}, {150, 80, 8}, {148, 101, 5}}},
+      {{{151, 62, 2}, {154, 50, 4}, {159, 44, 6}, {164, 45, 7}}},
       // v: down and up again.
-      {{{170, 46, 3}, {174, 70, 7}, {180, 100, 6}, {180, 100, 6}, {186, 72, 3}, {194, 45, 3}}},
+      {{{170, 42, 3},
+        {172, 58, 8},
+        {177, 100, 7},
+        {177, 100, 7},
+        {183, 70, 7},
+        {189, 46, 7},
+        {192, 41, 4}}},
       // e: the eye, then round the belly into the join.
-      {{{198, 76, 2},
-        {211, 70, 4},
-        {213, 54, 5},
-        {206, 44, 5},
-        {198, 54, 6},
-        {196, 80, 7},
-        {202, 98, 6},
-        {213, 98, 4},
-        {217, 92, 2}}},
+      {{{193, 74, 2},
+        {201, 70, 5},
+        {206, 60, 6},
+        {203, 46, 7},
+        {196, 46, 7},
+        {191, 60, 8},
+        {191, 82, 8},
+        {197, 99, 7},
+        {205, 99, 5},
+        {210, 93, 2}}},
       // x: the falling stroke, then the crossing one.
-      {{{214, 46, 2}, {222, 72, 7}, {232, 101, 5}}},
-      {{{234, 46, 3}, {224, 72, 4}, {214, 101, 3}}},
+      {{{210, 44, 3}, {216, 70, 8}, {227, 101, 5}}},
+      {{{229, 44, 3}, {221, 70, 5}, {211, 101, 3}}},
       // a: the bowl, then the stem with its tail.
-      {{{247, 52, 3}, {238, 47, 5}, {232, 70, 6}, {236, 98, 5}, {248, 80, 3}}},
-      {{{249, 46, 3}, {248, 72, 7}, {246, 96, 5}, {250, 102, 2}}},
+      {{{245, 52, 3},
+        {240, 45, 6},
+        {233, 54, 7},
+        {230, 76, 7},
+        {234, 98, 6},
+        {242, 92, 4},
+        {246, 76, 3}}},
+      {{{248, 42, 3}, {247, 56, 8}, {246, 86, 8}, {246, 97, 5}, {250, 102, 3}}},
   };
   return strokes;
 }
 
-BrushNib WordmarkNib() { return {.angle = -std::numbers::pi / 5.0, .thinnest = 0.45}; }
+Brush WordmarkBrush() {
+  return {.angle = -std::numbers::pi / 5.0,
+          .thinnest = 0.35,
+          .flank = 0.8,
+          .bristleSpacing = 2.5,
+          .dryEnd = 0.3,
+          .streak = 0.45};
+}
 
-void DrawWordmark(CoverageMap& cover, CoverageMap& core) {
-  const BrushNib nib = WordmarkNib();
-  for (const BrushStroke& stroke : WordmarkStrokes()) DrawBrushStroke(cover, core, stroke, nib);
+void DrawWordmark(CoverageMap& cover, CoverageMap& paint) {
+  const Brush brush = WordmarkBrush();
+  for (const BrushStroke& stroke : WordmarkStrokes()) DrawBrushStroke(cover, paint, stroke, brush);
 }
 
 }  // namespace artwork

@@ -11,9 +11,9 @@ namespace artwork {
 // picture's pixels. Its "o" is a lozenge left open inside for the tag.
 const std::vector<BrushStroke>& WordmarkStrokes();
 // The brush the wordmark is lettered with.
-BrushNib WordmarkNib();
+Brush WordmarkBrush();
 
 // Paints the wordmark's strokes; see DrawBrushStroke for the two maps.
-void DrawWordmark(CoverageMap& cover, CoverageMap& core);
+void DrawWordmark(CoverageMap& cover, CoverageMap& paint);
 
 }  // namespace artwork
