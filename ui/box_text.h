@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace dorvexa {
+
+// The engine sees every line break as CR LF. A box's document holds a
+// paragraph break as U+2029 and a line break within a paragraph (Shift+Enter)
+// as U+2028; both become CR LF and no other character changes, a no-break
+// space included.
+std::u16string EngineTextFromBox(QStringView rawText);
+
+// The engine's text for a box: every CR LF pair becomes one line break.
+QString BoxTextFromEngine(std::u16string_view text);
+
+}  // namespace dorvexa

@@ -1,0 +1,157 @@
+#include "ui/frm_morse.h"
+
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPalette>
+#include <mutex>
+
+#include "ui/caption_label.h"
+#include "ui/picture_box.h"
+#include "ui/text_box.h"
+#include "ui/window_layout.h"
+
+// The pictures live in a static library; registering them here keeps the
+// linker from dropping them.
+static void RegisterPictures() {
+  static std::once_flag registered;
+  std::call_once(registered, [] { Q_INIT_RESOURCE(resources); });
+}
+
+namespace dorvexa {
+
+namespace {
+
+QString ToQString(std::u16string_view text) { return QStringView(text).toString(); }
+
+QFont LabelFont(const FontSpec& spec) {
+  QFont font(ToQString(spec.face));
+  font.setStyleHint(spec.face == u"Courier New" ? QFont::TypeWriter : QFont::Serif);
+  font.setPixelSize(spec.pixelSize);
+  font.setItalic(spec.italic);
+  font.setWeight(QFont::Normal);
+  return font;
+}
+
+QWidget* CreateControl(const ControlSpec& spec, QWidget* window) {
+  switch (spec.kind) {
+    case ControlKind::kTextBox:
+      return new TextBox(spec.font, window);
+    case ControlKind::kPicture:
+      return new PictureBox(QString::fromLatin1(spec.picture), window);
+    case ControlKind::kLabel: {
+      auto* label = new CaptionLabel(ToQString(spec.caption),
+                                     spec.alignRight ? Qt::AlignRight : Qt::AlignLeft, window);
+      label->setFont(LabelFont(spec.font));
+      return label;
+    }
+  }
+  return nullptr;
+}
+
+template <typename Control>
+Control* Find(QWidget& window, const char* name) {
+  return window.findChild<Control*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
+
+FrmMorse::FrmMorse(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+  RegisterPictures();
+  setObjectName(QStringLiteral("FrmMorse"));
+  setWindowTitle(QStringLiteral("Dorvexa 1.5"));
+  setWindowIcon(QIcon(QStringLiteral(":/AppIcon.ico")));
+  setFixedSize(kWindowWidth, kWindowHeight);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, Qt::black);
+  colours.setColor(QPalette::WindowText, Qt::white);
+  setPalette(colours);
+  setAutoFillBackground(true);
+  // Pointer moves over the bare background reset the hover state.
+  setMouseTracking(true);
+
+  BuildControls();
+  WireEvents();
+
+  setTabOrder(txtVstup, txtVystup);
+  txtVstup->setFocus();
+  Form_Load();
+}
+
+void FrmMorse::BuildControls() {
+  // From the bottom of the stacking order up: a newer child covers the older ones.
+  const auto& controls = WindowControls();
+  for (auto spec = controls.rbegin(); spec != controls.rend(); ++spec) {
+    QWidget* control = CreateControl(*spec, this);
+    control->setObjectName(QString::fromLatin1(spec->name));
+    control->setGeometry(spec->x, spec->y, spec->width, spec->height);
+    control->setAccessibleName(ToQString(spec->accessibleName));
+    control->setHidden(!spec->visibleAtStart);
+  }
+
+  txtVystup = Find<TextBox>(*this, "txtVystup");
+  txtVstup = Find<TextBox>(*this, "txtVstup");
+  imgTitulek = Find<PictureBox>(*this, "imgTitulek");
+  imgEndOff = Find<PictureBox>(*this, "imgEndOff");
+  imgMinOff = Find<PictureBox>(*this, "imgMinOff");
+  imgEndOn = Find<PictureBox>(*this, "imgEndOn");
+  imgMinOn = Find<PictureBox>(*this, "imgMinOn");
+  lblSmerDekodovani = Find<CaptionLabel>(*this, "lblSmerDekodovani");
+  lblOProg = Find<CaptionLabel>(*this, "lblOProg");
+  lblExit = Find<CaptionLabel>(*this, "lblExit");
+  lblDelete = Find<CaptionLabel>(*this, "lblDelete");
+  imgDelete = Find<PictureBox>(*this, "imgDelete");
+  imgOProg = Find<PictureBox>(*this, "imgOProg");
+  imgExit = Find<PictureBox>(*this, "imgExit");
+  lblEnter = Find<CaptionLabel>(*this, "lblEnter");
+  imgEnter = Find<PictureBox>(*this, "imgEnter");
+
+  lblSmerDekodovani->setAccessibleDescription(lblSmerDekodovani->text());
+}
+
+void FrmMorse::WireEvents() {
+  txtVstup->installEventFilter(this);
+  txtVystup->installEventFilter(this);
+  connect(txtVstup, &TextBox::keyDown, this, &FrmMorse::txtVstup_KeyDown);
+  connect(txtVstup, &TextBox::mouseMove, this, &FrmMorse::txtVstup_MouseMove);
+  connect(txtVystup, &TextBox::mouseMove, this, &FrmMorse::txtVystup_MouseMove);
+
+  connect(imgTitulek, &PictureBox::mouseDown, this, &FrmMorse::imgTitulek_MouseDown);
+  connect(imgMinOff, &PictureBox::mouseMove, this, &FrmMorse::imgMinOff_MouseMove);
+  connect(imgEndOff, &PictureBox::mouseMove, this, &FrmMorse::imgEndOff_MouseMove);
+  connect(imgMinOn, &PictureBox::clicked, this, &FrmMorse::imgMinOn_Click);
+  connect(imgEndOn, &PictureBox::clicked, this, &FrmMorse::imgEndOn_Click);
+
+  connect(imgEnter, &PictureBox::clicked, this, &FrmMorse::imgEnter_Click);
+  connect(imgEnter, &PictureBox::mouseMove, this, &FrmMorse::imgEnter_MouseMove);
+  connect(imgDelete, &PictureBox::clicked, this, &FrmMorse::imgDelete_Click);
+  connect(imgDelete, &PictureBox::mouseMove, this, &FrmMorse::imgDelete_MouseMove);
+  connect(imgExit, &PictureBox::clicked, this, &FrmMorse::imgExit_Click);
+  connect(imgExit, &PictureBox::mouseMove, this, &FrmMorse::imgExit_MouseMove);
+  connect(imgOProg, &PictureBox::clicked, this, &FrmMorse::imgOProg_Click);
+  connect(imgOProg, &PictureBox::mouseMove, this, &FrmMorse::imgOProg_MouseMove);
+
+  connect(lblSmerDekodovani, &CaptionLabel::clicked, this, &FrmMorse::lblSmerDekodovani_Click);
+}
+
+bool FrmMorse::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && (watched == txtVstup || watched == txtVystup)) {
+    Form_KeyDown(static_cast<const QKeyEvent&>(*event));
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void FrmMorse::keyPressEvent(QKeyEvent* event) {
+  // A key a box left unhandled comes up here too; the preview has seen it.
+  const QWidget* focus = focusWidget();
+  if (focus != txtVstup && focus != txtVystup) {
+    Form_KeyDown(*event);
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void FrmMorse::mousePressEvent(QMouseEvent* event) { Form_MouseDown(*event); }
+
+void FrmMorse::mouseMoveEvent(QMouseEvent* event) { Form_MouseMove(*event); }
+
+}  // namespace dorvexa

@@ -1,0 +1,46 @@
+#include <QKeyEvent>
+
+#include "ui/box_fonts.h"
+#include "ui/caption_label.h"
+#include "ui/frm_morse.h"
+#include "ui/keys.h"
+#include "ui/text_box.h"
+
+namespace dorvexa {
+
+void FrmMorse::imgEnter_Click() { morse::RunTranslation(*this, CodeTable, InputText, OutputText); }
+
+void FrmMorse::txtVstup_KeyDown(const QKeyEvent& event) {
+  // Whatever the modifiers: Enter, Shift+Enter and Ctrl+Enter all translate,
+  // and the box then inserts its line break as usual.
+  if (IsEnterKey(event.key())) {
+    imgEnter_Click();
+  }
+}
+
+void FrmMorse::imgDelete_Click() {
+  txtVystup->setPlainText(QString());
+  OutputText.clear();
+}
+
+void FrmMorse::lblSmerDekodovani_Click() {
+  SetDirection(lblSmerDekodovani->text() == QStringView(morse::kNormalToMorse) ? kDecodingFonts
+                                                                               : kEncodingFonts);
+}
+
+void FrmMorse::SetDirection(const DirectionFonts& direction) {
+  txtVstup->SetBoxFont(direction.input);
+  txtVystup->SetBoxFont(direction.output);
+  const QString caption = QStringView(direction.caption).toString();
+  lblSmerDekodovani->setText(caption);
+  lblSmerDekodovani->setAccessibleDescription(caption);
+}
+
+void FrmMorse::Form_KeyDown(const QKeyEvent& event) {
+  // Any key counts, the second modifier key itself and auto-repeats included.
+  if (ModifierState(event.modifiers()) == kShiftCtrl) {
+    lblSmerDekodovani_Click();
+  }
+}
+
+}  // namespace dorvexa

@@ -1,0 +1,43 @@
+#include "ui/picture_box.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace dorvexa {
+
+PictureBox::PictureBox(const QString& resource, QWidget* parent)
+    : QWidget(parent), picture_(resource) {
+  setAttribute(Qt::WA_NoMousePropagation);
+  // Hover moves must arrive without a button held.
+  setMouseTracking(true);
+}
+
+void PictureBox::Click() { emit clicked(); }
+
+void PictureBox::paintEvent(QPaintEvent*) {
+  // Transparent pixels let the black window show through.
+  QPainter painter(this);
+  painter.drawPixmap(0, 0, picture_);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    leftPressed_ = true;
+  }
+  emit mouseDown(*event);
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    return;
+  }
+  const bool click = leftPressed_ && rect().contains(event->position().toPoint());
+  leftPressed_ = false;
+  if (click) {
+    Click();
+  }
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event) { emit mouseMove(*event); }
+
+}  // namespace dorvexa

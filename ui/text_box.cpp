@@ -1,0 +1,71 @@
+#include "ui/text_box.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QTextCursor>
+
+#include "ui/keys.h"
+
+namespace dorvexa {
+
+namespace {
+
+QString ToQString(std::u16string_view text) { return QStringView(text).toString(); }
+
+}  // namespace
+
+TextBox::TextBox(const FontSpec& font, QWidget* parent) : QPlainTextEdit(parent) {
+  setFrameShape(QFrame::NoFrame);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Base, QColor(0x00, 0x00, 0xFF));
+  colours.setColor(QPalette::Text, Qt::white);
+  setPalette(colours);
+  // Always shown, so a growing text never narrows the wrap width and lays a
+  // big document out a second time.
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  setTabChangesFocus(true);
+  setAttribute(Qt::WA_NoMousePropagation);
+  // The text area gets the pointer moves; they must arrive without a button held.
+  viewport()->setMouseTracking(true);
+  QFont initial = this->font();
+  initial.setItalic(font.italic);
+  initial.setWeight(QFont::Normal);
+  setFont(initial);
+  SetBoxFont({font.face, font.pixelSize});
+}
+
+void TextBox::SetBoxFont(const BoxFont& font) {
+  const bool morse = font.face == kMorseFace;
+  // Qt's word wrapping is quadratic on a long run without spaces, which is
+  // what Morse is; wrapping anywhere stays linear.
+  setWordWrapMode(morse ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+  QFont changed = this->font();
+  changed.setFamily(ToQString(font.face));
+  changed.setStyleHint(morse ? QFont::TypeWriter : QFont::Serif);
+  changed.setPixelSize(font.pixelSize);
+  setFont(changed);
+}
+
+void TextBox::keyPressEvent(QKeyEvent* event) {
+  emit keyDown(*event);
+  // Qt types nothing for Ctrl+Enter; a user expects the line break that
+  // Enter and Shift+Enter give.
+  if (IsEnterKey(event->key()) && event->modifiers().testFlag(Qt::ControlModifier)) {
+    QTextCursor cursor = textCursor();
+    cursor.insertBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void TextBox::mouseMoveEvent(QMouseEvent* event) {
+  emit mouseMove(*event);
+  QPlainTextEdit::mouseMoveEvent(event);
+}
+
+}  // namespace dorvexa

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+#include "ui/box_fonts.h"
+#include "ui/window_layout.h"
+
+class QKeyEvent;
+class QMouseEvent;
+
+namespace dorvexa {
+
+// A text box: a flat blue multi-line box with white text, no frame, a vertical
+// scroll bar and never a horizontal one, wrapping at its width. Tab moves the
+// focus on instead of typing a tab. It reports every key-down before its own
+// handling of the key and every pointer move over its text area, and keeps
+// mouse events from reaching the window behind it.
+class TextBox : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  TextBox(const FontSpec& font, QWidget* parent);
+
+  // Sets the face and the size, keeping every other font attribute, and the
+  // wrap policy that goes with the face.
+  void SetBoxFont(const BoxFont& font);
+
+ signals:
+  void keyDown(const QKeyEvent& event);
+  void mouseMove(const QMouseEvent& event);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+};
+
+}  // namespace dorvexa
