@@ -59,6 +59,8 @@ class KeystrokeSwallower : public QObject {
     if (key.isAutoRepeat()) {
       return true;
     }
+    // At once, so that a quick next keystroke is not taken for this one.
+    qApp->removeEventFilter(this);
     deleteLater();
     // A fresh press means the release went elsewhere: it is a new keystroke.
     return event->type() == QEvent::KeyRelease;

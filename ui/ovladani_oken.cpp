@@ -35,7 +35,7 @@ class PointerFollower : public QObject {
       const auto& move = static_cast<const QMouseEvent&>(*event);
       if (!move.buttons().testFlag(button_)) {
         // The release went elsewhere (another application took the pointer).
-        deleteLater();
+        Finish();
         return false;
       }
       const QPointF travelled = move.globalPosition() - pressGlobal_;
@@ -44,13 +44,19 @@ class PointerFollower : public QObject {
     }
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<const QMouseEvent&>(*event).button() == button_) {
-      deleteLater();
+      Finish();
       return true;
     }
     return false;
   }
 
  private:
+  // At once: events that arrive before the deferred delete must pass.
+  void Finish() {
+    qApp->removeEventFilter(this);
+    deleteLater();
+  }
+
   QWidget* window_;  // our parent, so it outlives us
   Qt::MouseButton button_;
   QPointF pressGlobal_;

@@ -1,0 +1,299 @@
+#include "ui/frm_o_programu.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "ui/centring.h"
+
+using dorvexa::FrmOProgramu;
+
+namespace {
+
+// Stands in for the main window: an input box and a picture that counts clicks.
+class MainWindow : public QWidget {
+ public:
+  class Counter : public QWidget {
+   public:
+    using QWidget::QWidget;
+    int presses = 0;
+
+   protected:
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+  };
+
+  MainWindow() : QWidget(nullptr, Qt::FramelessWindowHint) {
+    resize(545, 473);
+    box->setGeometry(8, 48, 201, 161);
+    picture->setGeometry(464, 416, 32, 32);
+  }
+
+  QPlainTextEdit* box = new QPlainTextEdit(this);
+  Counter* picture = new Counter(this);
+};
+
+// Runs ShowAboutWindow over `main` and calls `whileOpen` from inside its modal
+// loop with the window that is open; a watchdog closes a window left open.
+void WithAboutOpen(MainWindow& main, const std::function<void(FrmOProgramu&)>& whileOpen) {
+  bool ran = false;
+  QTimer::singleShot(0, &main, [&] {
+    auto* about = qobject_cast<FrmOProgramu*>(QApplication::activeModalWidget());
+    QVERIFY(about != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    ran = true;
+    whileOpen(*about);
+  });
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, &main, [] {
+    if (QWidget* left_open = QApplication::activeModalWidget()) {
+      left_open->hide();
+    }
+  });
+  watchdog.start(5000);
+  dorvexa::ShowAboutWindow(&main);
+  QVERIFY2(watchdog.isActive(), "the About window did not close");
+  QVERIFY(ran);
+}
+
+// Clicks a point of the window on whichever control lies there.
+void ClickAt(FrmOProgramu& about, QPoint point, Qt::MouseButton button = Qt::LeftButton) {
+  QWidget* target = about.childAt(point);
+  if (target == nullptr) {
+    target = &about;
+  }
+  QTest::mouseClick(target, button, {}, target->mapFrom(&about, point));
+}
+
+void SendKey(QWidget& receiver, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+             const QString& text, bool autoRepeat = false) {
+  QKeyEvent event(type, key, modifiers, text, autoRepeat);
+  QApplication::sendEvent(&receiver, &event);
+}
+
+}  // namespace
+
+class FrmOProgramuTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void loadsFromItsDesignCentred();
+  void keys_data();
+  void keys();
+  void clicks_data();
+  void clicks();
+  void isModalAndGoneOnReturn();
+  void secondOpeningIsFresh();
+  void closingKeystrokeStaysOutOfTheMainWindow();
+};
+
+void FrmOProgramuTest::loadsFromItsDesignCentred() {
+  FrmOProgramu about;
+  // Centred by loading alone, before it is ever shown.
+  QVERIFY(!about.isVisible());
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  QCOMPARE(about.pos(), dorvexa::CentredPosition(QSizeF(274, 170), screen.size()).toPoint());
+
+  QVERIFY(about.windowFlags().testFlag(Qt::FramelessWindowHint));
+  QCOMPARE(about.windowTitle(), QStringLiteral("Quintolo 1.5"));
+  QCOMPARE(about.windowIcon().pixmap(32, 32).size(), QSize(32, 32));
+  QCOMPARE(about.minimumSize(), QSize(274, 170));
+  QCOMPARE(about.maximumSize(), QSize(274, 170));
+
+  auto* imgInfo = about.findChild<QLabel*>(QStringLiteral("imgInfo"));
+  QVERIFY(imgInfo != nullptr);
+  QCOMPARE(imgInfo->geometry(), QRect(8, 8, 258, 154));
+  QCOMPARE(imgInfo->focusPolicy(), Qt::NoFocus);
+
+  // The picture at natural size inside a black margin of 8 px.
+  const QImage picture = imgInfo->pixmap().toImage();
+  QCOMPARE(picture.size(), QSize(258, 154));
+  const QImage shown = about.grab().toImage();
+  QCOMPARE(shown.size(), QSize(274, 170));
+  for (const QPoint margin :
+       {QPoint(0, 0), QPoint(7, 100), QPoint(266, 5), QPoint(100, 162), QPoint(273, 169)}) {
+    QCOMPARE(shown.pixelColor(margin), QColor(Qt::black));
+  }
+  for (const QPoint inside : {QPoint(0, 0), QPoint(129, 77), QPoint(257, 153)}) {
+    QCOMPARE(shown.pixel(inside + QPoint(8, 8)), picture.pixel(inside));
+  }
+}
+
+void FrmOProgramuTest::keys_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("closes");
+
+  // Texts as the X server's key events carry them.
+  const Qt::KeyboardModifiers none;
+  QTest::newRow("Return") << int(Qt::Key_Return) << none << "\r" << true;
+  QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                << "\r" << true;
+  QTest::newRow("Escape") << int(Qt::Key_Escape) << none << "\x1b" << true;
+  QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << "\b" << true;
+  QTest::newRow("Tab") << int(Qt::Key_Tab) << none << "\t" << true;
+  QTest::newRow("space") << int(Qt::Key_Space) << none << " " << true;
+  QTest::newRow("letter") << int(Qt::Key_Q) << none << "q" << true;
+  QTest::newRow("capital letter") << int(Qt::Key_Q) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                  << "Q" << true;
+  QTest::newRow("Czech letter") << int(Qt::Key_unknown) << none << QStringLiteral(u"č") << true;
+  QTest::newRow("digit") << int(Qt::Key_7) << none << "7" << true;
+  QTest::newRow("Ctrl+letter") << int(Qt::Key_C) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                               << "\x03" << true;
+  QTest::newRow("left arrow") << int(Qt::Key_Left) << none << "" << false;
+  QTest::newRow("down arrow") << int(Qt::Key_Down) << none << "" << false;
+  QTest::newRow("F1") << int(Qt::Key_F1) << none << "" << false;
+  QTest::newRow("F12") << int(Qt::Key_F12) << none << "" << false;
+  QTest::newRow("Delete") << int(Qt::Key_Delete) << none << "\x7f" << false;
+  QTest::newRow("Insert") << int(Qt::Key_Insert) << none << "" << false;
+  QTest::newRow("Home") << int(Qt::Key_Home) << none << "" << false;
+  QTest::newRow("End") << int(Qt::Key_End) << none << "" << false;
+  QTest::newRow("Page Up") << int(Qt::Key_PageUp) << none << "" << false;
+  QTest::newRow("Page Down") << int(Qt::Key_PageDown) << none << "" << false;
+  QTest::newRow("Shift alone") << int(Qt::Key_Shift) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                               << "" << false;
+  QTest::newRow("Ctrl alone") << int(Qt::Key_Control) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                              << "" << false;
+  QTest::newRow("Alt alone") << int(Qt::Key_Alt) << Qt::KeyboardModifiers(Qt::AltModifier) << ""
+                             << false;
+}
+
+void FrmOProgramuTest::keys() {
+  QFETCH(int, key);
+  QFETCH(Qt::KeyboardModifiers, modifiers);
+  QFETCH(QString, text);
+  QFETCH(bool, closes);
+  QWidget elsewhere;
+  QPointer<FrmOProgramu> about = new FrmOProgramu;
+  about->show();
+  QVERIFY(QTest::qWaitForWindowExposed(about));
+
+  SendKey(*about, QEvent::KeyPress, key, modifiers, text);
+  // The release goes wherever the focus is by then.
+  SendKey(closes ? elsewhere : *about, QEvent::KeyRelease, key, modifiers, text);
+
+  if (closes) {
+    QVERIFY(about->isHidden());
+    QTRY_VERIFY(about.isNull());
+  } else {
+    QVERIFY(about->isVisible());
+    delete about;
+  }
+}
+
+void FrmOProgramuTest::clicks_data() {
+  QTest::addColumn<QPoint>("point");
+  QTest::addColumn<Qt::MouseButton>("button");
+  QTest::addColumn<bool>("closes");
+
+  QTest::newRow("margin, top left corner") << QPoint(0, 0) << Qt::LeftButton << true;
+  QTest::newRow("margin, left of the picture") << QPoint(7, 80) << Qt::LeftButton << true;
+  QTest::newRow("margin, below the picture") << QPoint(137, 162) << Qt::LeftButton << true;
+  QTest::newRow("margin, bottom right corner") << QPoint(273, 169) << Qt::LeftButton << true;
+  QTest::newRow("picture, first pixel") << QPoint(8, 8) << Qt::LeftButton << true;
+  QTest::newRow("picture, middle") << QPoint(137, 85) << Qt::LeftButton << true;
+  QTest::newRow("picture, last pixel") << QPoint(265, 161) << Qt::LeftButton << true;
+  // A click is the left button's, as a button's click is.
+  QTest::newRow("picture, right button") << QPoint(137, 85) << Qt::RightButton << false;
+  QTest::newRow("margin, middle button") << QPoint(3, 3) << Qt::MiddleButton << false;
+}
+
+void FrmOProgramuTest::clicks() {
+  QFETCH(QPoint, point);
+  QFETCH(Qt::MouseButton, button);
+  QFETCH(bool, closes);
+  QPointer<FrmOProgramu> about = new FrmOProgramu;
+  about->show();
+  QVERIFY(QTest::qWaitForWindowExposed(about));
+
+  ClickAt(*about, point, button);
+
+  if (closes) {
+    QVERIFY(about->isHidden());
+    QTRY_VERIFY(about.isNull());
+  } else {
+    QVERIFY(about->isVisible());
+    delete about;
+  }
+}
+
+void FrmOProgramuTest::isModalAndGoneOnReturn() {
+  MainWindow main;
+  main.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&main));
+  main.box->setFocus();
+  QPointer<FrmOProgramu> opened;
+
+  WithAboutOpen(main, [&](FrmOProgramu& about) {
+    opened = &about;
+    QVERIFY(about.isModal());
+    QCOMPARE(about.parentWidget(), &main);
+    // Input meant for the main window goes nowhere while this one is open
+    // (sent as the window system sends it, where modality applies).
+    QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, main.picture->geometry().center());
+    QTest::keyClick(main.windowHandle(), Qt::Key_A);
+    QCOMPARE(main.picture->presses, 0);
+    QCOMPARE(main.box->toPlainText(), QString());
+    ClickAt(about, QPoint(100, 100));
+  });
+
+  QVERIFY(opened.isNull());
+  QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, main.picture->geometry().center());
+  QCOMPARE(main.picture->presses, 1);
+}
+
+void FrmOProgramuTest::secondOpeningIsFresh() {
+  MainWindow main;
+  main.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&main));
+  QPoint first_position;
+
+  WithAboutOpen(main, [&](FrmOProgramu& about) {
+    first_position = about.pos();
+    // Changes that a reused window would carry into the next opening.
+    about.move(first_position + QPoint(40, 30));
+    about.findChild<QLabel*>(QStringLiteral("imgInfo"))->clear();
+    SendKey(about, QEvent::KeyPress, Qt::Key_Escape, {}, "\x1b");
+  });
+  WithAboutOpen(main, [&](FrmOProgramu& about) {
+    QCOMPARE(about.pos(), first_position);
+    QCOMPARE(about.size(), QSize(274, 170));
+    QCOMPARE(about.findChild<QLabel*>(QStringLiteral("imgInfo"))->pixmap().size(), QSize(258, 154));
+    SendKey(about, QEvent::KeyPress, Qt::Key_Space, {}, " ");
+  });
+}
+
+void FrmOProgramuTest::closingKeystrokeStaysOutOfTheMainWindow() {
+  MainWindow main;
+  main.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&main));
+  main.box->setFocus();
+  main.box->setPlainText(QStringLiteral("ahoj"));
+
+  WithAboutOpen(main, [&](FrmOProgramu& about) {
+    SendKey(about, QEvent::KeyPress, Qt::Key_Return, {}, "\r");
+  });
+  // The held key's auto-repeats and its release arrive at the main window.
+  for (int i = 0; i < 3; ++i) {
+    SendKey(*main.box, QEvent::KeyRelease, Qt::Key_Return, {}, "\r", true);
+    SendKey(*main.box, QEvent::KeyPress, Qt::Key_Return, {}, "\r", true);
+  }
+  SendKey(*main.box, QEvent::KeyRelease, Qt::Key_Return, {}, "\r");
+  QCOMPARE(main.box->toPlainText(), QStringLiteral("ahoj"));
+
+  // Later keystrokes, the same key among them, type as usual.
+  main.box->moveCursor(QTextCursor::End);
+  SendKey(*main.box, QEvent::KeyPress, Qt::Key_Return, {}, "\r");
+  SendKey(*main.box, QEvent::KeyPress, Qt::Key_X, {}, "x");
+  QCOMPARE(main.box->toPlainText(), QStringLiteral("ahoj\nx"));
+}
+
+QTEST_MAIN(FrmOProgramuTest)
+#include "frm_o_programu_test.moc"
