@@ -17,11 +17,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps names the Qt 6, C and C++ runtime packages from the linked
-# libraries. It cannot see what is loaded at run time: libqt6gui6 carries the
-# X platform plugin and the GIF, icon and JPEG readers of the skin, and the
-# window asks for Times New Roman and Courier New, whose metric twins are the
-# Liberation fonts.
+# libraries; libqt6gui6 also brings the X platform plugin and the GIF, icon
+# and JPEG readers of the skin. The fonts are not linked: the window asks for
+# Times New Roman and Courier New, whose metric twins are the Liberation fonts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6gui6, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
 
 include(CPack)
