@@ -25,6 +25,14 @@ BrushKnot CatmullRom(const BrushKnot& p0, const BrushKnot& p1, const BrushKnot& 
           std::max(0.0, blend(p0.width, p1.width, p2.width, p3.width))};
 }
 
+// A hand never holds the width quite steady: the stroke swells and narrows a
+// little along its length, in two waves whose lengths share no common measure.
+double Tremor(const Brush& brush, double travelled) {
+  const double tau = 2.0 * std::numbers::pi;
+  return 1.0 + brush.tremor * (0.6 * std::sin(tau * travelled / 9.7) +
+                               0.4 * std::sin(tau * travelled / 4.3 + 1.0));
+}
+
 bool SamePlace(const BrushKnot& a, const BrushKnot& b) { return a.x == b.x && a.y == b.y; }
 
 // Points along one smooth run of knots, from its first knot to its last.
@@ -76,8 +84,9 @@ std::vector<Piece> Flatten(const BrushStroke& stroke, const Brush& brush) {
     pieces.push_back({points[0].x, points[0].y, r, 0.0, points[0].x, points[0].y, r, 1.0});
   }
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-    pieces.push_back({points[i].x, points[i].y, halfWidth(i), travelled[i] / length,
-                      points[i + 1].x, points[i + 1].y, halfWidth(i + 1),
+    pieces.push_back({points[i].x, points[i].y, halfWidth(i) * Tremor(brush, travelled[i]),
+                      travelled[i] / length, points[i + 1].x, points[i + 1].y,
+                      halfWidth(i + 1) * Tremor(brush, travelled[i + 1]),
                       travelled[i + 1] / length});
   }
   return pieces;

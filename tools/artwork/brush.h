@@ -32,6 +32,8 @@ struct Brush {
   double bristleSpacing;
   double dryEnd;
   double streak;
+  // How much the width wavers along a stroke, as a share of it.
+  double tremor;
 };
 
 // Paints the stroke: `cover` receives the share of each pixel inside the

@@ -68,7 +68,8 @@ Brush WordmarkBrush() {
           .flank = 0.8,
           .bristleSpacing = 2.5,
           .dryEnd = 0.3,
-          .streak = 0.45};
+          .streak = 0.45,
+          .tremor = 0.08};
 }
 
 void DrawWordmark(CoverageMap& cover, CoverageMap& paint) {
