@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string_view>
 
 #include "tools/artwork/coverage.h"
 #include "tools/artwork/segment_font.h"
@@ -40,20 +42,30 @@ constexpr SegmentStyle kTextFace{.height = 11.0,
                                  .slant = 0.12,
                                  .spacing = 2.6};
 
-// The tag sits in the middle of the lozenge.
+// The tag sits in the middle of the lozenge, FREEWARE above "exa".
+constexpr char kTag[] = "1.5";
 constexpr double kTagCentreX = 109.0;
 constexpr double kTagCentreY = 62.0;
+constexpr char kFreeware[] = "FREEWARE";
+constexpr double kFreewareLeft = 149.0;
+constexpr double kFreewareTop = 14.0;
+// The addresses in the face's capitals, which stay legible at this size where
+// lower case would not. The "@" reaches two pixels above and below the line.
+constexpr char kWebAddress[] = "WWW.DORVEXA.EXAMPLE";
+constexpr double kWebAddressTop = 116.0;
+constexpr char kMailAddress[] = "INFO@DORVEXA.EXAMPLE";
+constexpr double kMailAddressTop = 136.0;
 
 void DrawCentred(CoverageMap& map, std::string_view text, double top, const SegmentStyle& style) {
   DrawSegmentText(map, text, (kWidth - SegmentTextWidth(text, style)) / 2.0, top, style);
 }
 
 void DrawSegmentedText(CoverageMap& text) {
-  DrawSegmentText(text, "1.5", kTagCentreX - SegmentTextWidth("1.5", kTagFace) / 2.0,
+  DrawSegmentText(text, kTag, kTagCentreX - SegmentTextWidth(kTag, kTagFace) / 2.0,
                   kTagCentreY - kTagFace.height / 2.0, kTagFace);
-  DrawSegmentText(text, "FREEWARE", 149.0, 14.0, kTextFace);
-  DrawCentred(text, "WWW.DORVEXA.EXAMPLE", 116.0, kTextFace);
-  DrawCentred(text, "INFO@DORVEXA.EXAMPLE", 136.0, kTextFace);
+  DrawSegmentText(text, kFreeware, kFreewareLeft, kFreewareTop, kTextFace);
+  DrawCentred(text, kWebAddress, kWebAddressTop, kTextFace);
+  DrawCentred(text, kMailAddress, kMailAddressTop, kTextFace);
 }
 
 std::uint8_t Channel(double value) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace artwork {
 
@@ -84,6 +86,15 @@ struct Point {
   double x, y;
 };
 
+const SegmentGlyph& GlyphFor(char character) {
+  const SegmentGlyph* glyph = FindSegmentGlyph(character);
+  if (!glyph) {
+    throw std::invalid_argument(std::string("the segmented face has no glyph for '") + character +
+                                "'");
+  }
+  return *glyph;
+}
+
 double Advance(const SegmentGlyph& glyph, const SegmentStyle& style) {
   return glyph.width * style.unit + style.barWidth + style.spacing;
 }
@@ -162,9 +173,7 @@ void DrawGlyph(CoverageMap& map, const SegmentGlyph& glyph, double left, double 
 
 double SegmentTextWidth(std::string_view text, const SegmentStyle& style) {
   double width = 0.0;
-  for (char c : text) {
-    if (const SegmentGlyph* glyph = FindSegmentGlyph(c)) width += Advance(*glyph, style);
-  }
+  for (char c : text) width += Advance(GlyphFor(c), style);
   // The last glyph needs no spacing after it, but its top leans out by the slant.
   return width > 0.0 ? width - style.spacing + style.slant * style.height : 0.0;
 }
@@ -172,10 +181,9 @@ double SegmentTextWidth(std::string_view text, const SegmentStyle& style) {
 void DrawSegmentText(CoverageMap& map, std::string_view text, double left, double top,
                      const SegmentStyle& style) {
   for (char c : text) {
-    const SegmentGlyph* glyph = FindSegmentGlyph(c);
-    if (!glyph) continue;
-    DrawGlyph(map, *glyph, left, top, style);
-    left += Advance(*glyph, style);
+    const SegmentGlyph& glyph = GlyphFor(c);
+    DrawGlyph(map, glyph, left, top, style);
+    left += Advance(glyph, style);
   }
 }
 

@@ -39,11 +39,13 @@ struct SegmentStyle {
 };
 
 // The distance from the text's left edge to its right edge, lean included.
+// Both functions throw std::invalid_argument for a character the face lacks,
+// so that no lettering silently loses a letter.
 double SegmentTextWidth(std::string_view text, const SegmentStyle& style);
 
 // Draws the text with the bottom left corner of its first glyph at `left` and
 // the top of its capitals at `top`; every pixel gets the share of it that the
-// bars cover. Characters the face lacks are skipped.
+// bars cover.
 void DrawSegmentText(CoverageMap& map, std::string_view text, double left, double top,
                      const SegmentStyle& style);
 

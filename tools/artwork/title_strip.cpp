@@ -13,18 +13,23 @@ constexpr int kWidth = 210;
 constexpr int kHeight = 14;
 constexpr char kCaption[] = "DORVEXA 1.5";
 
-// Capitals on rows 1 to 12, one dark row above and below; 4 units of 1.75 px,
-// a 1.2 px bar and 3.3 px of spacing make the 11.5 px pitch. The middle bars
-// lie on row 6 rather than astride rows 6 and 7, which would blur them.
-constexpr SegmentStyle kTitleFace{.height = 12.0,
-                                  .unit = 1.75,
-                                  .barWidth = 1.2,
-                                  .gap = 0.7,
-                                  .middle = 0.4537,
-                                  .slant = 0.12,
-                                  .spacing = 3.3};
 constexpr double kLeft = 3.0;
 constexpr double kTop = 1.0;
+constexpr double kCapHeight = 12.0;
+constexpr double kBarWidth = 1.2;
+// The middle bars' centre on row 6 (y = 6.5): halfway would put them astride
+// rows 6 and 7 and blur them into two dim rows.
+constexpr double kMiddle = (6.5 - (kTop + kBarWidth / 2)) / (kCapHeight - kBarWidth);
+
+// Capitals on rows 1 to 12, one dark row above and below; 4 units of 1.75 px,
+// the bar and 3.3 px of spacing make the 11.5 px pitch.
+constexpr SegmentStyle kTitleFace{.height = kCapHeight,
+                                  .unit = 1.75,
+                                  .barWidth = kBarWidth,
+                                  .gap = 0.7,
+                                  .middle = kMiddle,
+                                  .slant = 0.12,
+                                  .spacing = 3.3};
 
 }  // namespace
 
