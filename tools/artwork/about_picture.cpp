@@ -42,9 +42,11 @@ constexpr SegmentStyle kTextFace{.height = 11.0,
                                  .slant = 0.12,
                                  .spacing = 2.6};
 
-// The tag sits in the middle of the lozenge, FREEWARE above "exa".
+// The tag sits in the middle of the lozenge, whose centre is x = 109: its
+// cells are centred 4 px further left, as the "1" fills only the right of its
+// cell. FREEWARE stands above "exa".
 constexpr char kTag[] = "1.5";
-constexpr double kTagCentreX = 109.0;
+constexpr double kTagCentreX = 105.0;
 constexpr double kTagCentreY = 62.0;
 constexpr char kFreeware[] = "FREEWARE";
 constexpr double kFreewareLeft = 149.0;

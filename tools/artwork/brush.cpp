@@ -26,7 +26,8 @@ BrushKnot CatmullRom(const BrushKnot& p0, const BrushKnot& p1, const BrushKnot& 
 }
 
 // A hand never holds the width quite steady: the stroke swells and narrows a
-// little along its length, in two waves whose lengths share no common measure.
+// little along its length, in two waves of unrelated lengths so that no
+// regular pattern shows.
 double Tremor(const Brush& brush, double travelled) {
   const double tau = 2.0 * std::numbers::pi;
   return 1.0 + brush.tremor * (0.6 * std::sin(tau * travelled / 9.7) +
