@@ -89,6 +89,9 @@ class FrmMorse : public QWidget, private morse::TranslationWindow {
   void ShowOutput(std::u16string_view output) override;
   void ReplaceOutputBoxText(std::u16string_view text) override;
 
+  // No control shows these three; the window tests read them through this.
+  friend struct FrmMorseFields;
+
   morse::CodeTable CodeTable;
   std::u16string InputText;
   std::u16string OutputText;
