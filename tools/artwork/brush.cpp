@@ -111,27 +111,32 @@ void DrawBrushStroke(CoverageMap& cover, CoverageMap& paint, const BrushStroke& 
   if (stroke.knots.empty()) return;
   const std::vector<Piece> pieces = Flatten(stroke, brush);
 
-  double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+  // For every pixel near the stroke, the piece whose edge lies furthest out
+  // past it: that piece paints it. Each piece only visits the pixels within
+  // reach of its edge, plus one for the anti-aliasing.
+  struct Nearest {
+    double best = -1e9, offset = 0.0, across = 0.0, along = 0.0;
+  };
+  std::vector<Nearest> nearest(cover.values.size());
+  int minX = cover.width, minY = cover.height, maxX = -1, maxY = -1;
   for (const Piece& p : pieces) {
-    const double r = std::max(p.r0, p.r1) + 1.0;
-    minX = std::min({minX, p.x0 - r, p.x1 - r});
-    maxX = std::max({maxX, p.x0 + r, p.x1 + r});
-    minY = std::min({minY, p.y0 - r, p.y1 - r});
-    maxY = std::max({maxY, p.y0 + r, p.y1 + r});
-  }
-  const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
-  const int x1 = std::min(cover.width - 1, static_cast<int>(std::ceil(maxX)));
-  const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-  const int y1 = std::min(cover.height - 1, static_cast<int>(std::ceil(maxY)));
+    const double reach = std::max(p.r0, p.r1) + 1.0;
+    const int x0 = std::max(0, static_cast<int>(std::floor(std::min(p.x0, p.x1) - reach)));
+    const int x1 =
+        std::min(cover.width - 1, static_cast<int>(std::ceil(std::max(p.x0, p.x1) + reach)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(std::min(p.y0, p.y1) - reach)));
+    const int y1 =
+        std::min(cover.height - 1, static_cast<int>(std::ceil(std::max(p.y0, p.y1) + reach)));
+    minX = std::min(minX, x0);
+    maxX = std::max(maxX, x1);
+    minY = std::min(minY, y0);
+    maxY = std::max(maxY, y1);
 
-  for (int y = y0; y <= y1; ++y) {
-    for (int x = x0; x <= x1; ++x) {
-      const double px = x + 0.5, py = y + 0.5;
-      // The piece whose edge lies furthest out past this pixel paints it.
-      double best = -1e9, offset = 0.0, across = 0.0, along = 0.0;
-      for (const Piece& p : pieces) {
-        const double dx = p.x1 - p.x0, dy = p.y1 - p.y0;
-        const double length2 = dx * dx + dy * dy;
+    const double dx = p.x1 - p.x0, dy = p.y1 - p.y0;
+    const double length2 = dx * dx + dy * dy;
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        const double px = x + 0.5, py = y + 0.5;
         double t = 0.0;
         if (length2 > 0.0) {
           t = std::clamp(((px - p.x0) * dx + (py - p.y0) * dy) / length2, 0.0, 1.0);
@@ -139,20 +144,27 @@ void DrawBrushStroke(CoverageMap& cover, CoverageMap& paint, const BrushStroke& 
         const double ox = px - (p.x0 + t * dx), oy = py - (p.y0 + t * dy);
         const double d = std::hypot(ox, oy);
         const double r = p.r0 + t * (p.r1 - p.r0);
-        if (r - d > best) {
-          best = r - d;
+        Nearest& n = nearest[static_cast<std::size_t>(y) * cover.width + x];
+        if (r - d > n.best) {
+          n.best = r - d;
           // Which side of the centre line the pixel lies on.
           const double side = (dx * oy - dy * ox) < 0.0 ? -1.0 : 1.0;
-          offset = side * d;
-          across = r > 0.0 ? side * std::min(1.0, d / r) : 0.0;
-          along = p.s0 + t * (p.s1 - p.s0);
+          n.offset = side * d;
+          n.across = r > 0.0 ? side * std::min(1.0, d / r) : 0.0;
+          n.along = p.s0 + t * (p.s1 - p.s0);
         }
       }
+    }
+  }
+
+  for (int y = minY; y <= maxY; ++y) {
+    for (int x = minX; x <= maxX; ++x) {
+      const Nearest& n = nearest[static_cast<std::size_t>(y) * cover.width + x];
       // A pixel straddling the edge is covered by the part of it inside.
-      const double amount = std::clamp(best + 0.5, 0.0, 1.0);
+      const double amount = std::clamp(n.best + 0.5, 0.0, 1.0);
       if (amount <= 0.0) continue;
       cover.cover(x, y, amount);
-      paint.cover(x, y, Paint(brush, offset, across, along));
+      paint.cover(x, y, Paint(brush, n.offset, n.across, n.along));
     }
   }
 }
