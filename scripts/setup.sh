@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # end-to-end runs under a real X server and window manager
   xvfb xauth openbox xdotool x11-utils imagemagick python3-pil xclip
+  # a screen reader's view of the program through AT-SPI
+  at-spi2-core dbus-daemon python3-pyatspi
   # the metric-compatible stand-ins for Times New Roman and Courier New
   fonts-liberation2 fontconfig
   # desktop integration checks and packaging
