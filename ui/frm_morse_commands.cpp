@@ -38,7 +38,7 @@ void FrmMorse::SetDirection(const DirectionFonts& direction) {
 
 void FrmMorse::Form_KeyDown(const QKeyEvent& event) {
   // Any key counts, the second modifier key itself and auto-repeats included.
-  if (ModifierState(event.modifiers()) == kShiftCtrl) {
+  if (KeyDownModifierState(event) == kShiftCtrl) {
     lblSmerDekodovani_Click();
   }
 }
