@@ -1,0 +1,304 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the real program under Xvfb and openbox.
+
+    e2e_tests.py TEST PROGRAM RESOURCES
+
+runs one test on a display of its own. Exit status 0 is a pass, 77 a skip
+(something needed is not installed), anything else a failure.
+"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from x11_session import Session, pil_or_reexec, require_tools, wait_until  # noqa: E402
+
+# Rectangles of the main window (x, y, width, height), as its layout sets them.
+TITLE_STRIP = (8, 8, 210, 14)
+MIN_PAIR = (496, 8, 15, 15)
+END_PAIR = (520, 8, 15, 15)
+INPUT_BOX = (8, 48, 201, 161)
+OUTPUT_BOX = (8, 304, 201, 161)
+DIRECTION_LABEL = (16, 216, 105, 17)
+CHART_ROW_A = (224, 32, 217, 17)
+IMG_ENTER = (176, 208, 32, 32)
+IMG_DELETE = (176, 272, 32, 32)
+IMG_EXIT = (504, 416, 32, 32)
+IMG_OPROG = (464, 416, 32, 32)
+# Background points: no control lies there.
+BACKGROUND = (216, 150)
+RIGHT_MARGIN = (541, 250)
+
+# Each hover caption: the picture that shows it and the part of the caption's
+# box that no picture or box covers.
+HOVER_CAPTIONS = {
+    "ENTER": (IMG_ENTER, (144, 232, 32, 16)),
+    "SMAŽ": (IMG_DELETE, (152, 288, 24, 16)),
+    "EXIT": (IMG_EXIT, (512, 400, 25, 16)),
+    "O programu": (IMG_OPROG, (456, 448, 65, 17)),
+}
+
+RED = (255, 0, 0)
+GREEN = (0, 255, 0)
+BLUE = (0, 0, 255)
+
+
+def centre(rect):
+    return rect[0] + rect[2] // 2, rect[1] + rect[3] // 2
+
+
+def pixels(image, rect, origin=(0, 0)):
+    x, y, w, h = rect
+    x += origin[0]
+    y += origin[1]
+    return list(image.crop((x, y, x + w, y + h)).getdata())
+
+
+def has_text(image, rect, origin):
+    """Whether white lettering stands in a rectangle of the window."""
+    return sum(1 for p in pixels(image, rect, origin) if min(p) > 160) >= 5
+
+
+def copy_box(session, box):
+    """The text of a box, through the clipboard."""
+    session.click(*session.at(centre(box)))
+    session.key("ctrl+a")
+    session.key("ctrl+c")
+    return wait_until(lambda: session.clipboard() or None, "the clipboard to fill", 3)
+
+
+def expect_geometry(session, window, expected, what):
+    wait_until(lambda: session.geometry(window) == expected,
+               f"{what}: geometry {expected}, seen {session.geometry(window)}", 3)
+
+
+def expect_still(session, window, expected, what):
+    time.sleep(0.4)
+    seen = session.geometry(window)
+    assert seen == expected, f"{what}: the window moved from {expected} to {seen}"
+
+
+# --- the tests ---------------------------------------------------------------
+
+
+def test_smoke(session, resources):
+    """Start-up centred, focus in the input box, Enter translates."""
+    assert session.geometry(session.main_window) == (240, 148, 545, 473), \
+        f"start-up geometry {session.geometry(session.main_window)}"
+    session.pointer_to(1, 1)
+    session.type_text("SOS")
+    session.key("Return")
+    assert copy_box(session, OUTPUT_BOX) == ".../---/.../"
+
+
+def test_drag_moves_window(session, resources):
+    """A drag on the title strip or the background moves the window by exactly the drag."""
+    drags = [
+        ("title strip, left button", (100, 15), 1, (37, 23)),
+        ("background, left button", BACKGROUND, 1, (-51, 12)),
+        ("right margin, left button", RIGHT_MARGIN, 1, (-9, -30)),
+        ("title strip, right button", (60, 12), 3, (44, -17)),
+        ("background, middle button", BACKGROUND, 2, (-20, 31)),
+    ]
+    window = session.main_window
+    for what, point, button, offset in drags:
+        x, y, w, h = session.geometry(window)
+        session.drag(session.at(point), offset, button)
+        moved = (x + offset[0], y + offset[1], w, h)
+        expect_geometry(session, window, moved, what)
+        # The move ended with the release: the pointer goes on alone.
+        session.pointer_to(x + point[0] + 120, y + point[1] + 90)
+        expect_still(session, window, moved, what + ", after the release")
+
+
+def test_press_moves_nothing(session, resources):
+    """A drag that starts on a label or a box leaves the window where it is."""
+    window = session.main_window
+    start = session.geometry(window)
+    for what, rect in [("chart label", CHART_ROW_A), ("input box", INPUT_BOX),
+                       ("output box", OUTPUT_BOX), ("direction label", DIRECTION_LABEL)]:
+        session.drag(session.at(centre(rect)), (40, 30))
+        expect_still(session, window, start, what)
+
+
+def test_minimize(session, resources):
+    """The minimize picture iconifies; after a restore it still shows its hover picture."""
+    window = session.main_window
+    origin = session.main_origin()
+    session.pointer_to(*session.at(centre(MIN_PAIR)))
+    wait_until(lambda: RED in pixels(session.screenshot(), MIN_PAIR, origin),
+               "the minimize button's hover picture")
+    session.run("xdotool", "click", "1")
+    wait_until(lambda: "_NET_WM_STATE_HIDDEN" in session.window_state(window), "iconified")
+    session.run("xdotool", "windowactivate", "--sync", window, check=False)
+    wait_until(lambda: "_NET_WM_STATE_HIDDEN" not in session.window_state(window), "restored")
+    session.wait_for_window("Dorvexa 1.5")
+    shown = wait_until(lambda: pixels(session.screenshot(), MIN_PAIR, origin)
+                       if any(p != (0, 0, 0) for p in pixels(session.screenshot(), MIN_PAIR,
+                                                             origin)) else None,
+                       "the restored window drawn")
+    assert RED in shown and GREEN not in shown, "the hover picture is gone after the restore"
+
+
+def test_about(session, resources):
+    """The About window opens centred, blocks the main window, closes on a click and a key."""
+    main = session.main_window
+    main_geometry = session.geometry(main)
+    origin = main_geometry[:2]
+    session.click(*session.at(centre(INPUT_BOX)))
+    session.type_text("ab")
+
+    session.pointer_to(*session.at(centre(IMG_OPROG)))
+    session.run("xdotool", "click", "1")
+    about = session.wait_for_window("Quintolo 1.5")
+    assert session.geometry(about) == (375, 299, 274, 170), \
+        f"About window at {session.geometry(about)}"
+
+    # The main window takes no clicks or drags meanwhile.
+    before = session.screenshot()
+    session.click(*session.at(centre(DIRECTION_LABEL)))
+    session.drag(session.at((100, 15)), (30, 30))
+    time.sleep(0.3)
+    after = session.screenshot()
+    assert session.visible_windows("Quintolo 1.5"), "a click on the main window closed About"
+    assert session.geometry(main) == main_geometry, "the main window moved under About"
+    assert pixels(after, DIRECTION_LABEL, origin) == pixels(before, DIRECTION_LABEL, origin), \
+        "the direction label answered a click under About"
+
+    x, y, w, h = session.geometry(about)
+    session.click(x + w // 2, y + h // 2)
+    session.wait_for_no_window("Quintolo 1.5")
+
+    session.pointer_to(*session.at(centre(IMG_OPROG)))
+    session.run("xdotool", "click", "1")
+    session.wait_for_window("Quintolo 1.5")
+    session.key("Return")
+    session.wait_for_no_window("Quintolo 1.5")
+    # The Return that closed it neither translated nor reached the input box.
+    time.sleep(0.3)
+    output = pixels(session.screenshot(), (OUTPUT_BOX[0], OUTPUT_BOX[1], 180, 160), origin)
+    assert all(p == BLUE for p in output), "the output box is no longer empty"
+    assert copy_box(session, INPUT_BOX) == "ab"
+
+
+def test_exit_picture(session, resources):
+    """The exit picture ends the program with status 0, a translation on screen."""
+    session.type_text("e")
+    session.key("Return")
+    session.pointer_to(*session.at(centre(IMG_EXIT)))
+    session.run("xdotool", "click", "1")
+    status = session.wait_for_exit()
+    assert status == 0, f"exit status {status}"
+
+
+def test_close_picture(session, resources):
+    """The close picture, reached from its rest picture, ends the program with status 0."""
+    session.pointer_to(*session.at(centre(END_PAIR)))
+    session.run("xdotool", "click", "1")
+    status = session.wait_for_exit()
+    assert status == 0, f"exit status {status}"
+
+
+def test_hover(session, resources):
+    """Each hover state shows where the layout puts it and goes when the pointer crosses the background."""
+    origin = session.main_origin()
+
+    def shot():
+        return session.screenshot()
+
+    for name, (picture, caption) in HOVER_CAPTIONS.items():
+        session.pointer_to(*session.at(BACKGROUND))
+        assert not has_text(shot(), caption, origin), f'"{name}" shows before the pointer came'
+        session.pointer_to(*session.at(centre(picture)))
+        wait_until(lambda: has_text(shot(), caption, origin), f'"{name}" to appear')
+        session.pointer_to(*session.at(BACKGROUND))
+        wait_until(lambda: not has_text(shot(), caption, origin), f'"{name}" to go')
+    for name, pair in [("minimize", MIN_PAIR), ("close", END_PAIR)]:
+        assert GREEN in pixels(shot(), pair, origin), f"{name} is not at rest"
+        session.pointer_to(*session.at(centre(pair)))
+        wait_until(lambda: RED in pixels(shot(), pair, origin) and
+                   GREEN not in pixels(shot(), pair, origin), f"{name} to show its hover picture")
+        session.pointer_to(*session.at(RIGHT_MARGIN))
+        wait_until(lambda: GREEN in pixels(shot(), pair, origin) and
+                   RED not in pixels(shot(), pair, origin), f"{name} back at rest")
+
+
+HIDPI_PICTURES = [
+    ("imgTitulek.gif", TITLE_STRIP),
+    ("imgMinOff.ico", MIN_PAIR),
+    ("imgEndOff.ico", END_PAIR),
+    ("imgEnter.ico", IMG_ENTER),
+    ("imgDelete.ico", IMG_DELETE),
+    ("imgExit.ico", IMG_EXIT),
+    ("imgOProg.ico", IMG_OPROG),
+]
+
+
+def test_hidpi(session, resources):
+    """At scale factor 2 the window is 1090 x 946 device pixels and its pixel art is doubled, unblurred."""
+    Image = pil_or_reexec()
+    x, y, w, h = session.geometry(session.main_window)
+    assert (w, h) == (1090, 946), f"window of {w} x {h} device pixels"
+    session.pointer_to(1, 1)
+    time.sleep(0.3)
+    shot = session.screenshot()
+    for name, (px, py, pw, ph) in HIDPI_PICTURES:
+        picture = Image.open(os.path.join(resources, name)).convert("RGBA")
+        assert picture.size == (pw, ph), f"{name} is {picture.size}"
+        on_black = Image.new("RGBA", picture.size, (0, 0, 0, 255))
+        on_black.alpha_composite(picture)
+        expected = list(on_black.convert("RGB").resize((2 * pw, 2 * ph), Image.NEAREST).getdata())
+        seen = pixels(shot, (x + 2 * px, y + 2 * py, 2 * pw, 2 * ph))
+        # The input box covers the translate picture's top row.
+        first_row = 2 * (2 * pw) if name == "imgEnter.ico" else 0
+        wrong = sum(1 for a, b in zip(seen[first_row:], expected[first_row:]) if a != b)
+        assert wrong == 0, f"{name}: {wrong} of {len(expected) - first_row} device pixels differ"
+    # The boxes in proportion: their blue starts and ends on doubled edges.
+    for name, (bx, by, bw, bh) in [("input box", INPUT_BOX), ("output box", OUTPUT_BOX)]:
+        column = [shot.getpixel((x + 2 * bx + 4, y + row)) for row in range(2 * by - 2,
+                                                                             2 * (by + bh) + 2)]
+        blue_rows = [i for i, p in enumerate(column) if p == BLUE]
+        assert blue_rows and blue_rows[0] == 2 and blue_rows[-1] == 2 * bh + 1, \
+            f"{name}: blue rows {blue_rows[:1]}..{blue_rows[-1:]} of {2 * bh}"
+        row = [shot.getpixel((x + col, y + 2 * by + 20)) for col in range(2 * bx - 2, 2 * bx + 4)]
+        assert row[:2] == [(0, 0, 0)] * 2 and row[2:] == [BLUE] * 4, f"{name}: left edge {row}"
+
+
+TESTS = {
+    "smoke": (test_smoke, {}),
+    "drag_moves_window": (test_drag_moves_window, {}),
+    "press_moves_nothing": (test_press_moves_nothing, {}),
+    "minimize": (test_minimize, {}),
+    "about": (test_about, {}),
+    "exit_picture": (test_exit_picture, {}),
+    "close_picture": (test_close_picture, {}),
+    "hover": (test_hover, {}),
+    "hidpi": (test_hidpi, {"screen": (1280, 1024), "env": {"QT_SCALE_FACTOR": "2"}}),
+}
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[1] not in TESTS:
+        sys.exit(f"usage: {sys.argv[0]} {{{','.join(TESTS)}}} PROGRAM RESOURCES")
+    name, program, resources = sys.argv[1:]
+    require_tools()
+    pil_or_reexec()
+    test, options = TESTS[name]
+    with Session(program, **options) as session:
+        try:
+            test(session, resources)
+        except AssertionError as failure:
+            session.print_logs()
+            print(f"FAIL: {name}: {failure}", file=sys.stderr)
+            failed = True
+        else:
+            failed = False
+    if failed:
+        sys.exit(1)
+    print(f"PASS: {name}")
+
+
+if __name__ == "__main__":
+    main()

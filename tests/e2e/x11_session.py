@@ -1,0 +1,242 @@
+"""The real program on an X display of its own, under openbox, driven by xdotool.
+
+Each Session starts a private Xvfb (its display number chosen by Xvfb through
+-displayfd), a private XDG_RUNTIME_DIR, openbox, and then the program, and
+tears all of it down again. Screenshots come from ImageMagick's import and are
+read with PIL.
+"""
+
+import io
+import os
+import re
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77  # CTest's SKIP_RETURN_CODE for these tests
+
+NEEDED_TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "import", "xclip")
+
+
+def pil_or_reexec():
+    """PIL's Image module; re-runs the script with the system python3 if this one lacks PIL."""
+    try:
+        from PIL import Image
+
+        return Image
+    except ImportError:
+        system_python = "/usr/bin/python3"
+        if os.path.realpath(sys.executable) != os.path.realpath(system_python) and os.path.exists(
+            system_python
+        ):
+            os.execv(system_python, [system_python] + sys.argv)
+        skip("python3 has no PIL (Debian package python3-pil)")
+
+
+def skip(reason):
+    print(f"SKIP: {reason}")
+    sys.exit(SKIP)
+
+
+def require_tools():
+    missing = [tool for tool in NEEDED_TOOLS if shutil.which(tool) is None]
+    if missing:
+        skip("missing " + ", ".join(missing) + " (see scripts/setup.sh)")
+
+
+def wait_until(predicate, what, timeout=10.0, interval=0.05):
+    """Polls predicate() until it returns something truthy, and returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = predicate()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+class Session:
+    def __init__(self, program, screen=(1024, 768), env=None):
+        self.program = program
+        self.screen = screen
+        self.extra_env = env or {}
+        self.processes = []
+        self.program_process = None
+        self.dir = None
+
+    # --- start and stop -------------------------------------------------------
+
+    def __enter__(self):
+        self.dir = tempfile.mkdtemp(prefix="dorvexa-e2e-")  # mode 0700
+        try:
+            self._start_x()
+            self._start_window_manager()
+            self.start_program()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def __exit__(self, kind, value, traceback):
+        if kind is not None:
+            self.print_logs()
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=3)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        shutil.rmtree(self.dir, ignore_errors=True)
+        return False
+
+    def _log(self, name):
+        return open(os.path.join(self.dir, name + ".log"), "wb")
+
+    def print_logs(self):
+        for name in sorted(os.listdir(self.dir)):
+            if name.endswith(".log"):
+                with open(os.path.join(self.dir, name), "rb") as log:
+                    text = log.read().decode(errors="replace").strip()
+                if text:
+                    print(f"--- {name}\n{text}", file=sys.stderr)
+
+    def _start_x(self):
+        read_end, write_end = os.pipe()
+        width, height = self.screen
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=self._log("xvfb"), stderr=subprocess.STDOUT)
+        os.close(write_end)
+        self.processes.append(xvfb)
+        number = b""
+        deadline = time.monotonic() + 10
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+            chunk = os.read(read_end, 16) if ready else b""
+            if not chunk:
+                os.close(read_end)
+                raise AssertionError("Xvfb did not report its display number")
+            number += chunk
+        os.close(read_end)
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": self.dir,
+            "DISPLAY": ":" + number.decode().strip(),
+            "XDG_RUNTIME_DIR": self.dir,
+            "LANG": "C.UTF-8",
+        }
+
+    def _start_window_manager(self):
+        self.processes.append(subprocess.Popen(
+            ["openbox", "--sm-disable"], env=self.env, stdout=self._log("openbox"),
+            stderr=subprocess.STDOUT))
+        wait_until(lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
+                                                  check=False),
+                   "openbox to manage the display")
+
+    def start_program(self):
+        env = dict(self.env, QT_QPA_PLATFORM="xcb", **self.extra_env)
+        self.program_process = subprocess.Popen(
+            [self.program], env=env, stdout=self._log("program"), stderr=subprocess.STDOUT)
+        self.processes.append(self.program_process)
+        self.main_window = self.wait_for_window("Dorvexa 1.5")
+
+    # --- X helpers ----------------------------------------------------------
+
+    def run(self, *command, check=True, stdin=None):
+        result = subprocess.run(command, env=self.env, input=stdin, capture_output=True,
+                                timeout=20)
+        if check and result.returncode != 0:
+            raise AssertionError(f"{' '.join(command)} failed: {result.stderr.decode().strip()}")
+        return result.stdout.decode(errors="replace")
+
+    def visible_windows(self, title):
+        found = self.run("xdotool", "search", "--onlyvisible", "--name",
+                         "^" + re.escape(title) + "$", check=False)
+        return found.split()
+
+    def wait_for_window(self, title, timeout=10.0):
+        return wait_until(lambda: (self.visible_windows(title) or [None])[0],
+                          f'a visible window "{title}"', timeout)
+
+    def wait_for_no_window(self, title, timeout=5.0):
+        wait_until(lambda: not self.visible_windows(title), f'"{title}" to go away', timeout)
+
+    def geometry(self, window):
+        """(x, y, width, height) of a window on the screen."""
+        values = dict(line.split("=", 1) for line in
+                      self.run("xdotool", "getwindowgeometry", "--shell", window).split())
+        return tuple(int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def window_state(self, window):
+        return self.run("xprop", "-id", window, "_NET_WM_STATE", check=False)
+
+    def main_origin(self):
+        x, y, _, _ = self.geometry(self.main_window)
+        return x, y
+
+    def at(self, point):
+        """A point of the main window, in screen coordinates."""
+        x, y = self.main_origin()
+        return x + point[0], y + point[1]
+
+    def pointer(self):
+        values = dict(line.split("=", 1) for line in
+                      self.run("xdotool", "getmouselocation", "--shell").split())
+        return int(values["X"]), int(values["Y"])
+
+    def pointer_to(self, x, y):
+        # xdotool's --sync waits some 15 s for a move to where the pointer already is.
+        if self.pointer() != (x, y):
+            self.run("xdotool", "mousemove", "--sync", str(x), str(y))
+
+    def button_down(self, button=1):
+        self.run("xdotool", "mousedown", str(button))
+
+    def button_up(self, button=1):
+        self.run("xdotool", "mouseup", str(button))
+
+    def click(self, x, y, button=1):
+        self.pointer_to(x, y)
+        self.run("xdotool", "click", str(button))
+
+    def drag(self, start, offset, button=1):
+        """Presses at start, moves by offset in steps and releases there."""
+        self.pointer_to(*start)
+        self.button_down(button)
+        time.sleep(0.2)  # openbox takes a move only after the button has been down a moment
+        steps = 5
+        for step in range(1, steps + 1):
+            self.pointer_to(start[0] + offset[0] * step // steps,
+                            start[1] + offset[1] * step // steps)
+            time.sleep(0.02)
+        self.button_up(button)
+
+    def key(self, *names):
+        self.run("xdotool", "key", *names)
+
+    def type_text(self, text):
+        # Czech letters go missing at xdotool's default speed.
+        self.run("xdotool", "type", "--delay", "150", text)
+
+    def clipboard(self):
+        return self.run("xclip", "-o", "-selection", "clipboard", check=False)
+
+    def screenshot(self):
+        Image = pil_or_reexec()
+        png = subprocess.run(["import", "-window", "root", "png:-"], env=self.env,
+                             capture_output=True, timeout=20, check=True).stdout
+        return Image.open(io.BytesIO(png)).convert("RGB")
+
+    def wait_for_exit(self, timeout=5.0):
+        try:
+            return self.program_process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"the program is still running after {timeout} s") from None
