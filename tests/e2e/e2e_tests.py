@@ -145,7 +145,10 @@ def test_minimize(session, resources):
 def test_about(session, resources):
     """The About window opens centred, blocks the main window, closes on a click and a key."""
     main = session.main_window
-    main_geometry = session.geometry(main)
+    # Off the centre first: the About window still centres on the screen.
+    session.drag(session.at((100, 15)), (-60, 45))
+    main_geometry = (180, 193, 545, 473)
+    expect_geometry(session, main, main_geometry, "the main window dragged")
     origin = main_geometry[:2]
     session.click(*session.at(centre(INPUT_BOX)))
     session.type_text("ab")
@@ -155,6 +158,10 @@ def test_about(session, resources):
     about = session.wait_for_window("Quintolo 1.5")
     assert session.geometry(about) == (375, 299, 274, 170), \
         f"About window at {session.geometry(about)}"
+    # Modal and transient for the main window: kept above it, no taskbar entry.
+    assert "_NET_WM_STATE_MODAL" in session.window_state(about)
+    transient_for = session.run("xprop", "-id", about, "WM_TRANSIENT_FOR").split()[-1]
+    assert int(transient_for, 16) == int(main), f"transient for {transient_for}, not {main}"
 
     # The main window takes no clicks or drags meanwhile.
     before = session.screenshot()
