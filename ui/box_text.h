@@ -12,7 +12,8 @@ namespace dorvexa {
 // space included.
 std::u16string EngineTextFromBox(QStringView rawText);
 
-// The engine's text for a box: every CR LF pair becomes one line break.
+// The engine's text for a box, without a copy: a document turns every CR LF
+// pair into one line break by itself. Valid only while `text` is.
 QString BoxTextFromEngine(std::u16string_view text);
 
 }  // namespace dorvexa

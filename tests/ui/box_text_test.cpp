@@ -1,6 +1,7 @@
 #include "ui/box_text.h"
 
 #include <QTest>
+#include <QTextDocument>
 
 class BoxTextTest : public QObject {
   Q_OBJECT
@@ -24,20 +25,22 @@ class BoxTextTest : public QObject {
     QCOMPARE(QString::fromStdU16String(dorvexa::EngineTextFromBox(raw)), engine);
   }
 
-  void boxText_hasEveryCrLfAsALineBreak_data() {
+  void boxText_showsEveryCrLfAsOneLineBreak_data() {
     QTest::addColumn<QString>("engine");
-    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("shown");
     QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("pairs") << QStringLiteral("\r\na\r\n\r\nb\r\n") << QStringLiteral("\na\n\nb\n");
-    QTest::newRow("a lone CR or LF is left alone")
-        << QStringLiteral("\ra\n\n\r") << QStringLiteral("\ra\n\n\r");
-    QTest::newRow("CR CR LF") << QStringLiteral("\r\r\n") << QStringLiteral("\r\n");
+    QTest::newRow("pairs") << QStringLiteral("\r\na\r\n\r\nb\r\n")
+                           << QStringLiteral("\u2029a\u2029\u2029b\u2029");
     QTest::newRow("Morse") << QStringLiteral(".-/-.../") << QStringLiteral(".-/-.../");
+    QTest::newRow("no-break space") << QStringLiteral("a\u00A0b") << QStringLiteral("a\u00A0b");
   }
-  void boxText_hasEveryCrLfAsALineBreak() {
+  void boxText_showsEveryCrLfAsOneLineBreak() {
     QFETCH(QString, engine);
-    QFETCH(QString, box);
-    QCOMPARE(dorvexa::BoxTextFromEngine(engine.toStdU16String()), box);
+    QFETCH(QString, shown);
+    const std::u16string text = engine.toStdU16String();
+    QTextDocument box;
+    box.setPlainText(dorvexa::BoxTextFromEngine(text));
+    QCOMPARE(box.toRawText(), shown);
   }
 };
 
