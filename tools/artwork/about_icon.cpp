@@ -3,18 +3,19 @@
 namespace artwork {
 
 // The About button: an open book held by a gloved hand.
+// Grid characters (kPaletteLegend): K black, G grey, s silver, R red, W white, . transparent.
 const PaletteIconArt& AboutIconArt() {
   static const PaletteIconArt art{"imgOProg.ico", R"(
 ................................
-................................
-..KKK...........................
-.KWWWKKK........................
-.KWWWWWWKKK.....................
-.KWWWWWWWWWKKK..KKKKKKKKKKKKK...
-.KWWWWWWWWWWWWKKWWWWWWWWWWWWWK..
-.KWWWWWWWWWWWWWKWWWWWWWWWWWWWK..
-.KWGWGWGWGWGWGWKWGWGWGWGWGWGWK..
-.KWWWWWWWWWWWWWKWWWWWWWWWWWWWK..
+....K...........................
+...KsKK.........................
+...KsssKKK......................
+..KsWWWsssKK....................
+..KsWWWWWWssKK..KKKKKKKKKKKKK...
+..KsWWWWWWWWssKKWWWWWWWWWWWWWK..
+.KsWWWWWWWWWWWsKWWWWWWWWWWWWWK..
+.KsGWGWGWGWGWGWKWGWGWGWGWGWGWK..
+.KsWWWWWWWWWWWWKWWWWWWWWWWWWWK..
 .KWGWGWGWGWGWWWKWGWGWGWGWWWWWK..
 RRWWWWWWWWWWWWWKWWWWWWWWWWWWWRR.
 RRWGWGWGWGWGWGWKWGWGWGWGWGWGWRR.
@@ -26,14 +27,14 @@ RRWGWGWGWGWGWGWKWGWGWGWGWGWGWRR.
 .KWGWGWGWGWGWWWKWGWGWKWWWKWWWWsK
 .KWWWWWWWWWWWWWKWWWWWWKWWWWWWWsK
 .KWGWGWGWWWWWWWKWGWGWGWKWWWWWWsK
-.KWWWWWWWWWWWWWKWWWWWWWWKWWWWWsK
-.KsssssssssssssKsssssssssKWWWWsK
-.KGGGGGGGGGGGGGKGGGGGGGGGKWWWWsK
+.KWWWWWWWWWWWWWKWWWWWWWWKWWKWWsK
+.KsssssssssssssKsssssssssKWWKWsK
+.KGGGGGGGGGGGGGKGGGGGGGGGKWWKWsK
 ..KKKKKKKKKKKKKKKKKKKKKKKKWWWWsK
-.................KWWWWWWWWWWWWsK
-.................KKKKKKKKWWWWWsK
-.................KWWWWWWWWWWWWsK
-.................KKKKKKKKKKKKKKK
+..................KWWWWWWWWWWWsK
+..................KKKKKKKWWWWWsK
+..................KWWWWWWWWWWWsK
+...................KKKKKKKKKKKKK
 ........................KRRRRRRK
 ........................KRRRRRRK
 ........................KKKKKKKK)"};

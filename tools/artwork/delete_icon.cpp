@@ -3,6 +3,8 @@
 namespace artwork {
 
 // The clear button: an eraser pencil from the upper left to the lower right.
+// Grid characters (kPaletteLegend): K black, r dark red, g dark green, s silver, Y yellow, M
+// magenta, W white, . transparent.
 const PaletteIconArt& DeleteIconArt() {
   static const PaletteIconArt art{"imgDelete.ico", R"(
 ................................

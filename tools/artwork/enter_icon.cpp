@@ -3,6 +3,8 @@
 namespace artwork {
 
 // The translate button: a spiral notepad turned by 45 degrees, a pencil across its page.
+// Grid characters (kPaletteLegend): K black, g dark green, o olive, G grey, s silver, Y yellow, C
+// cyan, W white, . transparent.
 const PaletteIconArt& EnterIconArt() {
   static const PaletteIconArt art{"imgEnter.ico", R"(
 ...............K................

@@ -3,6 +3,7 @@
 namespace artwork {
 
 // The exit button: a raised push button with a closed book on its face.
+// Grid characters (kPaletteLegend): K black, G grey, s silver, W white, . transparent.
 const PaletteIconArt& ExitIconArt() {
   static const PaletteIconArt art{"imgExit.ico", R"(
 .KKKKKKKKKKKKKKKKKKKKKKKKKKKKKK.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "tools/artwork/encoded_file.h"
 #include "tools/artwork/image.h"
