@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -12,7 +15,35 @@ namespace morse {
 
 namespace detail {
 
-consteval std::size_t EncoderLookupSize() {
+// What one translated unit appends, padded so that a single fixed-size copy
+// writes it: the hot loop then has no copy of variable length.
+struct SentText {
+  std::array<char16_t, 8> padded;
+  std::size_t length;
+};
+
+// Units are numbered by the CodeTable row whose code they send (the digraph
+// "ch" is row 10); the CR LF pair comes after the last row.
+inline constexpr std::size_t kLineBreakUnit = 48;
+inline constexpr std::size_t kDigraphUnit = 10;
+
+inline constexpr auto kSentByUnit = [] {
+  std::array<SentText, kLineBreakUnit + 1> sent{};
+  const auto put = [&sent](std::size_t unit, std::u16string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      sent[unit].padded[i] = text[i];
+    }
+    sent[unit].length = text.size();
+  };
+  for (const EncoderEntry& entry : kEncoderTable) {
+    put(static_cast<std::size_t>(entry.row), entry.appended);
+  }
+  put(kDigraphUnit, kDigraphAppended);
+  put(kLineBreakUnit, u"\r\n");
+  return sent;
+}();
+
+consteval std::size_t UnitLookupSize() {
   std::size_t size = 0;
   for (const EncoderEntry& entry : kEncoderTable) {
     if (entry.character >= size) {
@@ -22,69 +53,104 @@ consteval std::size_t EncoderLookupSize() {
   return size;
 }
 
-// What each character value appends, empty for the untranslatable ones: one
-// load per character instead of a search through the table.
-inline constexpr auto kAppendedByCharacter = [] {
-  std::array<std::u16string_view, EncoderLookupSize()> appended{};
+// The unit of each character value, 0 for the untranslatable ones.
+inline constexpr auto kUnitOfCharacter = [] {
+  std::array<std::uint8_t, UnitLookupSize()> unit{};
   for (const EncoderEntry& entry : kEncoderTable) {
-    appended[entry.character] = entry.appended;
+    unit[entry.character] = static_cast<std::uint8_t>(entry.row);
   }
-  return appended;
+  return unit;
 }();
 
-// One translated unit of the input: a table character, the digraph "ch" or a
-// CR LF pair. `length` is the number of input characters it uses, 0 when the
-// input at that position cannot be translated (the encoder stops there).
-struct EncodedUnit {
-  std::u16string_view appended;
+// The unit at `position` of `input` and how many characters it uses; 0
+// characters when the encoder stops there.
+struct UnitRead {
+  std::size_t unit;
   std::size_t length;
 };
 
-inline EncodedUnit UnitAt(std::u16string_view input, std::size_t position) noexcept {
+inline UnitRead UnitAt(std::u16string_view input, std::size_t position) noexcept {
   const char16_t current = input[position];
   const bool hasNext = position + 1 < input.size();
   if (current == u'c' && hasNext && input[position + 1] == u'h') {
-    return {kDigraphAppended, 2};
+    return {kDigraphUnit, 2};
   }
-  if (current < kAppendedByCharacter.size() && !kAppendedByCharacter[current].empty()) {
-    return {kAppendedByCharacter[current], 1};
+  if (current < kUnitOfCharacter.size() && kUnitOfCharacter[current] != 0) {
+    return {kUnitOfCharacter[current], 1};
   }
   if (current == u'\r' && hasNext && input[position + 1] == u'\n') {
-    return {u"\r\n", 2};
+    return {kLineBreakUnit, 2};
   }
-  return {{}, 0};
+  return {0, 0};
 }
 
-}  // namespace detail
+// The input characters whose room the encoder claims at a time.
+inline constexpr std::size_t kEncodeBlock = 4096;
 
-// The number of characters EncodeText appends for `InputText`.
-std::size_t EncodedLength(std::u16string_view InputText) noexcept;
+// The most characters one input character makes the encoder append ("."
+// appends "....../"), so the output is never longer than this many times the
+// input; the digraph and the line break append less per character they use.
+inline constexpr std::size_t kLongestSentPerCharacter = 7;
+static_assert([] {
+  for (const EncoderEntry& entry : kEncoderTable) {
+    if (entry.appended.size() > kLongestSentPerCharacter) {
+      return false;
+    }
+  }
+  return kDigraphAppended.size() <= 2 * kLongestSentPerCharacter;
+}());
+
+}  // namespace detail
 
 // Turns plain text into Morse text: appends to `OutputText` the code of every
 // character, each closed by "/", a "/" for a space, "----/" for a lower-case
 // "ch", and copies CR LF pairs unchanged. Stops silently at the end of the
 // input or at the first character it cannot translate, keeping what it has
-// appended. After every translated unit it calls `showOutput` with a view of
-// the whole `OutputText`; the view is valid only during that call.
-// Characters are UTF-16 code units, so a surrogate, a lone CR or LF, a
-// no-break space or a combining mark is untranslatable. Exceptions from
-// `showOutput` or from growing `OutputText` pass through, with `OutputText`
-// holding the output up to the last completed unit.
+// appended. Characters are UTF-16 code units, so a surrogate, a lone CR or
+// LF, a no-break space or a combining mark is untranslatable.
+//
+// After every translated unit it calls `showOutput` with a view of the whole
+// output so far, valid only during that call. Read the output from that view:
+// while the encoder works, `OutputText` itself may be longer, holding the room
+// it writes into. On return, and when `showOutput` throws, `OutputText` holds
+// exactly the output up to the last completed unit; its capacity is then
+// enough for seven characters per input character.
 template <typename Receiver>
 requires std::invocable<Receiver&, std::u16string_view>
 void EncodeText(std::u16string_view InputText, std::u16string& OutputText, Receiver&& showOutput) {
-  // One exact allocation up front: growing by doubling would copy the output
-  // about twice over.
-  OutputText.reserve(OutputText.size() + EncodedLength(InputText));
-  for (std::size_t position = 0; position < InputText.size();) {
-    const detail::EncodedUnit unit = detail::UnitAt(InputText, position);
-    if (unit.length == 0) {
-      return;
+  constexpr std::size_t kSlack = std::tuple_size_v<decltype(detail::SentText::padded)>;
+  // Room is claimed (and zero-filled by resize) one block of input at a time,
+  // while it is still in the cache, inside a single allocation big enough for
+  // the whole output: no regrowth copies and no pass over cold memory. The
+  // allocation is reserved, not touched, so its pages cost only as they fill.
+  constexpr std::size_t kBlock = detail::kEncodeBlock;
+  std::size_t written = OutputText.size();
+  OutputText.reserve(written + InputText.size() * detail::kLongestSentPerCharacter + kSlack);
+  try {
+    std::size_t position = 0;
+    while (position < InputText.size()) {
+      const std::size_t blockEnd = std::min(InputText.size(), position + kBlock);
+      OutputText.resize(written + (blockEnd - position) * detail::kLongestSentPerCharacter +
+                        kSlack);
+      char16_t* const output = OutputText.data();
+      while (position < blockEnd) {
+        const detail::UnitRead read = detail::UnitAt(InputText, position);
+        if (read.length == 0) {
+          OutputText.resize(written);
+          return;
+        }
+        const detail::SentText& sent = detail::kSentByUnit[read.unit];
+        std::memcpy(output + written, sent.padded.data(), sizeof sent.padded);
+        written += sent.length;
+        position += read.length;
+        showOutput(std::u16string_view(output, written));
+      }
     }
-    OutputText.append(unit.appended);
-    position += unit.length;
-    showOutput(std::u16string_view{OutputText});
+  } catch (...) {
+    OutputText.resize(written);
+    throw;
   }
+  OutputText.resize(written);
 }
 
 }  // namespace morse

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,6 +104,48 @@ TEST_F(Decoder, PendingCodeAndPositionHaveNoSixteenBitBound) {
     input += u"./";
   }
   ExpectDecodes({input + u"----/", std::u16string(40000, u'e') + u"ch", 40001});
+}
+
+TEST_F(Decoder, LookupCoversEveryRow) {
+  for (int row = 1; row <= morse::CodeTable::kRows; ++row) {
+    EXPECT_LE(table_.At(2, row).size(), morse::detail::CodeLookup::kLongestCode) << row;
+    EXPECT_LE(table_.At(1, row).size(), morse::detail::CodeLookup::kLongestText) << row;
+  }
+}
+
+TEST_F(Decoder, AFailingReceiverLeavesTheOutputMadeBeforeIt) {
+  const std::u16string_view input = u"----//.-\r\n/......./-.../";
+  const std::u16string_view notified[] = {u"ch", u"ch ", u"ch \r\na", u"ch \r\na", u"ch \r\nab"};
+  for (std::size_t failing = 1; failing <= std::size(notified); ++failing) {
+    std::u16string output;
+    std::size_t count = 0;
+    EXPECT_THROW(morse::DecodeMorse(table_, input, output,
+                                    [&](std::u16string_view seen) {
+                                      EXPECT_EQ(seen, notified[count]);
+                                      if (++count == failing) {
+                                        throw std::bad_alloc();
+                                      }
+                                    }),
+                 std::bad_alloc);
+    EXPECT_EQ(output, notified[failing - 1]);
+  }
+}
+
+// The output's room is claimed a block of input at a time: codes and line
+// breaks that end a block or straddle two must come out whole.
+TEST_F(Decoder, CodesAtBlockEdgesComeOutWhole) {
+  for (std::size_t blocks = 1; blocks <= 2; ++blocks) {
+    for (std::size_t before = blocks * morse::detail::kDecodeBlock - 6;
+         before <= blocks * morse::detail::kDecodeBlock + 1; ++before) {
+      SCOPED_TRACE(before);
+      const std::u16string spaces(before, u'/');
+      const std::u16string spaced(before, u' ');
+      ExpectDecodes({spaces + u"----/----/", spaced + u"chch", before + 2});
+      ExpectDecodes({spaces + u"\r\n----/", spaced + u"\r\nch", before + 1});
+      ExpectDecodes({spaces + u"--\r\n--/", spaced + u"\r\nch", before + 1});
+      ExpectDecodes({spaces + u"-.-./..../.-", spaced + u"ch", before + 2});
+    }
+  }
 }
 
 TEST_F(Decoder, AppendsToTheAccumulatorAndNotifiesAllOfIt) {

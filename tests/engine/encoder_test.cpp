@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -27,7 +29,6 @@ void ExpectEncodes(const Example& example) {
   if (!log.Texts().empty()) {
     EXPECT_EQ(log.Texts().back(), output);
   }
-  EXPECT_EQ(morse::EncodedLength(example.input), output.size());
 }
 
 TEST(Encoder, WorkedExamples) {
@@ -177,6 +178,54 @@ TEST(Encoder, AppendsToTheAccumulatorAndNotifiesAllOfIt) {
   EXPECT_EQ(output, u"x.-/-.../");
   ASSERT_EQ(log.Texts().size(), 2u);
   EXPECT_EQ(log.Texts()[0], u"x.-/");
+}
+
+TEST(Encoder, AFailingReceiverLeavesTheOutputOfTheUnitsBeforeIt) {
+  const std::u16string_view input = u"ch a\r\nb";
+  const std::u16string_view notified[] = {u"----/", u"----//", u"----//.-/", u"----//.-/\r\n",
+                                          u"----//.-/\r\n-.../"};
+  for (std::size_t failing = 1; failing <= std::size(notified); ++failing) {
+    std::u16string output;
+    std::size_t count = 0;
+    EXPECT_THROW(morse::EncodeText(input, output,
+                                   [&](std::u16string_view seen) {
+                                     EXPECT_EQ(seen, notified[count]);
+                                     if (++count == failing) {
+                                       throw std::bad_alloc();
+                                     }
+                                   }),
+                 std::bad_alloc);
+    EXPECT_EQ(output, notified[failing - 1]);
+  }
+}
+
+// The output's room is claimed a block of input at a time: units that end a
+// block or straddle two must come out whole, also after blocks of the
+// longest codes.
+TEST(Encoder, UnitsAtBlockEdgesComeOutWhole) {
+  const struct {
+    std::u16string_view tail;
+    std::u16string_view sent;
+    std::size_t units;
+  } tails[] = {
+      {u"ch.", u"----/....../", 2},
+      {u"\r\n.", u"\r\n....../", 2},
+      {u".,?", u"....../--..--/..--../", 3},
+  };
+  for (std::size_t blocks = 1; blocks <= 2; ++blocks) {
+    for (std::size_t before = blocks * morse::detail::kEncodeBlock - 3;
+         before <= blocks * morse::detail::kEncodeBlock + 1; ++before) {
+      std::u16string expected;
+      for (std::size_t i = 0; i < before; ++i) {
+        expected += u"....../";
+      }
+      for (const auto& tail : tails) {
+        SCOPED_TRACE(before);
+        ExpectEncodes({std::u16string(before, u'.') + std::u16string(tail.tail),
+                       expected + std::u16string(tail.sent), before + tail.units});
+      }
+    }
+  }
 }
 
 TEST(Encoder, PositionGoesPastSixteenBits) {

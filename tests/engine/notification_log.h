@@ -7,7 +7,7 @@
 #include <vector>
 
 // Records every ShowOutput notification of a translator and checks that each
-// one is a view of the accumulator itself, made without a copy.
+// one is a view into the accumulator itself, made without a copy.
 class NotificationLog {
  public:
   explicit NotificationLog(const std::u16string& accumulator) : accumulator_(accumulator) {}
@@ -15,7 +15,7 @@ class NotificationLog {
   auto Receiver() {
     return [this](std::u16string_view seen) {
       EXPECT_EQ(seen.data(), accumulator_.data());
-      EXPECT_EQ(seen.size(), accumulator_.size());
+      EXPECT_LE(seen.size(), accumulator_.size());
       texts_.emplace_back(seen);
     };
   }

@@ -1,0 +1,171 @@
+// Speed of the encoder and the decoder on Czech prose, each against the floor:
+// copying a string as long as the Morse text into fresh memory. Sizes count
+// UTF-16 characters of prose; items are the characters each benchmark reads.
+// After the runs a summary gives every translator's time as a multiple of
+// the floor's and the cost of the largest size against the next smaller one.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "bench/czech_prose.h"
+#include "engine/code_table.h"
+#include "engine/decoder.h"
+#include "engine/encoder.h"
+
+namespace {
+
+constexpr std::uint32_t kSeed = 1450;
+
+struct Texts {
+  std::u16string prose;
+  std::u16string morseText;
+};
+
+const morse::CodeTable& Table() {
+  static const morse::CodeTable table = [] {
+    morse::CodeTable filled;
+    filled.Fill();
+    return filled;
+  }();
+  return table;
+}
+
+const Texts& TextsOf(std::size_t length) {
+  static std::map<std::size_t, Texts> cache;
+  auto [at, added] = cache.try_emplace(length);
+  if (added) {
+    at->second.prose = CzechProse(length, kSeed);
+    morse::EncodeText(at->second.prose, at->second.morseText, [](std::u16string_view) {});
+    // Decoding gives one character per character of prose only when the
+    // encoder read all of it.
+    std::u16string decoded;
+    morse::DecodeMorse(Table(), at->second.morseText, decoded, [](std::u16string_view) {});
+    if (decoded.size() != length) {
+      std::fprintf(stderr, "the prose of %zu characters is not all translatable\n", length);
+      std::abort();
+    }
+  }
+  return at->second;
+}
+
+// Notes the latest output and nothing more, as the main window does.
+struct LatestOutput {
+  std::u16string_view latest;
+  void operator()(std::u16string_view output) { latest = output; }
+};
+
+void BM_Floor(benchmark::State& state) {
+  const Texts& texts = TextsOf(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::u16string copy(texts.morseText);
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.morseText.size()));
+}
+
+void BM_Encode(benchmark::State& state) {
+  const Texts& texts = TextsOf(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::u16string OutputText;
+    LatestOutput receiver;
+    morse::EncodeText(texts.prose, OutputText, receiver);
+    benchmark::DoNotOptimize(receiver.latest);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.prose.size()));
+}
+
+void BM_Decode(benchmark::State& state) {
+  const Texts& texts = TextsOf(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::u16string OutputText;
+    LatestOutput receiver;
+    morse::DecodeMorse(Table(), texts.morseText, OutputText, receiver);
+    benchmark::DoNotOptimize(receiver.latest);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.morseText.size()));
+}
+
+constexpr std::int64_t kSizes[] = {1'000, 1'000'000, 10'000'000};
+
+void Sizes(benchmark::internal::Benchmark* benchmark) {
+  for (const std::int64_t size : kSizes) {
+    benchmark->Arg(size);
+  }
+  benchmark->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_Floor)->Apply(Sizes);
+BENCHMARK(BM_Encode)->Apply(Sizes);
+BENCHMARK(BM_Decode)->Apply(Sizes);
+
+// The console report, remembering each run's time per iteration for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
+        seconds_[run.benchmark_name()] =
+            run.real_accumulated_time / static_cast<double>(run.iterations);
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void PrintSummary() const {
+    std::printf("\n%-10s %14s %14s %14s %14s\n", "size", "encode/floor", "decode/floor",
+                "encode Mch/s", "decode Mch/s");
+    for (const std::int64_t size : kSizes) {
+      const auto floor = Seconds("BM_Floor", size);
+      const auto encode = Seconds("BM_Encode", size);
+      const auto decode = Seconds("BM_Decode", size);
+      if (floor <= 0 || encode <= 0 || decode <= 0) {
+        continue;
+      }
+      const Texts& texts = TextsOf(static_cast<std::size_t>(size));
+      std::printf("%-10lld %14.2f %14.2f %14.0f %14.0f\n", static_cast<long long>(size),
+                  encode / floor, decode / floor,
+                  static_cast<double>(texts.prose.size()) / encode / 1e6,
+                  static_cast<double>(texts.morseText.size()) / decode / 1e6);
+    }
+    const std::int64_t large = kSizes[2];
+    const std::int64_t medium = kSizes[1];
+    for (const char* name : {"BM_Encode", "BM_Decode"}) {
+      const auto big = Seconds(name, large);
+      const auto smaller = Seconds(name, medium);
+      if (big > 0 && smaller > 0) {
+        std::printf("%s: %lld characters cost %.2f times %lld\n", name,
+                    static_cast<long long>(large), big / smaller, static_cast<long long>(medium));
+      }
+    }
+  }
+
+ private:
+  double Seconds(const std::string& name, std::int64_t size) const {
+    const auto at = seconds_.find(name + "/" + std::to_string(size));
+    return at == seconds_.end() ? 0.0 : at->second;
+  }
+
+  std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintSummary();
+  benchmark::Shutdown();
+  return 0;
+}
