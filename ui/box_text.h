@@ -16,4 +16,8 @@ std::u16string EngineTextFromBox(QStringView rawText);
 // pair into one line break by itself. Valid only while `text` is.
 QString BoxTextFromEngine(std::u16string_view text);
 
+// Whether a text is Morse: not empty, and nothing but ".", "-", "/" and line
+// breaks (CR, LF and a document's U+2028 and U+2029).
+bool IsMorseText(QStringView text);
+
 }  // namespace dorvexa

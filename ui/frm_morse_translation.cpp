@@ -29,7 +29,7 @@ void FrmMorse::ShowOutput(std::u16string_view) {
 }
 
 void FrmMorse::ReplaceOutputBoxText(std::u16string_view text) {
-  txtVystup->setPlainText(BoxTextFromEngine(text));
+  txtVystup->ReplaceText(BoxTextFromEngine(text));
 }
 
 }  // namespace dorvexa

@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QTextCursor>
 
+#include "ui/box_text.h"
 #include "ui/keys.h"
 
 namespace dorvexa {
@@ -38,15 +39,24 @@ TextBox::TextBox(const FontSpec& font, QWidget* parent) : QPlainTextEdit(parent)
 }
 
 void TextBox::SetBoxFont(const BoxFont& font) {
-  const bool morse = font.face == kMorseFace;
-  // Qt's word wrapping is quadratic on a long run without spaces, which is
-  // what Morse is; wrapping anywhere stays linear.
-  setWordWrapMode(morse ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+  const bool morseFace = font.face == kMorseFace;
+  // The wrap policy first, so the text is never laid out with the wrong one.
+  WrapFor(morseFace, document()->toRawText());
   QFont changed = this->font();
   changed.setFamily(ToQString(font.face));
-  changed.setStyleHint(morse ? QFont::TypeWriter : QFont::Serif);
+  changed.setStyleHint(morseFace ? QFont::TypeWriter : QFont::Serif);
   changed.setPixelSize(font.pixelSize);
   setFont(changed);
+}
+
+void TextBox::ReplaceText(const QString& text) {
+  WrapFor(font().family() == ToQString(kMorseFace), text);
+  setPlainText(text);
+}
+
+void TextBox::WrapFor(bool morseFace, QStringView text) {
+  setWordWrapMode(morseFace || IsMorseText(text) ? QTextOption::WrapAnywhere
+                                                 : QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 void TextBox::keyPressEvent(QKeyEvent* event) {

@@ -21,9 +21,11 @@ class TextBox : public QPlainTextEdit {
  public:
   TextBox(const FontSpec& font, QWidget* parent);
 
-  // Sets the face and the size, keeping every other font attribute, and the
-  // wrap policy that goes with the face.
+  // Sets the face and the size, keeping every other font attribute.
   void SetBoxFont(const BoxFont& font);
+
+  // Replaces the whole text in one write.
+  void ReplaceText(const QString& text);
 
  signals:
   void keyDown(const QKeyEvent& event);
@@ -32,6 +34,12 @@ class TextBox : public QPlainTextEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  // Morse has no words, and Qt's word wrapping costs the square of the length
+  // of a run without spaces: a box wraps anywhere while it is in the Morse
+  // face or holds Morse text, which it still does after a direction switch.
+  void WrapFor(bool morseFace, QStringView text);
 };
 
 }  // namespace dorvexa

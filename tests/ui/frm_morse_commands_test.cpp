@@ -182,7 +182,7 @@ class FrmMorseCommandsTest : public QObject {
 
   void directionSwitch_setsCaptionAndBoxFonts_andTwoRestoreThem() {
     input_->setPlainText(QStringLiteral("abc"));
-    output_->setPlainText(QStringLiteral(".-/"));
+    output_->setPlainText(QStringLiteral("xyz"));
     const struct {
       QString caption;
       const char* inputFamily;
@@ -209,8 +209,25 @@ class FrmMorseCommandsTest : public QObject {
       }
       // The texts stay; nothing is translated again.
       QCOMPARE(input_->toPlainText(), QStringLiteral("abc"));
-      QCOMPARE(output_->toPlainText(), QStringLiteral(".-/"));
+      QCOMPARE(output_->toPlainText(), QStringLiteral("xyz"));
     }
+  }
+
+  void boxShowingMorse_wrapsAnywhereInThePlainFontToo() {
+    // After a switch the output box still shows the Morse of the last run;
+    // wrapping it at words would cost the square of its length.
+    input_->setPlainText(QStringLiteral("abc"));
+    QTest::mouseClick(ControlNamed(*window_, "imgEnter"), Qt::LeftButton);
+    QTest::mouseClick(direction_, Qt::LeftButton);
+    QCOMPARE(QFontInfo(output_->font()).family(), QStringLiteral("Liberation Serif"));
+    QCOMPARE(output_->wordWrapMode(), QTextOption::WrapAnywhere);
+    // Decoding writes plain text into it, which wraps at words again.
+    input_->setPlainText(QStringLiteral(".-/-.../"));
+    QTest::mouseClick(ControlNamed(*window_, "imgEnter"), Qt::LeftButton);
+    QCOMPARE(output_->toPlainText(), QStringLiteral("ab"));
+    QCOMPARE(output_->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // The input box, now in the Morse face, wraps anywhere whatever it holds.
+    QCOMPARE(input_->wordWrapMode(), QTextOption::WrapAnywhere);
   }
 
   void directionLabel_answersOnlyALeftClick() {
