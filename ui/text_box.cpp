@@ -1,6 +1,7 @@
 #include "ui/text_box.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QTextCursor>
@@ -52,6 +53,16 @@ void TextBox::SetBoxFont(const BoxFont& font) {
 void TextBox::ReplaceText(const QString& text) {
   WrapFor(font().family() == ToQString(kMorseFace), text);
   setPlainText(text);
+}
+
+void TextBox::insertFromMimeData(const QMimeData* source) {
+  // Morse pasted into the plain face, before a switch: wrapped at words, a
+  // long paste would hold the window for seconds.
+  const QString raw = document()->toRawText();
+  if (source->hasText() && IsMorseText(source->text()) && (raw.isEmpty() || IsMorseText(raw))) {
+    setWordWrapMode(QTextOption::WrapAnywhere);
+  }
+  QPlainTextEdit::insertFromMimeData(source);
 }
 
 void TextBox::WrapFor(bool morseFace, QStringView text) {

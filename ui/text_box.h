@@ -6,6 +6,7 @@
 #include "ui/window_layout.h"
 
 class QKeyEvent;
+class QMimeData;
 class QMouseEvent;
 
 namespace dorvexa {
@@ -34,6 +35,7 @@ class TextBox : public QPlainTextEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void insertFromMimeData(const QMimeData* source) override;
 
  private:
   // Morse has no words, and Qt's word wrapping costs the square of the length

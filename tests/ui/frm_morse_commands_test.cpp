@@ -1,3 +1,4 @@
+#include <QClipboard>
 #include <QCursor>
 #include <QFontInfo>
 #include <QKeyEvent>
@@ -228,6 +229,27 @@ class FrmMorseCommandsTest : public QObject {
     QCOMPARE(output_->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
     // The input box, now in the Morse face, wraps anywhere whatever it holds.
     QCOMPARE(input_->wordWrapMode(), QTextOption::WrapAnywhere);
+  }
+
+  void pastedMorse_wrapsAnywhereInThePlainFont_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<bool>("anywhere");
+    QTest::newRow("Morse into an empty box") << QString() << QStringLiteral(".-/\n-.../") << true;
+    QTest::newRow("Morse after Morse") << QStringLiteral("---/") << QStringLiteral(".-/") << true;
+    QTest::newRow("Morse after prose") << QStringLiteral("ahoj ") << QStringLiteral(".-/") << false;
+    QTest::newRow("prose") << QString() << QStringLiteral("ahoj světe") << false;
+  }
+  void pastedMorse_wrapsAnywhereInThePlainFont() {
+    QFETCH(QString, before);
+    QFETCH(QString, pasted);
+    QFETCH(bool, anywhere);
+    input_->setPlainText(before);
+    input_->moveCursor(QTextCursor::End);
+    QGuiApplication::clipboard()->setText(pasted);
+    input_->paste();
+    QCOMPARE(input_->toPlainText(), before + pasted);
+    QCOMPARE(input_->wordWrapMode() == QTextOption::WrapAnywhere, anywhere);
   }
 
   void directionLabel_answersOnlyALeftClick() {
