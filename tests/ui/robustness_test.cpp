@@ -192,7 +192,8 @@ class RobustnessRun : public QObject {
   }
 
  protected:
-  // Each About window that shows is driven from inside its modal loop.
+  // Counts the keys that reach the input box and the translate and clear
+  // requests, and drives each About window that shows from inside its modal loop.
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == input_ && event->type() == QEvent::KeyPress) {
       ++keysIntoInput_;
