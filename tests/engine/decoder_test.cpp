@@ -23,15 +23,17 @@ class Decoder : public ::testing::Test {
  protected:
   void SetUp() override { table_.Fill(); }
 
-  std::vector<std::u16string> ExpectDecodes(const Example& example) {
+  // The notifications' texts when asked for, since keeping them all is
+  // quadratic in the input.
+  std::vector<std::u16string> ExpectDecodes(const Example& example, bool texts = false) {
     SCOPED_TRACE(::testing::PrintToString(std::u16string(example.input)));
     std::u16string output;
     NotificationLog log(output);
     morse::DecodeMorse(table_, example.input, output, log.Receiver());
     EXPECT_EQ(output, example.output);
-    EXPECT_EQ(log.Texts().size(), example.notifications);
+    EXPECT_EQ(log.Count(), example.notifications);
     log.ExpectGrowingPrefixesOf(output);
-    return log.Texts();
+    return texts ? log.Texts() : std::vector<std::u16string>();
   }
 
   morse::CodeTable table_;
@@ -63,8 +65,9 @@ TEST_F(Decoder, WorkedExamples) {
 }
 
 TEST_F(Decoder, NotifiesEveryClosedCodeEvenWhenNoRowHoldsIt) {
-  EXPECT_EQ(ExpectDecodes({u"......./.-/", u"a", 2}), (std::vector<std::u16string>{u"", u"a"}));
-  EXPECT_EQ(ExpectDecodes({u".-.-.-/-.-.--/.-/", u"a", 3}),
+  EXPECT_EQ(ExpectDecodes({u"......./.-/", u"a", 2}, true),
+            (std::vector<std::u16string>{u"", u"a"}));
+  EXPECT_EQ(ExpectDecodes({u".-.-.-/-.-.--/.-/", u"a", 3}, true),
             (std::vector<std::u16string>{u"", u"", u"a"}));
 }
 

@@ -24,11 +24,10 @@ void ExpectEncodes(const Example& example) {
   NotificationLog log(output);
   morse::EncodeText(example.input, output, log.Receiver());
   EXPECT_EQ(output, example.output);
-  EXPECT_EQ(log.Texts().size(), example.notifications);
+  EXPECT_EQ(log.Count(), example.notifications);
   log.ExpectGrowingPrefixesOf(output);
-  if (!log.Texts().empty()) {
-    EXPECT_EQ(log.Texts().back(), output);
-  }
+  // Every unit is notified, the last one included.
+  EXPECT_EQ(log.Latest(), output);
 }
 
 TEST(Encoder, WorkedExamples) {

@@ -6,8 +6,10 @@
 #include <string_view>
 #include <vector>
 
-// Records every ShowOutput notification of a translator and checks that each
-// one is a view into the accumulator itself, made without a copy.
+// Records the ShowOutput notifications of a translator: each one must be a
+// view into the accumulator itself, made without a copy, and at least as long
+// as the one before. What each adds to the one before is kept, so that long
+// runs cost linear time.
 class NotificationLog {
  public:
   explicit NotificationLog(const std::u16string& accumulator) : accumulator_(accumulator) {}
@@ -16,24 +18,37 @@ class NotificationLog {
     return [this](std::u16string_view seen) {
       EXPECT_EQ(seen.data(), accumulator_.data());
       EXPECT_LE(seen.size(), accumulator_.size());
-      texts_.emplace_back(seen);
+      const std::size_t before = sizes_.empty() ? 0 : sizes_.back();
+      EXPECT_GE(seen.size(), before);
+      if (seen.size() >= before) {
+        added_ += seen.substr(before);
+      }
+      sizes_.push_back(seen.size());
     };
   }
 
-  const std::vector<std::u16string>& Texts() const { return texts_; }
+  std::size_t Count() const { return sizes_.size(); }
 
-  // Each notification carries a prefix of the final output, none shorter than
-  // the one before.
-  void ExpectGrowingPrefixesOf(const std::u16string& final) const {
-    std::size_t previous = 0;
-    for (const std::u16string& text : texts_) {
-      EXPECT_GE(text.size(), previous);
-      EXPECT_EQ(final.substr(0, text.size()), text);
-      previous = text.size();
+  // The text of the latest notification, empty before the first.
+  const std::u16string& Latest() const { return added_; }
+
+  // Every notification's text, in order.
+  std::vector<std::u16string> Texts() const {
+    std::vector<std::u16string> texts;
+    for (const std::size_t size : sizes_) {
+      texts.push_back(added_.substr(0, size));
     }
+    return texts;
+  }
+
+  // Each notification carried a prefix of the final output: the parts they
+  // added, joined, begin the final output.
+  void ExpectGrowingPrefixesOf(const std::u16string& final) const {
+    EXPECT_EQ(final.substr(0, added_.size()), added_);
   }
 
  private:
   const std::u16string& accumulator_;
-  std::vector<std::u16string> texts_;
+  std::vector<std::size_t> sizes_;
+  std::u16string added_;
 };
