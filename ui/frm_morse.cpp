@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <mutex>
 
+#include "ui/box_fonts.h"
 #include "ui/caption_label.h"
 #include "ui/picture_box.h"
 #include "ui/text_box.h"
@@ -24,25 +25,25 @@ namespace {
 
 QString ToQString(std::u16string_view text) { return QStringView(text).toString(); }
 
-QFont LabelFont(const FontSpec& spec) {
-  QFont font(ToQString(spec.face));
-  font.setStyleHint(spec.face == u"Courier New" ? QFont::TypeWriter : QFont::Serif);
-  font.setPixelSize(spec.pixelSize);
-  font.setItalic(spec.italic);
+QFont LabelFont(const ControlFont& choice) {
+  QFont font(ToQString(choice.face));
+  font.setStyleHint(choice.face == kMorseFace ? QFont::TypeWriter : QFont::Serif);
+  font.setPixelSize(choice.pixelSize);
+  font.setItalic(choice.italic);
   font.setWeight(QFont::Normal);
   return font;
 }
 
-QWidget* CreateControl(const ControlSpec& spec, QWidget* window) {
-  switch (spec.kind) {
+QWidget* CreateControl(const ControlRow& row, QWidget* window) {
+  switch (row.kind) {
     case ControlKind::kTextBox:
-      return new TextBox(spec.font, window);
+      return new TextBox(row.font, window);
     case ControlKind::kPicture:
-      return new PictureBox(QString::fromLatin1(spec.picture), window);
+      return new PictureBox(QString::fromLatin1(row.picture), window);
     case ControlKind::kLabel: {
-      auto* label = new CaptionLabel(ToQString(spec.caption),
-                                     spec.alignRight ? Qt::AlignRight : Qt::AlignLeft, window);
-      label->setFont(LabelFont(spec.font));
+      auto* label = new CaptionLabel(ToQString(row.caption),
+                                     row.alignRight ? Qt::AlignRight : Qt::AlignLeft, window);
+      label->setFont(LabelFont(row.font));
       return label;
     }
   }
@@ -81,12 +82,12 @@ FrmMorse::FrmMorse(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
 void FrmMorse::BuildControls() {
   // From the bottom of the stacking order up: a newer child covers the older ones.
   const auto& controls = WindowControls();
-  for (auto spec = controls.rbegin(); spec != controls.rend(); ++spec) {
-    QWidget* control = CreateControl(*spec, this);
-    control->setObjectName(QString::fromLatin1(spec->name));
-    control->setGeometry(spec->x, spec->y, spec->width, spec->height);
-    control->setAccessibleName(ToQString(spec->accessibleName));
-    control->setHidden(!spec->visibleAtStart);
+  for (auto row = controls.rbegin(); row != controls.rend(); ++row) {
+    QWidget* control = CreateControl(*row, this);
+    control->setObjectName(QString::fromLatin1(row->name));
+    control->setGeometry(row->x, row->y, row->width, row->height);
+    control->setAccessibleName(ToQString(row->accessibleName));
+    control->setHidden(!row->visibleAtStart);
   }
 
   txtVystup = Find<TextBox>(*this, "txtVystup");

@@ -17,7 +17,7 @@ QString ToQString(std::u16string_view text) { return QStringView(text).toString(
 
 }  // namespace
 
-TextBox::TextBox(const FontSpec& font, QWidget* parent) : QPlainTextEdit(parent) {
+TextBox::TextBox(const ControlFont& font, QWidget* parent) : QPlainTextEdit(parent) {
   setFrameShape(QFrame::NoFrame);
   QPalette colours = palette();
   colours.setColor(QPalette::Base, QColor(0x00, 0x00, 0xFF));

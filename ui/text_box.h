@@ -20,7 +20,7 @@ class TextBox : public QPlainTextEdit {
   Q_OBJECT
 
  public:
-  TextBox(const FontSpec& font, QWidget* parent);
+  TextBox(const ControlFont& font, QWidget* parent);
 
   // Sets the face and the size, keeping every other font attribute.
   void SetBoxFont(const BoxFont& font);

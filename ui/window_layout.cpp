@@ -10,14 +10,14 @@ namespace {
 
 constexpr std::u16string_view kTimes = u"Times New Roman";
 constexpr std::u16string_view kCourier = u"Courier New";
-constexpr FontSpec kNoFont{};
+constexpr ControlFont kNoFont{};
 
 constexpr auto kTextBox = ControlKind::kTextBox;
 constexpr auto kPicture = ControlKind::kPicture;
 constexpr auto kLabel = ControlKind::kLabel;
 
 // The controls above the chart in the stacking order.
-constexpr std::array<ControlSpec, 8> kAboveChart = {{
+constexpr std::array<ControlRow, 8> kAboveChart = {{
     {"txtVystup",
      kTextBox,
      8,
@@ -73,7 +73,7 @@ constexpr std::array<ControlSpec, 8> kAboveChart = {{
 }};
 
 // The controls below the chart in the stacking order.
-constexpr std::array<ControlSpec, 10> kBelowChart = {{
+constexpr std::array<ControlRow, 10> kBelowChart = {{
     {"lblOProg", kLabel, 456, 448, 65, 17, {kTimes, 12, true}, u"O programu", {}, false, false, {}},
     {"lblExit", kLabel, 512, 400, 25, 17, {kTimes, 12, true}, u"EXIT", {}, false, true, {}},
     {"lblDelete", kLabel, 152, 288, 33, 17, {kTimes, 12, true}, u"SMAŽ", {}, false, false, {}},
@@ -121,7 +121,7 @@ constexpr std::array<ControlSpec, 10> kBelowChart = {{
 
 static_assert(kAboveChart.size() + kChartEntryCount + kBelowChart.size() == kControlCount);
 
-ControlSpec ChartLabel(const ChartEntry& entry) {
+ControlRow ChartLabel(const ChartEntry& entry) {
   const ChartBlockColumn column = ColumnOf(entry.block);
   return {entry.name,
           kLabel,
@@ -139,9 +139,9 @@ ControlSpec ChartLabel(const ChartEntry& entry) {
 
 }  // namespace
 
-const std::array<ControlSpec, kControlCount>& WindowControls() {
-  static const std::array<ControlSpec, kControlCount> controls = [] {
-    std::array<ControlSpec, kControlCount> all{};
+const std::array<ControlRow, kControlCount>& WindowControls() {
+  static const std::array<ControlRow, kControlCount> controls = [] {
+    std::array<ControlRow, kControlCount> all{};
     auto out = std::copy(kAboveChart.begin(), kAboveChart.end(), all.begin());
     out = std::transform(kReferenceChart.begin(), kReferenceChart.end(), out, ChartLabel);
     std::copy(kBelowChart.begin(), kBelowChart.end(), out);

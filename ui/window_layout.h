@@ -9,7 +9,7 @@ enum class ControlKind { kTextBox, kPicture, kLabel };
 
 // A control's font, in whole pixels so that the layout does not follow the
 // screen's dpi (11.25 pt is 15 px, 9.75 pt 13 px, 9 pt 12 px at 96 dpi).
-struct FontSpec {
+struct ControlFont {
   std::u16string_view face;
   int pixelSize = 0;
   bool italic = false;
@@ -17,11 +17,11 @@ struct FontSpec {
 
 // One control of the main window as the design places it. Pictures have no
 // font or caption, text boxes no caption and no picture.
-struct ControlSpec {
+struct ControlRow {
   std::string_view name;
   ControlKind kind;
   int x, y, width, height;  // pixels from the window's top-left corner
-  FontSpec font;
+  ControlFont font;
   std::u16string_view caption;
   std::string_view picture;  // resource path
   bool visibleAtStart;
@@ -35,6 +35,6 @@ inline constexpr int kControlCount = 64;
 
 // The 64 controls, from the top of the stacking order to the bottom; the 46
 // chart labels stand in it as rows 9 to 54.
-const std::array<ControlSpec, kControlCount>& WindowControls();
+const std::array<ControlRow, kControlCount>& WindowControls();
 
 }  // namespace dorvexa

@@ -129,7 +129,7 @@ class AccessibilityTest : public QObject {
   // caption and offers nothing to press; so does the title strip, as the
   // caption it depicts.
   void staticText() {
-    for (const dorvexa::ControlSpec& spec : dorvexa::WindowControls()) {
+    for (const dorvexa::ControlRow& spec : dorvexa::WindowControls()) {
       const bool label = spec.kind == dorvexa::ControlKind::kLabel;
       if (!(label || spec.name == "imgTitulek") || spec.name == "lblSmerDekodovani") {
         continue;
