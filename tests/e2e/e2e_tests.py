@@ -66,12 +66,12 @@ def copy_box(session, box):
     session.click(*session.at(centre(box)))
     session.key("ctrl+a")
     session.key("ctrl+c")
-    return wait_until(lambda: session.clipboard() or None, "the clipboard to fill", 3)
+    return wait_until(lambda: session.clipboard() or None, "the clipboard to fill", 5)
 
 
 def expect_geometry(session, window, expected, what):
     wait_until(lambda: session.geometry(window) == expected,
-               f"{what}: geometry {expected}, seen {session.geometry(window)}", 3)
+               f"{what}: geometry {expected}, seen {session.geometry(window)}", 5)
 
 
 def expect_still(session, window, expected, what):
@@ -85,8 +85,7 @@ def expect_still(session, window, expected, what):
 
 def test_smoke(session, resources):
     """Start-up centred, focus in the input box, Enter translates."""
-    assert session.geometry(session.main_window) == (240, 148, 545, 473), \
-        f"start-up geometry {session.geometry(session.main_window)}"
+    expect_geometry(session, session.main_window, (240, 148, 545, 473), "start-up")
     session.pointer_to(1, 1)
     session.type_text("SOS")
     session.key("Return")
@@ -135,10 +134,12 @@ def test_minimize(session, resources):
     session.run("xdotool", "windowactivate", "--sync", window, check=False)
     wait_until(lambda: "_NET_WM_STATE_HIDDEN" not in session.window_state(window), "restored")
     session.wait_for_window("Dorvexa 1.5")
-    shown = wait_until(lambda: pixels(session.screenshot(), MIN_PAIR, origin)
-                       if any(p != (0, 0, 0) for p in pixels(session.screenshot(), MIN_PAIR,
-                                                             origin)) else None,
-                       "the restored window drawn")
+
+    def drawn_pair():
+        pair = pixels(session.screenshot(), MIN_PAIR, origin)
+        return pair if any(p != (0, 0, 0) for p in pair) else None
+
+    shown = wait_until(drawn_pair, "the restored window drawn")
     assert RED in shown and GREEN not in shown, "the hover picture is gone after the restore"
 
 

@@ -76,8 +76,8 @@ class Session:
             self._start_x()
             self._start_window_manager()
             self.start_program()
-        except BaseException:
-            self.__exit__(None, None, None)
+        except BaseException as failure:
+            self.__exit__(type(failure), failure, None)
             raise
         return self
 
@@ -134,19 +134,31 @@ class Session:
         }
 
     def _start_window_manager(self):
+        # Openbox runs the --startup command once it is ready to manage windows;
+        # a window mapped earlier than that can stay unmanaged and unseen.
+        ready = os.path.join(self.dir, "openbox-ready")
         self.processes.append(subprocess.Popen(
-            ["openbox", "--sm-disable"], env=self.env, stdout=self._log("openbox"),
-            stderr=subprocess.STDOUT))
-        wait_until(lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
-                                                  check=False),
-                   "openbox to manage the display")
+            ["openbox", "--sm-disable", "--startup", f"touch {ready}"], env=self.env,
+            stdout=self._log("openbox"), stderr=subprocess.STDOUT))
+        wait_until(lambda: os.path.exists(ready), "openbox to manage the display")
 
     def start_program(self):
         env = dict(self.env, QT_QPA_PLATFORM="xcb", **self.extra_env)
         self.program_process = subprocess.Popen(
             [self.program], env=env, stdout=self._log("program"), stderr=subprocess.STDOUT)
         self.processes.append(self.program_process)
-        self.main_window = self.wait_for_window("Dorvexa 1.5")
+
+        def shown_or_ended():
+            if self.program_process.poll() is not None:
+                raise AssertionError(f"the program ended with status {self.program_process.returncode}"
+                                     " before its window showed")
+            return (self.visible_windows("Dorvexa 1.5") or [None])[0]
+
+        try:
+            self.main_window = wait_until(shown_or_ended, 'the visible window "Dorvexa 1.5"')
+        except AssertionError:
+            print(self.run("xwininfo", "-root", "-tree", check=False), file=sys.stderr)
+            raise
 
     # --- X helpers ----------------------------------------------------------
 
