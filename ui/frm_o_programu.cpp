@@ -3,13 +3,12 @@
 #include <QApplication>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMouseEvent>
-#include <QPixmap>
 #include <QPointer>
 #include <optional>
 
 #include "ui/centring.h"
+#include "ui/picture_box.h"
 
 static void InitAboutResources() {
   static bool done = false;
@@ -72,34 +71,6 @@ class KeystrokeSwallower : public QObject {
 
 }  // namespace
 
-// The one picture of the window: it takes clicks but never the focus.
-class AboutPicture : public QLabel {
- public:
-  explicit AboutPicture(FrmOProgramu& form) : QLabel(&form), form_(form) {
-    setObjectName(QStringLiteral("imgInfo"));
-    setGeometry(kImgInfoRect);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setFocusPolicy(Qt::NoFocus);
-    setPixmap(QPixmap(QStringLiteral(":/imgInfo.jpg")));
-  }
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override {
-    pressed_ = event->button() == Qt::LeftButton;
-  }
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (pressed_ && event->button() == Qt::LeftButton &&
-        rect().contains(event->position().toPoint())) {
-      pressed_ = false;
-      form_.imgInfo_Click();
-    }
-  }
-
- private:
-  FrmOProgramu& form_;
-  bool pressed_ = false;
-};
-
 FrmOProgramu::FrmOProgramu(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
   InitAboutResources();
@@ -112,7 +83,12 @@ FrmOProgramu::FrmOProgramu(QWidget* parent)
   colours.setColor(QPalette::WindowText, Qt::white);
   setPalette(colours);
   setAutoFillBackground(true);
-  imgInfo_ = new AboutPicture(*this);
+  // Drawn pixel for pixel, so that a scaled screen enlarges it without blur.
+  imgInfo_ = new PictureBox(QStringLiteral(":/imgInfo.jpg"), this);
+  imgInfo_->setObjectName(QStringLiteral("imgInfo"));
+  imgInfo_->setAccessibleName(QStringLiteral("Zavřít"));
+  imgInfo_->setGeometry(kImgInfoRect);
+  connect(imgInfo_, &PictureBox::clicked, this, &FrmOProgramu::imgInfo_Click);
   Form_Load();
 }
 
@@ -131,13 +107,19 @@ bool FrmOProgramu::event(QEvent* event) {
 }
 
 void FrmOProgramu::mousePressEvent(QMouseEvent* event) {
-  pressedOnForm_ = event->button() == Qt::LeftButton;
+  if (event->button() == Qt::LeftButton) {
+    pressedOnForm_ = true;
+  }
 }
 
+// A click is a left press and release on the margin, as on the picture.
 void FrmOProgramu::mouseReleaseEvent(QMouseEvent* event) {
-  if (pressedOnForm_ && event->button() == Qt::LeftButton &&
-      rect().contains(event->position().toPoint())) {
-    pressedOnForm_ = false;
+  if (event->button() != Qt::LeftButton) {
+    return;
+  }
+  const bool click = pressedOnForm_ && rect().contains(event->position().toPoint());
+  pressedOnForm_ = false;
+  if (click) {
     Form_Click();
   }
 }

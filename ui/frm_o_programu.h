@@ -7,7 +7,7 @@ class QMouseEvent;
 
 namespace dorvexa {
 
-class AboutPicture;
+class PictureBox;
 
 // The About window: a frameless black 274 x 170 window showing the picture
 // imgInfo with an 8 px margin. A click anywhere on it or a key that types a
@@ -26,8 +26,6 @@ class FrmOProgramu : public QDialog {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  friend class AboutPicture;
-
   void Form_Load();
   void Form_Click();
   void imgInfo_Click();
@@ -36,7 +34,7 @@ class FrmOProgramu : public QDialog {
   // Hide, then destroy: the two steps of every close.
   void Unload();
 
-  AboutPicture* imgInfo_;
+  PictureBox* imgInfo_;
   bool pressedOnForm_ = false;
 };
 

@@ -273,6 +273,20 @@ def test_hidpi(session, resources):
         row = [shot.getpixel((x + col, y + 2 * by + 20)) for col in range(2 * bx - 2, 2 * bx + 4)]
         assert row[:2] == [(0, 0, 0)] * 2 and row[2:] == [BLUE] * 4, f"{name}: left edge {row}"
 
+    # The About window likewise, its picture inside a doubled margin.
+    session.click(x + 2 * centre(IMG_OPROG)[0], y + 2 * centre(IMG_OPROG)[1])
+    about = session.wait_for_window("Quintolo 1.5")
+    ax, ay, aw, ah = session.geometry(about)
+    assert (aw, ah) == (548, 340), f"About window of {aw} x {ah} device pixels"
+    time.sleep(0.3)
+    shot = session.screenshot()
+    info = Image.open(os.path.join(resources, "imgInfo.jpg")).convert("RGB")
+    expected = list(info.resize((2 * 258, 2 * 154), Image.NEAREST).getdata())
+    wrong = sum(1 for a, b in zip(pixels(shot, (ax + 16, ay + 16, 2 * 258, 2 * 154)), expected)
+                if a != b)
+    assert wrong == 0, f"imgInfo.jpg: {wrong} of {len(expected)} device pixels differ"
+    assert set(pixels(shot, (ax, ay, aw, 16))) == {(0, 0, 0)}, "the About margin is not black"
+
 
 TESTS = {
     "smoke": (test_smoke, {}),

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
@@ -11,6 +10,7 @@
 #include <functional>
 
 #include "ui/centring.h"
+#include "ui/picture_box.h"
 
 using dorvexa::FrmOProgramu;
 
@@ -106,13 +106,13 @@ void FrmOProgramuTest::loadsFromItsDesignCentred() {
   QCOMPARE(about.minimumSize(), QSize(274, 170));
   QCOMPARE(about.maximumSize(), QSize(274, 170));
 
-  auto* imgInfo = about.findChild<QLabel*>(QStringLiteral("imgInfo"));
+  auto* imgInfo = about.findChild<dorvexa::PictureBox*>(QStringLiteral("imgInfo"));
   QVERIFY(imgInfo != nullptr);
   QCOMPARE(imgInfo->geometry(), QRect(8, 8, 258, 154));
   QCOMPARE(imgInfo->focusPolicy(), Qt::NoFocus);
 
   // The picture at natural size inside a black margin of 8 px.
-  const QImage picture = imgInfo->pixmap().toImage();
+  const QImage picture = imgInfo->Picture().toImage();
   QCOMPARE(picture.size(), QSize(258, 154));
   const QImage shown = about.grab().toImage();
   QCOMPARE(shown.size(), QSize(274, 170));
@@ -259,13 +259,13 @@ void FrmOProgramuTest::secondOpeningIsFresh() {
     first_position = about.pos();
     // Changes that a reused window would carry into the next opening.
     about.move(first_position + QPoint(40, 30));
-    about.findChild<QLabel*>(QStringLiteral("imgInfo"))->clear();
+    about.findChild<dorvexa::PictureBox*>(QStringLiteral("imgInfo"))->hide();
     SendKey(about, QEvent::KeyPress, Qt::Key_Escape, {}, "\x1b");
   });
   WithAboutOpen(main, [&](FrmOProgramu& about) {
     QCOMPARE(about.pos(), first_position);
     QCOMPARE(about.size(), QSize(274, 170));
-    QCOMPARE(about.findChild<QLabel*>(QStringLiteral("imgInfo"))->pixmap().size(), QSize(258, 154));
+    QVERIFY(about.findChild<dorvexa::PictureBox*>(QStringLiteral("imgInfo"))->isVisible());
     SendKey(about, QEvent::KeyPress, Qt::Key_Space, {}, " ");
   });
 }
