@@ -93,6 +93,35 @@ void BM_Decode(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.morseText.size()));
 }
 
+// The same translations into an accumulator that keeps its memory from one
+// iteration to the next: the translators' own cost, without the page faults
+// of fresh memory that the runs above pay as the floor does.
+void BM_EncodeWarm(benchmark::State& state) {
+  const Texts& texts = TextsOf(static_cast<std::size_t>(state.range(0)));
+  std::u16string OutputText;
+  for (auto _ : state) {
+    OutputText.clear();
+    LatestOutput receiver;
+    morse::EncodeText(texts.prose, OutputText, receiver);
+    benchmark::DoNotOptimize(receiver.latest);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.prose.size()));
+}
+
+void BM_DecodeWarm(benchmark::State& state) {
+  const Texts& texts = TextsOf(static_cast<std::size_t>(state.range(0)));
+  std::u16string OutputText;
+  for (auto _ : state) {
+    OutputText.clear();
+    LatestOutput receiver;
+    morse::DecodeMorse(Table(), texts.morseText, OutputText, receiver);
+    benchmark::DoNotOptimize(receiver.latest);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.morseText.size()));
+}
+
 constexpr std::int64_t kSizes[] = {1'000, 1'000'000, 10'000'000};
 
 void Sizes(benchmark::internal::Benchmark* benchmark) {
@@ -105,6 +134,8 @@ void Sizes(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BM_Floor)->Apply(Sizes);
 BENCHMARK(BM_Encode)->Apply(Sizes);
 BENCHMARK(BM_Decode)->Apply(Sizes);
+BENCHMARK(BM_EncodeWarm)->Apply(Sizes);
+BENCHMARK(BM_DecodeWarm)->Apply(Sizes);
 
 // The console report, remembering each run's time per iteration for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -120,8 +151,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   }
 
   void PrintSummary() const {
-    std::printf("\n%-10s %14s %14s %14s %14s\n", "size", "encode/floor", "decode/floor",
-                "encode Mch/s", "decode Mch/s");
+    // MB/s counts the prose as UTF-8 (a Czech letter with a diacritic is two
+    // bytes) and the Morse text as ASCII.
+    std::printf("\n%-10s %12s %12s %12s %12s %12s\n", "prose", "morse", "encode/floor",
+                "decode/floor", "encode MB/s", "decode MB/s");
     for (const std::int64_t size : kSizes) {
       const auto floor = Seconds("BM_Floor", size);
       const auto encode = Seconds("BM_Encode", size);
@@ -130,14 +163,17 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         continue;
       }
       const Texts& texts = TextsOf(static_cast<std::size_t>(size));
-      std::printf("%-10lld %14.2f %14.2f %14.0f %14.0f\n", static_cast<long long>(size),
-                  encode / floor, decode / floor,
-                  static_cast<double>(texts.prose.size()) / encode / 1e6,
+      double proseBytes = 0;
+      for (const char16_t c : texts.prose) {
+        proseBytes += c < 0x80 ? 1 : 2;
+      }
+      std::printf("%-10lld %12zu %12.2f %12.2f %12.0f %12.0f\n", static_cast<long long>(size),
+                  texts.morseText.size(), encode / floor, decode / floor, proseBytes / encode / 1e6,
                   static_cast<double>(texts.morseText.size()) / decode / 1e6);
     }
     const std::int64_t large = kSizes[2];
     const std::int64_t medium = kSizes[1];
-    for (const char* name : {"BM_Encode", "BM_Decode"}) {
+    for (const char* name : {"BM_Encode", "BM_Decode", "BM_EncodeWarm", "BM_DecodeWarm"}) {
       const auto big = Seconds(name, large);
       const auto smaller = Seconds(name, medium);
       if (big > 0 && smaller > 0) {

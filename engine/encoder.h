@@ -84,8 +84,11 @@ inline UnitRead UnitAt(std::u16string_view input, std::size_t position) noexcept
   return {0, 0};
 }
 
-// The input characters whose room the encoder claims at a time.
-inline constexpr std::size_t kEncodeBlock = 4096;
+// The characters the encoder's fast path looks up together.
+inline constexpr std::size_t kBatch = 4;
+
+// The output characters of room the encoder claims at a time.
+inline constexpr std::size_t kEncodeClaim = 16384;
 
 // The most characters one input character makes the encoder append ("."
 // appends "....../"), so the output is never longer than this many times the
@@ -118,33 +121,61 @@ static_assert([] {
 template <typename Receiver>
 requires std::invocable<Receiver&, std::u16string_view>
 void EncodeText(std::u16string_view InputText, std::u16string& OutputText, Receiver&& showOutput) {
+  using detail::kBatch;
   constexpr std::size_t kSlack = std::tuple_size_v<decltype(detail::SentText::padded)>;
-  // Room is claimed (and zero-filled by resize) one block of input at a time,
-  // while it is still in the cache, inside a single allocation big enough for
-  // the whole output: no regrowth copies and no pass over cold memory. The
-  // allocation is reserved, not touched, so its pages cost only as they fill.
-  constexpr std::size_t kBlock = detail::kEncodeBlock;
+  // What one step may touch: a batch of padded units.
+  constexpr std::size_t kStepRoom = kBatch * kSlack;
+  // One allocation big enough for the whole output, reserved but not touched,
+  // so its pages cost only as they fill: no regrowth copies. Room in it is
+  // claimed (and zero-filled by resize) a little at a time, just before it is
+  // written, while it is in the cache.
+  const std::size_t bound =
+      OutputText.size() + InputText.size() * detail::kLongestSentPerCharacter + kSlack;
+  OutputText.reserve(bound);
   std::size_t written = OutputText.size();
-  OutputText.reserve(written + InputText.size() * detail::kLongestSentPerCharacter + kSlack);
+  std::size_t room = written;
+  char16_t* output = OutputText.data();
   try {
     std::size_t position = 0;
     while (position < InputText.size()) {
-      const std::size_t blockEnd = std::min(InputText.size(), position + kBlock);
-      OutputText.resize(written + (blockEnd - position) * detail::kLongestSentPerCharacter +
-                        kSlack);
-      char16_t* const output = OutputText.data();
-      while (position < blockEnd) {
-        const detail::UnitRead read = detail::UnitAt(InputText, position);
-        if (read.length == 0) {
-          OutputText.resize(written);
-          return;
-        }
-        const detail::SentText& sent = detail::kSentByUnit[read.unit];
-        std::memcpy(output + written, sent.padded.data(), sizeof sent.padded);
-        written += sent.length;
-        position += read.length;
-        showOutput(std::u16string_view(output, written));
+      // Near the end the bound itself leaves room for every step.
+      if (written + kStepRoom > room && room < bound) {
+        room = std::min(bound, written + detail::kEncodeClaim);
+        OutputText.resize(room);
+        output = OutputText.data();
       }
+      // Four plain characters (no digraph, line break or stop among them) are
+      // looked up before any of them is written: the loads of one batch then
+      // never wait on the stores of the one before.
+      if (position + kBatch < InputText.size()) {
+        std::array<std::size_t, kBatch> units;
+        bool plain = true;
+        for (std::size_t i = 0; i < kBatch; ++i) {
+          const char16_t current = InputText[position + i];
+          units[i] =
+              current < detail::kUnitOfCharacter.size() ? detail::kUnitOfCharacter[current] : 0;
+          plain &= units[i] != 0 && !(current == u'c' && InputText[position + i + 1] == u'h');
+        }
+        if (plain) {
+          for (const std::size_t unit : units) {
+            const detail::SentText& sent = detail::kSentByUnit[unit];
+            std::memcpy(output + written, sent.padded.data(), sizeof sent.padded);
+            written += sent.length;
+            ++position;
+            showOutput(std::u16string_view(output, written));
+          }
+          continue;
+        }
+      }
+      const detail::UnitRead read = detail::UnitAt(InputText, position);
+      if (read.length == 0) {
+        break;
+      }
+      const detail::SentText& sent = detail::kSentByUnit[read.unit];
+      std::memcpy(output + written, sent.padded.data(), sizeof sent.padded);
+      written += sent.length;
+      position += read.length;
+      showOutput(std::u16string_view(output, written));
     }
   } catch (...) {
     OutputText.resize(written);

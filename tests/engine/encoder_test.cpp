@@ -198,10 +198,11 @@ TEST(Encoder, AFailingReceiverLeavesTheOutputOfTheUnitsBeforeIt) {
   }
 }
 
-// The output's room is claimed a block of input at a time: units that end a
-// block or straddle two must come out whole, also after blocks of the
-// longest codes.
-TEST(Encoder, UnitsAtBlockEdgesComeOutWhole) {
+// The output's room is claimed a little at a time: units written where one
+// claim ends, and the last units of the input, must come out whole, also
+// after runs of the longest codes. Leading "a"s (three characters each) move
+// where the claims end against the seven-character codes.
+TEST(Encoder, UnitsAtTheEdgesOfItsRoomComeOutWhole) {
   const struct {
     std::u16string_view tail;
     std::u16string_view sent;
@@ -210,19 +211,22 @@ TEST(Encoder, UnitsAtBlockEdgesComeOutWhole) {
       {u"ch.", u"----/....../", 2},
       {u"\r\n.", u"\r\n....../", 2},
       {u".,?", u"....../--..--/..--../", 3},
+      {u"!", u"--..-/", 1},
   };
-  for (std::size_t blocks = 1; blocks <= 2; ++blocks) {
-    for (std::size_t before = blocks * morse::detail::kEncodeBlock - 3;
-         before <= blocks * morse::detail::kEncodeBlock + 1; ++before) {
-      std::u16string expected;
-      for (std::size_t i = 0; i < before; ++i) {
-        expected += u"....../";
-      }
-      for (const auto& tail : tails) {
-        SCOPED_TRACE(before);
-        ExpectEncodes({std::u16string(before, u'.') + std::u16string(tail.tail),
-                       expected + std::u16string(tail.sent), before + tail.units});
-      }
+  const std::size_t dots = 2 * morse::detail::kEncodeClaim / 7 + 5;
+  for (std::size_t shift = 0; shift < 28; ++shift) {
+    std::u16string expected;
+    for (std::size_t i = 0; i < shift; ++i) {
+      expected += u".-/";
+    }
+    for (std::size_t i = 0; i < dots + shift; ++i) {
+      expected += u"....../";
+    }
+    const std::u16string input = std::u16string(shift, u'a') + std::u16string(dots + shift, u'.');
+    for (const auto& tail : tails) {
+      SCOPED_TRACE(shift);
+      ExpectEncodes({input + std::u16string(tail.tail), expected + std::u16string(tail.sent),
+                     input.size() + tail.units});
     }
   }
 }
