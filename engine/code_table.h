@@ -33,7 +33,8 @@ class CodeTable {
  private:
   // Every stored code is at most this many signs long; TextForCode finds the
   // first row holding a code through an index over all such codes instead of
-  // walking the rows, because the decoder asks once per "/".
+  // walking the rows, since the decoder asks for every code it can meet each
+  // time it starts.
   static constexpr std::size_t kMaxIndexedCode = 6;
   static constexpr std::size_t kCodeSlots = (std::size_t{1} << (kMaxIndexedCode + 1)) - 1;
 

@@ -7,10 +7,10 @@ namespace morse {
 
 namespace {
 
-// Step 5, which must not fail the run either: when the window cannot take the
-// whole output (memory may be short right after a failed translation), the
-// output is given up and the box is emptied instead, so it never keeps the
-// previous run's text as if it were this one's.
+// Writing the final output must not fail the run either: when the window
+// cannot take the whole output (memory may be short right after a failed
+// translation), the output is given up and the box is emptied instead, so it
+// never keeps the previous run's text as if it were this one's.
 void ShowFinalOutput(TranslationWindow& window, std::u16string& OutputText) noexcept {
   try {
     window.ReplaceOutputBoxText(OutputText);
