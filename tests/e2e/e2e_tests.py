@@ -70,8 +70,10 @@ def copy_box(session, box):
 
 
 def expect_geometry(session, window, expected, what):
-    wait_until(lambda: session.geometry(window) == expected,
-               f"{what}: geometry {expected}, seen {session.geometry(window)}", 5)
+    try:
+        wait_until(lambda: session.geometry(window) == expected, f"{what}: {expected}", 5)
+    except AssertionError as failure:
+        raise AssertionError(f"{failure}; the window is at {session.geometry(window)}") from None
 
 
 def expect_still(session, window, expected, what):
