@@ -1,5 +1,6 @@
 #include "ui/ovladani_oken.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
