@@ -1,8 +1,9 @@
 // Speed of the encoder and the decoder on Czech prose, each against the floor:
-// copying a string as long as the Morse text into fresh memory. Sizes count
-// UTF-16 characters of prose; items are the characters each benchmark reads.
-// After the runs a summary gives every translator's time as a multiple of
-// the floor's and the cost of the largest size against the next smaller one.
+// copying a string as long as the Morse text into fresh memory; and of the
+// whole translate command against a window that only notes the output. Sizes
+// count UTF-16 characters of prose; items are the characters each benchmark
+// reads. After the runs a summary gives every translator's time as a multiple
+// of the floor's and the cost of the largest size against the next smaller.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include "engine/code_table.h"
 #include "engine/decoder.h"
 #include "engine/encoder.h"
+#include "engine/translation_run.h"
 
 namespace {
 
@@ -122,6 +124,39 @@ void BM_DecodeWarm(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.morseText.size()));
 }
 
+// A window that answers as the main window does, by noting the latest
+// output, behind the virtual calls of the real one.
+class NotingWindow final : public morse::TranslationWindow {
+ public:
+  explicit NotingWindow(const std::u16string& input) : input_(input) {}
+  std::u16string InputBoxText() const override { return input_; }
+  std::u16string DirectionCaption() const override { return std::u16string(morse::kNormalToMorse); }
+  void ShowWaitCursor() override {}
+  void ShowDefaultCursor() override {}
+  void ShowOutput(std::u16string_view output) override { latest = output; }
+  void ReplaceOutputBoxText(std::u16string_view text) override { shown = text.size(); }
+
+  std::u16string_view latest;
+  std::size_t shown = 0;
+
+ private:
+  const std::u16string& input_;
+};
+
+// The whole translate command in the encoding direction, the input box's
+// copy included.
+void BM_RunEncode(benchmark::State& state) {
+  const Texts& texts = TextsOf(static_cast<std::size_t>(state.range(0)));
+  NotingWindow window(texts.prose);
+  std::u16string InputText;
+  std::u16string OutputText;
+  for (auto _ : state) {
+    morse::RunTranslation(window, Table(), InputText, OutputText);
+    benchmark::DoNotOptimize(window.shown);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.prose.size()));
+}
+
 constexpr std::int64_t kSizes[] = {1'000, 1'000'000, 10'000'000};
 
 void Sizes(benchmark::internal::Benchmark* benchmark) {
@@ -136,6 +171,7 @@ BENCHMARK(BM_Encode)->Apply(Sizes);
 BENCHMARK(BM_Decode)->Apply(Sizes);
 BENCHMARK(BM_EncodeWarm)->Apply(Sizes);
 BENCHMARK(BM_DecodeWarm)->Apply(Sizes);
+BENCHMARK(BM_RunEncode)->Apply(Sizes);
 
 // The console report, remembering each run's time per iteration for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
