@@ -30,6 +30,9 @@ void RunTranslation(TranslationWindow& window, const CodeTable& table, std::u16s
                     std::u16string& OutputText) noexcept {
   // A run always starts from an empty accumulator, even if the caller broke that rule.
   OutputText = std::u16string();
+  // The default cursor is asked back only after the wait cursor was asked
+  // for: a window may keep the cursors as a stack.
+  bool waitCursorAsked = false;
   try {
     // Copy first and move in, so a failed copy leaves no half-written InputText;
     // it is emptied instead, never keeping an earlier run's input.
@@ -39,6 +42,7 @@ void RunTranslation(TranslationWindow& window, const CodeTable& table, std::u16s
       InputText = std::u16string();
       throw;
     }
+    waitCursorAsked = true;
     window.ShowWaitCursor();
     const auto showOutput = [&window](std::u16string_view output) { window.ShowOutput(output); };
     if (window.DirectionCaption() == kNormalToMorse) {
@@ -53,9 +57,11 @@ void RunTranslation(TranslationWindow& window, const CodeTable& table, std::u16s
   ShowFinalOutput(window, OutputText);
   // Emptied with its storage: a large run must not pin its output's memory.
   OutputText = std::u16string();
-  try {
-    window.ShowDefaultCursor();
-  } catch (...) {
+  if (waitCursorAsked) {
+    try {
+      window.ShowDefaultCursor();
+    } catch (...) {
+    }
   }
 }
 

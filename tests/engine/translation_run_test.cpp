@@ -189,8 +189,8 @@ TEST_F(TranslationRun, FailureWhileTranslatingShowsTheOutputSoFarInBothDirection
 
 // Whichever of the window's calls fails, nothing escapes the run, the input is
 // never a stale or partial copy, the accumulator ends empty, the box holds
-// either a prefix of the output or nothing, and the default cursor is asked
-// for last.
+// either a prefix of the output or nothing, and once the wait cursor was asked
+// for, the default cursor is asked for last.
 TEST_F(TranslationRun, SurvivesAFailureOfAnyWindowCall) {
   for (const std::u16string_view caption : {kNormalToMorse, kMorseToNormal}) {
     const std::u16string input = caption == kNormalToMorse ? u"chata\r\nb" : u"----/.-/\r\n-.../";
@@ -204,7 +204,13 @@ TEST_F(TranslationRun, SurvivesAFailureOfAnyWindowCall) {
       InputText = u"earlier input";
       Run();
       ASSERT_FALSE(window.calls.empty());
-      EXPECT_EQ(window.calls.back().rfind("ShowDefaultCursor", 0), 0u);
+      if (failing == 1) {
+        // No wait cursor was asked for, so no default cursor is asked back.
+        EXPECT_EQ(window.calls,
+                  (std::vector<std::string>{"InputBoxText threw", "ReplaceOutputBoxText"}));
+      } else {
+        EXPECT_EQ(window.calls.back().rfind("ShowDefaultCursor", 0), 0u);
+      }
       EXPECT_TRUE(OutputText.empty());
       EXPECT_TRUE(InputText == input || (failing == 1 && InputText.empty()))
           << ::testing::PrintToString(InputText);
