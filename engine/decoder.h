@@ -55,7 +55,8 @@ inline constexpr std::size_t kDecodeBlock = 4096;
 // (a space for the empty code, nothing for a code no row holds). CR LF pairs
 // are copied where they stand, even inside a code, which goes on gathering
 // after them. Stops silently at the end of the input or at any other
-// character, dropping a code no "/" has closed. `table` must have been filled.
+// character, dropping a code no "/" has closed. `table` must have been filled,
+// and `InputText` must not view `OutputText`, which may move as it grows.
 //
 // After every "/" it calls `showOutput` with a view of the whole output so
 // far, valid only during that call. Read the output from that view: while the

@@ -110,7 +110,8 @@ static_assert([] {
 // "ch", and copies CR LF pairs unchanged. Stops silently at the end of the
 // input or at the first character it cannot translate, keeping what it has
 // appended. Characters are UTF-16 code units, so a surrogate, a lone CR or
-// LF, a no-break space or a combining mark is untranslatable.
+// LF, a no-break space or a combining mark is untranslatable. `InputText`
+// must not view `OutputText`, which may move as it grows.
 //
 // After every translated unit it calls `showOutput` with a view of the whole
 // output so far, valid only during that call. Read the output from that view:
