@@ -81,6 +81,26 @@ TEST(Encoder, LineBreaksPassOnlyAsCarriageReturnLineFeedPairs) {
   }
 }
 
+// Plain characters are looked up four at a time: a digraph, a line break or a
+// stop must be found wherever it falls against those groups.
+TEST(Encoder, FindsDigraphsLineBreaksAndStopsAtEveryOffset) {
+  for (std::size_t offset = 0; offset < 10; ++offset) {
+    SCOPED_TRACE(offset);
+    const std::u16string lead(offset, u'e');
+    std::u16string sent;
+    for (std::size_t i = 0; i < offset; ++i) {
+      sent += u"./";
+    }
+    const std::u16string eights = u"eeeeeeee";
+    const std::u16string eightsSent = u"./././././././.";
+    ExpectEncodes({lead + u"ch" + eights, sent + u"----/" + eightsSent + u"/", offset + 9});
+    ExpectEncodes({lead + u"c" + eights, sent + u"-.-./" + eightsSent + u"/", offset + 9});
+    ExpectEncodes({lead + u"\r\n" + eights, sent + u"\r\n" + eightsSent + u"/", offset + 9});
+    ExpectEncodes({lead + u"\r" + eights, sent, offset});
+    ExpectEncodes({lead + u"#" + eights, sent, offset});
+  }
+}
+
 TEST(Encoder, StopsSilentlyAtTheFirstUntranslatableCharacter) {
   const char16_t untranslatable[] = {
       u'\t',     u'"',      u'(',      u'#',      u'\'',     u'_',      u'+',      u'@',
