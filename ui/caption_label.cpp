@@ -23,19 +23,10 @@ CaptionLabel::CaptionLabel(const QString& caption, Qt::Alignment horizontal, QWi
 
 void CaptionLabel::Click() { emit clicked(); }
 
-void CaptionLabel::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) {
-    leftPressed_ = true;
-  }
-}
+void CaptionLabel::mousePressEvent(QMouseEvent* event) { click_.Press(*event); }
 
 void CaptionLabel::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) {
-    return;
-  }
-  const bool click = leftPressed_ && rect().contains(event->position().toPoint());
-  leftPressed_ = false;
-  if (click) {
+  if (click_.Release(*event, rect())) {
     Click();
   }
 }

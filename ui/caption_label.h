@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include "ui/click_tracker.h"
+
 class QMouseEvent;
 
 namespace dorvexa {
@@ -27,7 +29,7 @@ class CaptionLabel : public QLabel {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  bool leftPressed_ = false;
+  ClickTracker click_;
 };
 
 }  // namespace dorvexa

@@ -106,20 +106,11 @@ bool FrmOProgramu::event(QEvent* event) {
   return QDialog::event(event);
 }
 
-void FrmOProgramu::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) {
-    pressedOnForm_ = true;
-  }
-}
+void FrmOProgramu::mousePressEvent(QMouseEvent* event) { clickOnForm_.Press(*event); }
 
-// A click is a left press and release on the margin, as on the picture.
+// A click on the margin counts as on the picture: a left press and release.
 void FrmOProgramu::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) {
-    return;
-  }
-  const bool click = pressedOnForm_ && rect().contains(event->position().toPoint());
-  pressedOnForm_ = false;
-  if (click) {
+  if (clickOnForm_.Release(*event, rect())) {
     Form_Click();
   }
 }

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "ui/click_tracker.h"
+
 class QKeyEvent;
 class QMouseEvent;
 
@@ -35,7 +37,7 @@ class FrmOProgramu : public QDialog {
   void Unload();
 
   PictureBox* imgInfo_;
-  bool pressedOnForm_ = false;
+  ClickTracker clickOnForm_;
 };
 
 // Opens the About window afresh over `mainWindow`, modally, and returns once it

@@ -21,19 +21,12 @@ void PictureBox::paintEvent(QPaintEvent*) {
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) {
-    leftPressed_ = true;
-  }
+  click_.Press(*event);
   emit mouseDown(*event);
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) {
-    return;
-  }
-  const bool click = leftPressed_ && rect().contains(event->position().toPoint());
-  leftPressed_ = false;
-  if (click) {
+  if (click_.Release(*event, rect())) {
     Click();
   }
 }

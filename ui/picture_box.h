@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "ui/click_tracker.h"
+
 class QMouseEvent;
 class QPaintEvent;
 
@@ -36,7 +38,7 @@ class PictureBox : public QWidget {
 
  private:
   QPixmap picture_;
-  bool leftPressed_ = false;
+  ClickTracker click_;
 };
 
 }  // namespace dorvexa
