@@ -129,17 +129,17 @@ class AccessibilityTest : public QObject {
   // caption and offers nothing to press; so does the title strip, as the
   // caption it depicts.
   void staticText() {
-    for (const dorvexa::ControlRow& spec : dorvexa::WindowControls()) {
-      const bool label = spec.kind == dorvexa::ControlKind::kLabel;
-      if (!(label || spec.name == "imgTitulek") || spec.name == "lblSmerDekodovani") {
+    for (const dorvexa::ControlRow& row : dorvexa::WindowControls()) {
+      const bool label = row.kind == dorvexa::ControlKind::kLabel;
+      if (!(label || row.name == "imgTitulek") || row.name == "lblSmerDekodovani") {
         continue;
       }
-      const QByteArray name(spec.name.data(), static_cast<qsizetype>(spec.name.size()));
+      const QByteArray name(row.name.data(), static_cast<qsizetype>(row.name.size()));
       QAccessibleInterface* text = Control(name.constData());
       QVERIFY2(text != nullptr, name.constData());
       QVERIFY2(text->role() == QAccessible::StaticText, name.constData());
       QCOMPARE(text->text(QAccessible::Name),
-               label ? ToQString(spec.caption) : QStringLiteral("Dorvexa 1.5"));
+               label ? ToQString(row.caption) : QStringLiteral("Dorvexa 1.5"));
       QVERIFY2(
           text->actionInterface() == nullptr || text->actionInterface()->actionNames().isEmpty(),
           name.constData());
