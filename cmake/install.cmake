@@ -3,12 +3,6 @@
 
 include(GNUInstallDirs)
 
-# The name the desktop knows the program by: reverse domain of the project's
-# home, dorvexa.example.
-set(DORVEXA_APP_ID example.dorvexa.Dorvexa)
-# The version users see, as in the window and the About data: major.minor of project().
-set(DORVEXA_RELEASE ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
-
 add_subdirectory(tools/hicolor_icon)
 add_subdirectory(data)
 

@@ -7,6 +7,8 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Dorvexa"));
   QApplication::setApplicationVersion(QStringLiteral(DORVEXA_VERSION));
+  // Lets the desktop match the window to its menu entry and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral(DORVEXA_APP_ID));
   dorvexa::InstallAccessibility();
   dorvexa::FrmMorse window;
   window.show();
