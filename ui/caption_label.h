@@ -4,8 +4,6 @@
 
 #include "ui/click_tracker.h"
 
-class QMouseEvent;
-
 namespace dorvexa {
 
 // A label: its caption in one line along the top edge, white on an opaque

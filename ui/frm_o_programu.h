@@ -5,7 +5,6 @@
 #include "ui/click_tracker.h"
 
 class QKeyEvent;
-class QMouseEvent;
 
 namespace dorvexa {
 

@@ -5,7 +5,6 @@
 
 #include "ui/click_tracker.h"
 
-class QMouseEvent;
 class QPaintEvent;
 
 namespace dorvexa {
