@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iterator>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -119,19 +117,11 @@ TEST_F(Decoder, LookupCoversEveryRow) {
 TEST_F(Decoder, AFailingReceiverLeavesTheOutputMadeBeforeIt) {
   const std::u16string_view input = u"----//.-\r\n/......./-.../";
   const std::u16string_view notified[] = {u"ch", u"ch ", u"ch \r\na", u"ch \r\na", u"ch \r\nab"};
-  for (std::size_t failing = 1; failing <= std::size(notified); ++failing) {
-    std::u16string output;
-    std::size_t count = 0;
-    EXPECT_THROW(morse::DecodeMorse(table_, input, output,
-                                    [&](std::u16string_view seen) {
-                                      EXPECT_EQ(seen, notified[count]);
-                                      if (++count == failing) {
-                                        throw std::bad_alloc();
-                                      }
-                                    }),
-                 std::bad_alloc);
-    EXPECT_EQ(output, notified[failing - 1]);
-  }
+  ExpectFailingReceiverKeepsOutputSoFar(
+      [&](std::u16string& output, auto receiver) {
+        morse::DecodeMorse(table_, input, output, receiver);
+      },
+      notified);
 }
 
 // The output's room is claimed a block of input at a time: codes and line

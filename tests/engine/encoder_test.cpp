@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iterator>
-#include <new>
 #include <string>
 #include <string_view>
 
@@ -203,19 +201,9 @@ TEST(Encoder, AFailingReceiverLeavesTheOutputOfTheUnitsBeforeIt) {
   const std::u16string_view input = u"ch a\r\nb";
   const std::u16string_view notified[] = {u"----/", u"----//", u"----//.-/", u"----//.-/\r\n",
                                           u"----//.-/\r\n-.../"};
-  for (std::size_t failing = 1; failing <= std::size(notified); ++failing) {
-    std::u16string output;
-    std::size_t count = 0;
-    EXPECT_THROW(morse::EncodeText(input, output,
-                                   [&](std::u16string_view seen) {
-                                     EXPECT_EQ(seen, notified[count]);
-                                     if (++count == failing) {
-                                       throw std::bad_alloc();
-                                     }
-                                   }),
-                 std::bad_alloc);
-    EXPECT_EQ(output, notified[failing - 1]);
-  }
+  ExpectFailingReceiverKeepsOutputSoFar(
+      [&](std::u16string& output, auto receiver) { morse::EncodeText(input, output, receiver); },
+      notified);
 }
 
 // The output's room is claimed a little at a time: units written where one

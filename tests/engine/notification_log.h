@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,3 +54,26 @@ class NotificationLog {
   std::vector<std::size_t> sizes_;
   std::u16string added_;
 };
+
+// For each notification in turn, a receiver that throws std::bad_alloc there:
+// the failure passes through `translate(output, receiver)`, and the output
+// holds exactly what that notification carried. `notified` lists every
+// notification of the translation in order.
+template <typename Translate>
+void ExpectFailingReceiverKeepsOutputSoFar(Translate translate,
+                                           std::span<const std::u16string_view> notified) {
+  for (std::size_t failing = 1; failing <= notified.size(); ++failing) {
+    SCOPED_TRACE(failing);
+    std::u16string output;
+    std::size_t count = 0;
+    EXPECT_THROW(translate(output,
+                           [&](std::u16string_view seen) {
+                             EXPECT_EQ(seen, notified[count]);
+                             if (++count == failing) {
+                               throw std::bad_alloc();
+                             }
+                           }),
+                 std::bad_alloc);
+    EXPECT_EQ(output, notified[failing - 1]);
+  }
+}
