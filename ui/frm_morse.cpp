@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "ui/box_fonts.h"
+#include "ui/box_text.h"
 #include "ui/caption_label.h"
 #include "ui/picture_box.h"
 #include "ui/text_box.h"
@@ -22,8 +23,6 @@ static void RegisterPictures() {
 namespace dorvexa {
 
 namespace {
-
-QString ToQString(std::u16string_view text) { return QStringView(text).toString(); }
 
 QFont LabelFont(const ControlFont& choice) {
   QFont font(ToQString(choice.face));

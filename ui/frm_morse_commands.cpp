@@ -1,6 +1,7 @@
 #include <QKeyEvent>
 
 #include "ui/box_fonts.h"
+#include "ui/box_text.h"
 #include "ui/caption_label.h"
 #include "ui/frm_morse.h"
 #include "ui/keys.h"
@@ -31,7 +32,7 @@ void FrmMorse::lblSmerDekodovani_Click() {
 void FrmMorse::SetDirection(const DirectionFonts& direction) {
   txtVstup->SetBoxFont(direction.input);
   txtVystup->SetBoxFont(direction.output);
-  const QString caption = QStringView(direction.caption).toString();
+  const QString caption = ToQString(direction.caption);
   lblSmerDekodovani->setText(caption);
   lblSmerDekodovani->setAccessibleDescription(caption);
 }

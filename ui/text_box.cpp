@@ -11,12 +11,6 @@
 
 namespace dorvexa {
 
-namespace {
-
-QString ToQString(std::u16string_view text) { return QStringView(text).toString(); }
-
-}  // namespace
-
 TextBox::TextBox(const ControlFont& font, QWidget* parent) : QPlainTextEdit(parent) {
   setFrameShape(QFrame::NoFrame);
   QPalette colours = palette();

@@ -6,16 +6,16 @@
 #include <QTest>
 #include <memory>
 
+#include "ui/box_text.h"
 #include "ui/caption_label.h"
 #include "ui/frm_morse.h"
 #include "ui/picture_box.h"
 #include "ui/window_layout.h"
 
 using dorvexa::FrmMorse;
+using dorvexa::ToQString;
 
 namespace {
-
-QString ToQString(std::u16string_view text) { return QStringView(text).toString(); }
 
 // Searches the window's accessible tree the way a screen reader does: by name,
 // from the top, so a control that is not reachable from the window is not found.
