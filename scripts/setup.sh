@@ -16,7 +16,7 @@ packages=(
   # the metric-compatible stand-ins for Times New Roman and Courier New
   fonts-liberation2 fontconfig
   # desktop integration checks and packaging
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()
