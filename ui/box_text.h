@@ -16,10 +16,6 @@ std::u16string EngineTextFromBox(QStringView rawText);
 // pair into one line break by itself. Valid only while `text` is.
 QString BoxTextFromEngine(std::u16string_view text);
 
-// Whether a text is Morse: not empty, and nothing but ".", "-", "/" and line
-// breaks (CR, LF and a document's U+2028 and U+2029).
-bool IsMorseText(QStringView text);
-
 // A text of the window's tables (a caption, a font face) as a QString of its own.
 inline QString ToQString(std::u16string_view text) { return QStringView(text).toString(); }
 

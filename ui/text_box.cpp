@@ -1,17 +1,19 @@
 #include "ui/text_box.h"
 
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include "ui/box_text.h"
 #include "ui/keys.h"
 
 namespace dorvexa {
 
-TextBox::TextBox(const ControlFont& font, QWidget* parent) : QPlainTextEdit(parent) {
+TextBox::TextBox(const ControlFont& font, QWidget* parent)
+    : QPlainTextEdit(parent), longRuns_(*document()) {
   setFrameShape(QFrame::NoFrame);
   QPalette colours = palette();
   colours.setColor(QPalette::Base, QColor(0x00, 0x00, 0xFF));
@@ -26,6 +28,13 @@ TextBox::TextBox(const ControlFont& font, QWidget* parent) : QPlainTextEdit(pare
   setAttribute(Qt::WA_NoMousePropagation);
   // The text area gets the pointer moves; they must arrive without a button held.
   viewport()->setMouseTracking(true);
+  // The document tells of a change before it lays the text out again, so the
+  // new text is laid out with the wrap it needs.
+  connect(document(), &QTextDocument::contentsChange, this,
+          [this](int position, int removed, int added) {
+            longRuns_.Change(position, removed, added);
+            WrapByContent();
+          });
   QFont initial = this->font();
   initial.setItalic(font.italic);
   initial.setWeight(QFont::Normal);
@@ -34,34 +43,41 @@ TextBox::TextBox(const ControlFont& font, QWidget* parent) : QPlainTextEdit(pare
 }
 
 void TextBox::SetBoxFont(const BoxFont& font) {
-  const bool morseFace = font.face == kMorseFace;
-  // The wrap policy first, so the text is never laid out with the wrong one.
-  WrapFor(morseFace, document()->toRawText());
   QFont changed = this->font();
   changed.setFamily(ToQString(font.face));
-  changed.setStyleHint(morseFace ? QFont::TypeWriter : QFont::Serif);
+  changed.setStyleHint(font.face == kMorseFace ? QFont::TypeWriter : QFont::Serif);
   changed.setPixelSize(font.pixelSize);
+  // Measured in the new face first, so the text is never laid out with the wrong wrap.
+  MeasureRuns(changed);
   setFont(changed);
 }
 
-void TextBox::ReplaceText(const QString& text) {
-  WrapFor(font().family() == ToQString(kMorseFace), text);
-  setPlainText(text);
+void TextBox::ReplaceText(const QString& text) { setPlainText(text); }
+
+void TextBox::MeasureRuns(const QFont& font) {
+  longRuns_.Measure(font, LineWidth());
+  WrapByContent();
 }
 
-void TextBox::insertFromMimeData(const QMimeData* source) {
-  // Morse pasted into the plain face, before a switch: wrapped at words, a
-  // long paste would hold the window for seconds.
-  const QString raw = document()->toRawText();
-  if (source->hasText() && IsMorseText(source->text()) && (raw.isEmpty() || IsMorseText(raw))) {
-    setWordWrapMode(QTextOption::WrapAnywhere);
+void TextBox::WrapByContent() {
+  const auto mode =
+      longRuns_.Any() ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+  if (wordWrapMode() != mode) {
+    setWordWrapMode(mode);
   }
-  QPlainTextEdit::insertFromMimeData(source);
 }
 
-void TextBox::WrapFor(bool morseFace, QStringView text) {
-  setWordWrapMode(morseFace || IsMorseText(text) ? QTextOption::WrapAnywhere
-                                                 : QTextOption::WrapAtWordBoundaryOrAnywhere);
+qreal TextBox::LineWidth() const {
+  // What the document's layout leaves a line of the text area.
+  return viewport()->width() - 2 * document()->documentMargin() - cursorWidth();
+}
+
+void TextBox::resizeEvent(QResizeEvent* event) {
+  QPlainTextEdit::resizeEvent(event);
+  // The window sizes its boxes once, while they are still empty.
+  if (event->size().width() != event->oldSize().width()) {
+    MeasureRuns(font());
+  }
 }
 
 void TextBox::keyPressEvent(QKeyEvent* event) {

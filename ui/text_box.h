@@ -3,10 +3,11 @@
 #include <QPlainTextEdit>
 
 #include "ui/box_fonts.h"
+#include "ui/long_runs.h"
 #include "ui/window_layout.h"
 
 class QKeyEvent;
-class QMimeData;
+class QResizeEvent;
 class QMouseEvent;
 
 namespace dorvexa {
@@ -35,13 +36,18 @@ class TextBox : public QPlainTextEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
-  void insertFromMimeData(const QMimeData* source) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // Morse has no words, and Qt's word wrapping costs the square of the length
-  // of a run without spaces: a box wraps anywhere while it is in the Morse
-  // face or holds Morse text, which it still does after a direction switch.
-  void WrapFor(bool morseFace, QStringView text);
+  // The wrap policy goes by what the box holds, not by its face: at words
+  // while every run without a break fits a line, anywhere once a longer one
+  // is there (a Morse line is one), where Qt's word wrapping would cost the
+  // square of the run's length.
+  void MeasureRuns(const QFont& font);
+  void WrapByContent();
+  qreal LineWidth() const;
+
+  LongRuns longRuns_;
 };
 
 }  // namespace dorvexa
