@@ -10,32 +10,132 @@ namespace dorvexa {
 namespace {
 
 constexpr std::size_t kCodeUnits = 0x10000;
+constexpr std::uint8_t kWideInAll = (1U << LongRuns::kFaces) - 1;
+
+// Looked up once per character of every text set, so made once.
+const std::vector<std::uint8_t>& BreakTable() {
+  static const std::vector<std::uint8_t> table = [] {
+    std::vector<std::uint8_t> breaks(kCodeUnits);
+    for (std::size_t unit = 0; unit < kCodeUnits; ++unit) {
+      breaks[unit] = LongRuns::IsBreak(QChar(static_cast<char16_t>(unit))) ? 1 : 0;
+    }
+    return breaks;
+  }();
+  return table;
+}
 
 }  // namespace
 
+// Splits the characters it is fed into runs and keeps the long ones, from
+// one insertion point in the list on.
+class LongRuns::Walk {
+ public:
+  Walk(LongRuns& owner, int from)
+      : owner_(owner),
+        insertAt_(std::lower_bound(owner.runs_.begin(), owner.runs_.end(), from,
+                                   [](const Run& run, int at) { return run.start < at; })),
+        runStart_(from) {}
+
+  void Feed(QChar c, int position) {
+    if (breaks_[c.unicode()]) {
+      Close(position);
+      runStart_ = position + 1;
+      width_.fill(0);
+      wideIn_ = 0;
+    } else if (wideIn_ != kWideInAll) {
+      Widen(c);
+    }
+  }
+
+  // The same for a whole text, which may be all of a big one: kept in locals.
+  void Feed(QStringView text, int from) {
+    static_assert(kFaces == 2);
+    const char16_t* units = text.utf16();
+    const std::uint8_t* breaks = breaks_.data();
+    float* morse = owner_.advances_[0].data();
+    float* plain = owner_.advances_[1].data();
+    float morseWidth = width_[0];
+    float plainWidth = width_[1];
+    std::uint8_t wideIn = wideIn_;
+    for (qsizetype index = 0; index < text.size(); ++index) {
+      const char16_t unit = units[index];
+      if (breaks[unit] != 0) {
+        wideIn_ = wideIn;
+        Close(from + static_cast<int>(index));
+        runStart_ = from + static_cast<int>(index) + 1;
+        morseWidth = plainWidth = 0;
+        wideIn = 0;
+      } else if (wideIn != kWideInAll) {
+        morseWidth += morse[unit] >= 0 ? morse[unit] : Measured(0, unit);
+        plainWidth += plain[unit] >= 0 ? plain[unit] : Measured(1, unit);
+        wideIn = static_cast<std::uint8_t>(wideIn | (morseWidth > lineWidth_ ? 1U : 0U) |
+                                           (plainWidth > lineWidth_ ? 2U : 0U));
+      }
+    }
+    width_ = {morseWidth, plainWidth};
+    wideIn_ = wideIn;
+  }
+
+  // A stretch known to hold no break: read only until its run is wide in every face.
+  void FeedQuiet(int from, int to) {
+    for (int position = from; position < to && wideIn_ != kWideInAll; ++position) {
+      Widen(owner_.document_.characterAt(position));
+    }
+  }
+
+  void Close(int end) {
+    if (wideIn_ != 0) {
+      insertAt_ = std::next(owner_.runs_.insert(insertAt_, Run{runStart_, end, wideIn_}));
+      for (int face = 0; face < kFaces; ++face) {
+        owner_.wideCount_[static_cast<std::size_t>(face)] += (wideIn_ >> face) & 1U;
+      }
+    }
+  }
+
+ private:
+  float Measured(std::size_t face, char16_t unit) {
+    const QFontMetricsF metrics(owner_.faces_[face]);
+    const QChar c(unit);
+    // A surrogate half alone has no glyph; its pair is about a character wide.
+    const auto advance = static_cast<float>(c.isSurrogate() ? metrics.averageCharWidth()
+                                                            : metrics.horizontalAdvance(c));
+    owner_.advances_[face][unit] = advance;
+    return advance;
+  }
+
+  void Widen(QChar c) {
+    for (std::size_t face = 0; face < kFaces; ++face) {
+      const float advance = owner_.advances_[face][c.unicode()];
+      width_[face] += advance >= 0 ? advance : Measured(face, c.unicode());
+      if (width_[face] > lineWidth_) {
+        wideIn_ = static_cast<std::uint8_t>(wideIn_ | (1U << face));
+      }
+    }
+  }
+
+  LongRuns& owner_;
+  const std::vector<std::uint8_t>& breaks_ = BreakTable();
+  std::vector<Run>::iterator insertAt_;
+  int runStart_;
+  const float lineWidth_ = static_cast<float>(owner_.lineWidth_);
+  std::array<float, kFaces> width_{};
+  std::uint8_t wideIn_ = 0;
+};
+
 LongRuns::LongRuns(QTextDocument& document) : document_(document) {}
 
-bool LongRuns::IsBreak(QChar c) {
-  return c != QChar::Nbsp && c != u'\u202F' && c != u'\u2007' && (c.isSpace() || c == u'\u200B');
-}
-
-void LongRuns::Measure(const QFont& font, qreal lineWidth) {
-  font_ = font;
+void LongRuns::Measure(const std::array<QFont, kFaces>& faces, qreal lineWidth) {
+  faces_ = faces;
   lineWidth_ = lineWidth;
-  advances_.assign(kCodeUnits, -1.0F);
-  runs_.clear();
-  Scan(0, TextEnd(), {}, 0, document_.toRawText());
-}
-
-qreal LongRuns::Advance(QChar c) {
-  float& advance = advances_[c.unicode()];
-  if (advance < 0) {
-    const QFontMetricsF metrics(font_);
-    // A surrogate half alone has no glyph; its pair is about a character wide.
-    advance = static_cast<float>(c.isSurrogate() ? metrics.averageCharWidth()
-                                                 : metrics.horizontalAdvance(c));
+  for (auto& advances : advances_) {
+    advances.assign(kCodeUnits, -1.0F);
   }
-  return advance;
+  runs_.clear();
+  wideCount_.fill(0);
+  Walk walk(*this, 0);
+  const QString text = document_.toRawText();
+  walk.Feed(text, 0);
+  walk.Close(static_cast<int>(text.size()));
 }
 
 int LongRuns::TextEnd() const {
@@ -50,6 +150,9 @@ void LongRuns::Change(int position, int removed, int added) {
                                 [](const Run& run, int at) { return run.end < at; });
   auto last = first;
   while (last != runs_.end() && last->start <= position + removed) {
+    for (int face = 0; face < kFaces; ++face) {
+      wideCount_[static_cast<std::size_t>(face)] -= (last->wideIn >> face) & 1U;
+    }
     ++last;
   }
   int from = position;
@@ -66,69 +169,38 @@ void LongRuns::Change(int position, int removed, int added) {
   const int end = TextEnd();
   const int addedFrom = std::min(position, end);
   const int addedTo = std::min(position + added, end);
-  to = std::clamp(to + delta, addedTo, end);
+  const int touchedFrom = from;
+  const int touchedTo = std::clamp(to + delta, addedTo, end);
   // Outside the touched runs the text's runs are short, so these walks are too.
   while (from > 0 && !IsBreak(document_.characterAt(from - 1))) {
     --from;
   }
+  to = touchedTo;
   while (to < end && !IsBreak(document_.characterAt(to))) {
     ++to;
   }
-  QString text;
-  if (addedTo > addedFrom) {
+
+  Walk walk(*this, from);
+  const int quietFrom = std::min(touchedFrom, addedFrom);
+  for (int at = from; at < quietFrom; ++at) {
+    walk.Feed(document_.characterAt(at), at);
+  }
+  walk.FeedQuiet(quietFrom, addedFrom);
+  if (addedTo - addedFrom > end / 2) {
+    // Most of the text, as when a text is set: the whole in one copy is cheaper.
+    const QString text = document_.toRawText();
+    walk.Feed(QStringView(text).mid(addedFrom, addedTo - addedFrom), addedFrom);
+  } else if (addedTo > addedFrom) {
     QTextCursor cursor(&document_);
     cursor.setPosition(addedFrom);
     cursor.setPosition(addedTo, QTextCursor::KeepAnchor);
-    text = cursor.selectedText();
+    walk.Feed(cursor.selectedText(), addedFrom);
   }
-  Scan(from, to, {Run{std::min(from, addedFrom), addedFrom}, Run{addedTo, to}}, addedFrom, text);
-}
-
-void LongRuns::Scan(int from, int to, const std::array<Run, 2>& quiet, int addedFrom,
-                    const QString& added) {
-  const auto at = [&](int position) {
-    const int inAdded = position - addedFrom;
-    return inAdded >= 0 && inAdded < added.size() ? added[inAdded]
-                                                  : document_.characterAt(position);
-  };
-  auto insertAt =
-      std::lower_bound(runs_.begin(), runs_.end(), from,
-                       [](const Run& run, int position) { return run.start < position; });
-  int runStart = from;
-  qreal width = 0;
-  bool wide = false;
-  const auto close = [&](int runEnd) {
-    if (wide) {
-      insertAt = std::next(runs_.insert(insertAt, Run{runStart, runEnd}));
-    }
-  };
-  for (int position = from; position < to;) {
-    const auto stretch = std::find_if(quiet.begin(), quiet.end(), [&](const Run& part) {
-      return part.start == position && part.end > position;
-    });
-    if (stretch != quiet.end()) {
-      // Part of a run that was long and holds no break: read only until the
-      // run is long again.
-      for (int inside = position; inside < stretch->end && !wide; ++inside) {
-        width += Advance(at(inside));
-        wide = width > lineWidth_;
-      }
-      position = stretch->end;
-      continue;
-    }
-    const QChar c = at(position);
-    if (IsBreak(c)) {
-      close(position);
-      runStart = position + 1;
-      width = 0;
-      wide = false;
-    } else if (!wide) {
-      width += Advance(c);
-      wide = width > lineWidth_;
-    }
-    ++position;
+  walk.FeedQuiet(addedTo, touchedTo);
+  for (int at = touchedTo; at < to; ++at) {
+    walk.Feed(document_.characterAt(at), at);
   }
-  close(to);
+  walk.Close(to);
 }
 
 }  // namespace dorvexa

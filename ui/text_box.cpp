@@ -39,29 +39,36 @@ TextBox::TextBox(const ControlFont& font, QWidget* parent)
   initial.setItalic(font.italic);
   initial.setWeight(QFont::Normal);
   setFont(initial);
+  MeasureRuns();
   SetBoxFont({font.face, font.pixelSize});
 }
 
 void TextBox::SetBoxFont(const BoxFont& font) {
-  QFont changed = this->font();
-  changed.setFamily(ToQString(font.face));
-  changed.setStyleHint(font.face == kMorseFace ? QFont::TypeWriter : QFont::Serif);
-  changed.setPixelSize(font.pixelSize);
-  // Measured in the new face first, so the text is never laid out with the wrong wrap.
-  MeasureRuns(changed);
-  setFont(changed);
+  // The wrap for the new face first, so the text is never laid out with the wrong one.
+  morseFace_ = font.face == kMorseFace;
+  WrapByContent();
+  setFont(FaceFont(font));
 }
 
 void TextBox::ReplaceText(const QString& text) { setPlainText(text); }
 
-void TextBox::MeasureRuns(const QFont& font) {
-  longRuns_.Measure(font, LineWidth());
+QFont TextBox::FaceFont(const BoxFont& face) const {
+  QFont changed = font();
+  changed.setFamily(ToQString(face.face));
+  changed.setStyleHint(face.face == kMorseFace ? QFont::TypeWriter : QFont::Serif);
+  changed.setPixelSize(face.pixelSize);
+  return changed;
+}
+
+void TextBox::MeasureRuns() {
+  // Both faces at once, so a direction switch reads no text.
+  longRuns_.Measure({FaceFont(kMorseBoxFont), FaceFont(kPlainBoxFont)}, LineWidth());
   WrapByContent();
 }
 
 void TextBox::WrapByContent() {
-  const auto mode =
-      longRuns_.Any() ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+  const auto mode = longRuns_.Any(morseFace_ ? 0 : 1) ? QTextOption::WrapAnywhere
+                                                      : QTextOption::WrapAtWordBoundaryOrAnywhere;
   if (wordWrapMode() != mode) {
     setWordWrapMode(mode);
   }
@@ -76,7 +83,7 @@ void TextBox::resizeEvent(QResizeEvent* event) {
   QPlainTextEdit::resizeEvent(event);
   // The window sizes its boxes once, while they are still empty.
   if (event->size().width() != event->oldSize().width()) {
-    MeasureRuns(font());
+    MeasureRuns();
   }
 }
 

@@ -43,11 +43,13 @@ class TextBox : public QPlainTextEdit {
   // while every run without a break fits a line, anywhere once a longer one
   // is there (a Morse line is one), where Qt's word wrapping would cost the
   // square of the run's length.
-  void MeasureRuns(const QFont& font);
+  QFont FaceFont(const BoxFont& face) const;
+  void MeasureRuns();
   void WrapByContent();
   qreal LineWidth() const;
 
   LongRuns longRuns_;
+  bool morseFace_ = false;
 };
 
 }  // namespace dorvexa

@@ -10,6 +10,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <random>
 
@@ -26,21 +28,26 @@ const QString kCzech =
 const QString kMorseLine = QStringLiteral(".--./.-./../.-../../.../").repeated(8);
 
 // The runs a whole scan of the text finds, measured as the tracker measures.
-std::vector<LongRuns::Run> LongRunsOf(const QString& text, const QFont& font, qreal lineWidth) {
-  const QFontMetricsF metrics(font);
+std::vector<LongRuns::Run> LongRunsOf(const QString& text, const std::array<QFont, 2>& faces,
+                                      qreal lineWidth) {
   std::vector<LongRuns::Run> runs;
   int start = 0;
-  qreal width = 0;
+  std::array<qreal, 2> width{};
   for (int position = 0; position <= text.size(); ++position) {
     if (position == text.size() || LongRuns::IsBreak(text[position])) {
-      if (width > lineWidth) {
-        runs.push_back({start, position});
+      const auto wideIn = static_cast<std::uint8_t>((width[0] > lineWidth ? 1 : 0) |
+                                                    (width[1] > lineWidth ? 2 : 0));
+      if (wideIn != 0) {
+        runs.push_back({start, position, wideIn});
       }
       start = position + 1;
-      width = 0;
+      width = {};
     } else {
-      width += text[position].isSurrogate() ? metrics.averageCharWidth()
-                                            : metrics.horizontalAdvance(text[position]);
+      for (std::size_t face = 0; face < 2; ++face) {
+        const QFontMetricsF metrics(faces[face]);
+        width[face] += text[position].isSurrogate() ? metrics.averageCharWidth()
+                                                    : metrics.horizontalAdvance(text[position]);
+      }
     }
   }
   return runs;
@@ -49,7 +56,7 @@ std::vector<LongRuns::Run> LongRunsOf(const QString& text, const QFont& font, qr
 QString Describe(const std::vector<LongRuns::Run>& runs) {
   QString text;
   for (const auto& run : runs) {
-    text += QStringLiteral("[%1, %2) ").arg(run.start).arg(run.end);
+    text += QStringLiteral("[%1, %2) in %3 ").arg(run.start).arg(run.end).arg(run.wideIn);
   }
   return text;
 }
@@ -157,10 +164,13 @@ class BoxWrapTest : public QObject {
     QTextDocument document;
     document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
     LongRuns runs(document);
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(13);
+    QFont morse(QStringLiteral("Courier New"));
+    morse.setPixelSize(12);
+    QFont plain(QStringLiteral("Times New Roman"));
+    plain.setPixelSize(13);
+    const std::array<QFont, 2> faces{morse, plain};
     constexpr qreal kLineWidth = 40;
-    runs.Measure(font, kLineWidth);
+    runs.Measure(faces, kLineWidth);
     connect(
         &document, &QTextDocument::contentsChange, this,
         [&runs](int position, int removed, int added) { runs.Change(position, removed, added); });
@@ -194,8 +204,13 @@ class BoxWrapTest : public QObject {
         cursor.insertText(between(0, 9) == 0 ? randomText(between(1, 60))
                                              : QString(alphabet[between(0, 5)]));
       }
-      const auto expected = LongRunsOf(document.toRawText(), font, kLineWidth);
+      const auto expected = LongRunsOf(document.toRawText(), faces, kLineWidth);
       withRuns += expected.empty() ? 0 : 1;
+      for (int face = 0; face < 2; ++face) {
+        QCOMPARE(runs.Any(face), std::any_of(expected.begin(), expected.end(), [face](auto run) {
+                   return (run.wideIn >> face) & 1;
+                 }));
+      }
       QVERIFY2(runs.Runs() == expected,
                qPrintable(QStringLiteral("step %1: %2instead of %3")
                               .arg(step)
