@@ -78,13 +78,17 @@ void TextBox::insertFromMimeData(const QMimeData* source) {
   if (source == nullptr || !source->hasText()) {
     return;
   }
+  // The plain text alone: Qt takes a text/markdown offered first as formatted
+  // text, and its marks go ("- " starts a list).
+  QMimeData plain;
+  plain.setText(source->text());
   // Morse pasted into the plain face, before a switch: wrapped at words, a
   // long paste would hold the window for seconds.
   const QString raw = document()->toRawText();
-  if (IsMorseText(source->text()) && (raw.isEmpty() || IsMorseText(raw))) {
+  if (IsMorseText(plain.text()) && (raw.isEmpty() || IsMorseText(raw))) {
     setWordWrapMode(QTextOption::WrapAnywhere);
   }
-  QPlainTextEdit::insertFromMimeData(source);
+  QPlainTextEdit::insertFromMimeData(&plain);
 }
 
 bool TextBox::canInsertFromMimeData(const QMimeData* source) const {

@@ -60,6 +60,19 @@ class BoxClipboardTest : public QObject {
     }
   }
 
+  // Another program may offer its text as Markdown first, as well as plain.
+  void paste_takesThePlainText() {
+    const QString morse = QStringLiteral("- .-/\n**--**/\n");
+    auto* offered = new QMimeData;
+    offered->setData(QStringLiteral("text/markdown"), morse.toUtf8());
+    offered->setText(morse);
+    QGuiApplication::clipboard()->setMimeData(offered);
+    for (QPlainTextEdit* box : {input_, output_}) {
+      box->paste();
+      QCOMPARE(box->toPlainText(), morse);
+    }
+  }
+
   void copy_takesTheTextAsItStands_data() {
     QTest::addColumn<QString>("raw");
     QTest::addColumn<QString>("copied");
