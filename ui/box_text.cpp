@@ -26,6 +26,12 @@ std::u16string EngineTextFromBox(QStringView rawText) {
   return text;
 }
 
+QString CopiedText(QStringView rawText) {
+  QString text = rawText.toString();
+  std::replace_if(text.begin(), text.end(), IsBoxLineBreak, QChar(u'\n'));
+  return text;
+}
+
 QString BoxTextFromEngine(std::u16string_view text) {
   return QString::fromRawData(reinterpret_cast<const QChar*>(text.data()),
                               static_cast<qsizetype>(text.size()));

@@ -16,6 +16,11 @@ std::u16string EngineTextFromBox(QStringView rawText);
 // pair into one line break by itself. Valid only while `text` is.
 QString BoxTextFromEngine(std::u16string_view text);
 
+// The text that a copy or a drag out of a box carries: each line break as
+// "\n", as other programs expect it, and every other character as it stands,
+// a no-break space included.
+QString CopiedText(QStringView rawText);
+
 // A text of the window's tables (a caption, a font face) as a QString of its own.
 inline QString ToQString(std::u16string_view text) { return QStringView(text).toString(); }
 

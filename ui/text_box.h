@@ -7,8 +7,9 @@
 #include "ui/window_layout.h"
 
 class QKeyEvent;
-class QResizeEvent;
+class QMimeData;
 class QMouseEvent;
+class QResizeEvent;
 
 namespace dorvexa {
 
@@ -37,6 +38,9 @@ class TextBox : public QPlainTextEdit {
   void keyPressEvent(QKeyEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void insertFromMimeData(const QMimeData* source) override;
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  QMimeData* createMimeDataFromSelection() const override;
 
  private:
   // The wrap policy goes by what the box holds, not by its face: at words

@@ -1,18 +1,20 @@
 // How fast a text box answers the user on long texts: the window's input box
 // against a bare QPlainTextEdit of the same size, face and wrap, the
-// toolkit's floor. Each interaction is one repetition of one iteration, timed
-// from the event until the box has painted; the p95 over the repetitions is
-// the figure that counts.
+// toolkit's floor. Each sample of an interaction is timed from the event until
+// the box has painted; the p95 over the samples is the figure that counts.
 //
 // The texts: (a) one line of 20 M Morse characters, (b) 5 M characters of
 // Czech prose in one paragraph, (c) 50 M characters of prose in ordinary
 // lines, (d) 200 M Morse characters without a line break. Select them with
 // --benchmark_filter. Qt 6.4 crashes laying out text (d), so a run without a
 // filter leaves it out; --benchmark_filter=/d_ runs it. DORVEXA_BOX_BENCH_SCALE
-// shrinks every text for a quick run, DORVEXA_BOX_BENCH_REPETITIONS sets the
-// samples of each interaction (20).
+// shrinks every text for a quick run, DORVEXA_BOX_BENCH_SAMPLES sets the
+// samples of each interaction (20) and DORVEXA_BOX_BENCH_BUDGET_S the seconds
+// after which an interaction takes no more (30). Run one pair per process
+// (--benchmark_filter=ours/a_) for its memory figure.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -106,9 +108,6 @@ QFont BoxFont(bool morse) {
 class Fixture {
  public:
   Fixture(bool ours, const Text& text) : ours_(ours), morse_(text.morse) {
-    const QString content = MakeText(text);
-    characters_ = content.size();
-    const long before = ResidentKilobytes();
     if (ours) {
       window_ = std::make_unique<dorvexa::FrmMorse>();
       direction_ = window_->findChild<dorvexa::CaptionLabel*>(QStringLiteral("lblSmerDekodovani"));
@@ -130,11 +129,18 @@ class Fixture {
       bare_->show();
     }
     QCoreApplication::processEvents();
-    QElapsedTimer timer;
-    timer.start();
-    box_->setPlainText(content);
-    Settle();
-    setMilliseconds_ = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    const long before = ResidentKilobytes();
+    {
+      const QString content = MakeText(text);
+      characters_ = content.size();
+      QElapsedTimer timer;
+      timer.start();
+      box_->setPlainText(content);
+      Settle();
+      setMilliseconds_ = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    }
+    // What the box keeps, without the made text's copies.
+    malloc_trim(0);
     memoryKilobytes_ = ResidentKilobytes() - before;
     box_->setFocus();
     MoveCaretTo(characters_ / 2);
@@ -256,40 +262,59 @@ const Step kSteps[] = {
     {"direction_switch", nullptr, [](Fixture& f, int) { f.SwitchDirection(); }},
 };
 
+double Budget() {
+  bool ok = false;
+  const double seconds = qEnvironmentVariable("DORVEXA_BOX_BENCH_BUDGET_S").toDouble(&ok);
+  return ok && seconds > 0 ? seconds : 30.0;
+}
+
+int Samples() {
+  bool ok = false;
+  const int samples = qEnvironmentVariableIntValue("DORVEXA_BOX_BENCH_SAMPLES", &ok);
+  return ok && samples > 0 ? samples : 20;
+}
+
+// The sample at rank `fraction` of the sorted samples, as the p95 is read.
+double Rank(std::vector<double> samples, double fraction) {
+  std::sort(samples.begin(), samples.end());
+  const auto rank =
+      static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(samples.size())));
+  return samples[std::max<std::size_t>(rank, 1) - 1];
+}
+
+// Up to Samples() samples, fewer once the interaction's time budget is spent
+// (a sample of the bare box can take minutes); the reported time is the p95.
 void Interact(benchmark::State& state, bool ours, const Text& text, const Step& step) {
   Fixture& fixture = FixtureFor(ours, text);
-  static int sample = 0;
-  int blank = 0;
   for (auto _ : state) {
-    if (step.prepare) {
-      step.prepare(fixture, sample);
+    std::vector<double> samples;
+    int blank = 0;
+    QElapsedTimer spent;
+    spent.start();
+    while (static_cast<int>(samples.size()) < Samples() &&
+           (samples.empty() || static_cast<double>(spent.elapsed()) / 1e3 < Budget())) {
+      const int sample = static_cast<int>(samples.size());
+      if (step.prepare) {
+        step.prepare(fixture, sample);
+        fixture.Settle();
+      }
+      QElapsedTimer timer;
+      timer.start();
+      step.act(fixture, sample);
       fixture.Settle();
+      samples.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+      blank += fixture.ShowsText() ? 0 : 1;
     }
-    QElapsedTimer timer;
-    timer.start();
-    step.act(fixture, sample);
-    fixture.Settle();
-    state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
-    blank += fixture.ShowsText() ? 0 : 1;
-    ++sample;
+    state.SetIterationTime(Rank(samples, 0.95) / 1e3);
+    state.counters["p95_ms"] = Rank(samples, 0.95);
+    state.counters["median_ms"] = Rank(samples, 0.5);
+    state.counters["max_ms"] = Rank(samples, 1.0);
+    state.counters["samples"] = static_cast<double>(samples.size());
+    state.counters["blank_views"] = blank;
   }
-  state.counters["blank_views"] = blank;
   state.counters["set_text_ms"] = fixture.SetMilliseconds();
   state.counters["memory_per_text_byte"] = fixture.MemoryPerTextByte();
   state.counters["characters"] = static_cast<double>(fixture.Characters());
-}
-
-double P95(const std::vector<double>& samples) {
-  std::vector<double> sorted = samples;
-  std::sort(sorted.begin(), sorted.end());
-  const auto rank = static_cast<std::size_t>(std::ceil(0.95 * static_cast<double>(sorted.size())));
-  return sorted[std::max<std::size_t>(rank, 1) - 1];
-}
-
-int Repetitions() {
-  bool ok = false;
-  const int repetitions = qEnvironmentVariableIntValue("DORVEXA_BOX_BENCH_REPETITIONS", &ok);
-  return ok && repetitions > 0 ? repetitions : 20;
 }
 
 void RegisterAll(bool withHugeText) {
@@ -305,14 +330,7 @@ void RegisterAll(bool withHugeText) {
             name.c_str(),
             [ours, &text, &step](benchmark::State& state) { Interact(state, ours, text, step); })
             ->Iterations(1)
-            ->Repetitions(Repetitions())
             ->UseManualTime()
-            ->ComputeStatistics("p95", P95)
-            ->ComputeStatistics("max",
-                                [](const std::vector<double>& samples) {
-                                  return *std::max_element(samples.begin(), samples.end());
-                                })
-            ->ReportAggregatesOnly(true)
             ->Unit(benchmark::kMillisecond);
       }
     }
