@@ -222,13 +222,14 @@ class Fixture {
 };
 
 // One fixture at a time, so the memory of one pair is not counted in the next.
+std::unique_ptr<Fixture> current;
+std::pair<bool, const Text*> currentKey{false, nullptr};
+
 Fixture& FixtureFor(bool ours, const Text& text) {
-  static std::unique_ptr<Fixture> current;
-  static std::pair<bool, const Text*> key{false, nullptr};
-  if (current == nullptr || key != std::pair<bool, const Text*>(ours, &text)) {
+  if (current == nullptr || currentKey != std::pair<bool, const Text*>(ours, &text)) {
     current.reset();
     current = std::make_unique<Fixture>(ours, text);
-    key = {ours, &text};
+    currentKey = {ours, &text};
   }
   return *current;
 }
@@ -352,6 +353,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   benchmark::RunSpecifiedBenchmarks();
+  current.reset();  // its widgets go before the application does
   benchmark::Shutdown();
   return 0;
 }
