@@ -66,8 +66,8 @@ class LongRuns::Walk {
         morseWidth = plainWidth = 0;
         wideIn = 0;
       } else if (wideIn != kWideInAll) {
-        morseWidth += morse[unit] >= 0 ? morse[unit] : Measured(0, unit);
-        plainWidth += plain[unit] >= 0 ? plain[unit] : Measured(1, unit);
+        morseWidth += morse[unit] >= 0 ? morse[unit] : owner_.Measured(0, unit);
+        plainWidth += plain[unit] >= 0 ? plain[unit] : owner_.Measured(1, unit);
         wideIn = static_cast<std::uint8_t>(wideIn | (morseWidth > lineWidth_ ? 1U : 0U) |
                                            (plainWidth > lineWidth_ ? 2U : 0U));
       }
@@ -93,20 +93,10 @@ class LongRuns::Walk {
   }
 
  private:
-  float Measured(std::size_t face, char16_t unit) {
-    const QFontMetricsF metrics(owner_.faces_[face]);
-    const QChar c(unit);
-    // A surrogate half alone has no glyph; its pair is about a character wide.
-    const auto advance = static_cast<float>(c.isSurrogate() ? metrics.averageCharWidth()
-                                                            : metrics.horizontalAdvance(c));
-    owner_.advances_[face][unit] = advance;
-    return advance;
-  }
-
   void Widen(QChar c) {
     for (std::size_t face = 0; face < kFaces; ++face) {
       const float advance = owner_.advances_[face][c.unicode()];
-      width_[face] += advance >= 0 ? advance : Measured(face, c.unicode());
+      width_[face] += advance >= 0 ? advance : owner_.Measured(face, c.unicode());
       if (width_[face] > lineWidth_) {
         wideIn_ = static_cast<std::uint8_t>(wideIn_ | (1U << face));
       }
@@ -123,6 +113,34 @@ class LongRuns::Walk {
 };
 
 LongRuns::LongRuns(QTextDocument& document) : document_(document) {}
+
+float LongRuns::Measured(std::size_t face, char16_t unit) {
+  const QFontMetricsF metrics(faces_[face]);
+  const QChar c(unit);
+  // A surrogate half alone has no glyph; its pair is about a character wide.
+  const auto advance = static_cast<float>(c.isSurrogate() ? metrics.averageCharWidth()
+                                                          : metrics.horizontalAdvance(c));
+  advances_[face][unit] = advance;
+  return advance;
+}
+
+bool LongRuns::AnyIn(QStringView text, int face) {
+  const auto index = static_cast<std::size_t>(face);
+  const std::uint8_t* breaks = BreakTable().data();
+  const float* advances = advances_[index].data();
+  const auto lineWidth = static_cast<float>(lineWidth_);
+  float width = 0;
+  for (const QChar c : text) {
+    const char16_t unit = c.unicode();
+    if (breaks[unit] != 0) {
+      width = 0;
+    } else if ((width += advances[unit] >= 0 ? advances[unit] : Measured(index, unit)) >
+               lineWidth) {
+      return true;
+    }
+  }
+  return false;
+}
 
 void LongRuns::Measure(const std::array<QFont, kFaces>& faces, qreal lineWidth) {
   faces_ = faces;

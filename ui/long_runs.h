@@ -41,6 +41,10 @@ class LongRuns {
   void Change(int position, int removed, int added);
 
   bool Any(int face) const { return wideCount_[static_cast<std::size_t>(face)] > 0; }
+
+  // Whether a text holds a run wider than a line in a face, read until the
+  // first one: what a text about to be set needs, before it is set.
+  bool AnyIn(QStringView text, int face);
   const std::vector<Run>& Runs() const { return runs_; }
 
   // Where a line may break: white space and line breaks, but not a no-break space.
@@ -52,6 +56,7 @@ class LongRuns {
   class Walk;
 
   int TextEnd() const;
+  float Measured(std::size_t face, char16_t unit);
 
   QTextDocument& document_;
   std::array<QFont, kFaces> faces_;

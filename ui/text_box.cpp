@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -74,7 +75,19 @@ void TextBox::SetBoxFont(const BoxFont& font) {
   setFont(FaceFont(font));
 }
 
-void TextBox::ReplaceText(const QString& text) { setPlainText(text); }
+void TextBox::ReplaceText(const QString& text) {
+  // The wrap the new text needs, set before the text: set on the old text or
+  // after the new one, it would have Qt lay out a whole text once more. The
+  // old text goes first, unseen, when the wrap changes.
+  const auto mode = longRuns_.AnyIn(text, Face()) ? QTextOption::WrapAnywhere
+                                                  : QTextOption::WrapAtWordBoundaryOrAnywhere;
+  if (mode != wordWrapMode()) {
+    const QSignalBlocker unseen(this);
+    clear();
+    setWordWrapMode(mode);
+  }
+  setPlainText(text);
+}
 
 QFont TextBox::FaceFont(const BoxFont& face) const {
   QFont changed = font();
@@ -91,8 +104,8 @@ void TextBox::MeasureRuns() {
 }
 
 void TextBox::WrapByContent() {
-  const auto mode = longRuns_.Any(morseFace_ ? 0 : 1) ? QTextOption::WrapAnywhere
-                                                      : QTextOption::WrapAtWordBoundaryOrAnywhere;
+  const auto mode =
+      longRuns_.Any(Face()) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
   if (wordWrapMode() != mode) {
     setWordWrapMode(mode);
   }
@@ -108,6 +121,10 @@ void TextBox::insertFromMimeData(const QMimeData* source) {
   // text, and its marks go ("- " starts a list).
   QMimeData plain;
   plain.setText(source->text());
+  // A long run pasted: the wrap changes before the paste is laid out, not after.
+  if (longRuns_.AnyIn(plain.text(), Face())) {
+    setWordWrapMode(QTextOption::WrapAnywhere);
+  }
   QPlainTextEdit::insertFromMimeData(&plain);
 }
 

@@ -50,6 +50,7 @@ class TextBox : public QPlainTextEdit {
   QFont FaceFont(const BoxFont& face) const;
   void MeasureRuns();
   void WrapByContent();
+  int Face() const { return morseFace_ ? 0 : 1; }  // as MeasureRuns gives them
   qreal LineWidth() const;
 
   LongRuns longRuns_;
