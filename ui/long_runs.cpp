@@ -134,8 +134,10 @@ bool LongRuns::AnyIn(QStringView text, int face) {
     const char16_t unit = c.unicode();
     if (breaks[unit] != 0) {
       width = 0;
-    } else if ((width += advances[unit] >= 0 ? advances[unit] : Measured(index, unit)) >
-               lineWidth) {
+      continue;
+    }
+    width += advances[unit] >= 0 ? advances[unit] : Measured(index, unit);
+    if (width > lineWidth) {
       return true;
     }
   }
@@ -204,11 +206,17 @@ void LongRuns::Change(int position, int removed, int added) {
     walk.Feed(document_.characterAt(at), at);
   }
   walk.FeedQuiet(quietFrom, addedFrom);
-  if (addedTo - addedFrom > end / 2) {
+  constexpr int kTyped = 64;
+  if (addedTo - addedFrom <= kTyped) {
+    // A key or two: a cursor would place itself in the paragraph's layout first.
+    for (int at = addedFrom; at < addedTo; ++at) {
+      walk.Feed(document_.characterAt(at), at);
+    }
+  } else if (addedTo - addedFrom > end / 2) {
     // Most of the text, as when a text is set: the whole in one copy is cheaper.
     const QString text = document_.toRawText();
     walk.Feed(QStringView(text).mid(addedFrom, addedTo - addedFrom), addedFrom);
-  } else if (addedTo > addedFrom) {
+  } else {
     QTextCursor cursor(&document_);
     cursor.setPosition(addedFrom);
     cursor.setPosition(addedTo, QTextCursor::KeepAnchor);
