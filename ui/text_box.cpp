@@ -1,6 +1,8 @@
 #include "ui/text_box.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
@@ -81,6 +83,14 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
 void TextBox::mouseMoveEvent(QMouseEvent* event) {
   emit mouseMove(*event);
   QPlainTextEdit::mouseMoveEvent(event);
+}
+
+void TextBox::contextMenuEvent(QContextMenuEvent* event) {
+  // As QPlainTextEdit does it, with the window's entries added.
+  QMenu* menu = createStandardContextMenu(event->pos());
+  emit contextMenu(*menu);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
 }
 
 }  // namespace dorvexa
