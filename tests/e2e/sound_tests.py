@@ -94,10 +94,14 @@ def test_window_listen(session, pulse, listener):
     assert morse == played, f"heard {morse!r}, the box holds {played!r}"
     assert worst < 3, f"a tone or gap is {worst:.2f} ms off"
     assert abs(tone - 800) < 5, f"tone of {tone:.1f} Hz"
+    # Ended by itself, it plays again.
+    session.click(*session.at(centre(OUTPUT_BOX)))
+    session.key("ctrl+p")
+    wait_until(lambda: pulse.streams() == 1, "Ctrl+P to play again", 5)
 
 
 def test_window_stop_and_exit(session, pulse, listener):
-    """Ctrl+P starts and stops; Shift+Ctrl+P still only switches; ending the program stops the sound."""
+    """Ctrl+P and Zastavit stop; Shift+Ctrl+P still only switches; ending the program stops the sound."""
     session.pointer_to(1, 1)
     session.type_text("paris paris paris")
     session.key("Return")
@@ -121,6 +125,11 @@ def test_window_stop_and_exit(session, pulse, listener):
 
     context_menu(session, OUTPUT_BOX, *PLAY_ENTRY)
     wait_until(lambda: pulse.streams() == 1, "Přehrát to start the playback", 5)
+    # While it plays, the same entry is "Zastavit".
+    context_menu(session, OUTPUT_BOX, *PLAY_ENTRY)
+    wait_until(lambda: pulse.streams() == 0, "Zastavit to stop the playback", 2)
+    context_menu(session, INPUT_BOX, *PLAY_ENTRY)
+    wait_until(lambda: pulse.streams() == 1, "Přehrát in the input box", 5)
     session.pointer_to(*session.at(centre(IMG_EXIT)))
     started = time.monotonic()
     session.run("xdotool", "click", "1")
