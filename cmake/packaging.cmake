@@ -22,8 +22,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # through PulseAudio's own client library (PipeWire desktops answer it through
 # pipewire-pulse) and needs none of its media plugins for that. The fonts are
 # not linked: the window asks for Times New Roman and Courier New, whose
-# metric twins are the Liberation fonts.
+# metric twins are the Liberation fonts. Nor is Qt's Czech catalogue, which
+# the boxes' context menu reads.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-translations-l10n")
 
 include(CPack)

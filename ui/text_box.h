@@ -41,6 +41,8 @@ class TextBox : public QPlainTextEdit {
   void mouseMoveEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void insertFromMimeData(const QMimeData* source) override;
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  QMimeData* createMimeDataFromSelection() const override;
 
  private:
   // Morse has no words, and Qt's word wrapping costs the square of the length
