@@ -22,7 +22,7 @@ namespace {
 // last tone is still in the sound server's buffer.
 class SynthesiserDevice : public QIODevice {
  public:
-  SynthesiserDevice(std::unique_ptr<sound::Synthesiser> synthesiser, int sampleRate)
+  SynthesiserDevice(std::shared_ptr<sound::Synthesiser> synthesiser, int sampleRate)
       : synthesiser_(std::move(synthesiser)), tailSamples_(static_cast<qint64>(sampleRate) / 2) {
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
   }
@@ -56,7 +56,7 @@ class SynthesiserDevice : public QIODevice {
   qint64 writeData(const char*, qint64) override { return -1; }
 
  private:
-  std::unique_ptr<sound::Synthesiser> synthesiser_;
+  std::shared_ptr<sound::Synthesiser> synthesiser_;
   qint64 tailSamples_;
 };
 
@@ -65,7 +65,7 @@ class SynthesiserDevice : public QIODevice {
 // Lives on the player's thread and owns the output there.
 class MorsePlayer::Worker : public QObject {
  public:
-  void Start(std::unique_ptr<sound::Synthesiser> synthesiser, int sampleRate, unsigned playback,
+  void Start(std::shared_ptr<sound::Synthesiser> synthesiser, int sampleRate, unsigned playback,
              MorsePlayer* player) {
     Stop();
     QAudioFormat format;
@@ -126,15 +126,14 @@ bool MorsePlayer::HasOutputDevice() { return !QMediaDevices::defaultAudioOutput(
 void MorsePlayer::Play(std::u16string morse, const sound::ToneSettings& settings) {
   const unsigned playback = ++playback_;
   playing_ = true;
-  // Handed over whole: from here on only the worker's thread touches it.
-  auto synthesiser = std::make_shared<std::unique_ptr<sound::Synthesiser>>(
-      std::make_unique<sound::Synthesiser>(std::move(morse), settings));
+  // Handed over: from here on only the worker's thread touches it.
+  auto synthesiser = std::make_shared<sound::Synthesiser>(std::move(morse), settings);
   Worker* worker = worker_;
   const int sampleRate = settings.sampleRate;
   QMetaObject::invokeMethod(
       worker,
       [worker, synthesiser, sampleRate, playback, this] {
-        worker->Start(std::move(*synthesiser), sampleRate, playback, this);
+        worker->Start(synthesiser, sampleRate, playback, this);
       },
       Qt::QueuedConnection);
 }
