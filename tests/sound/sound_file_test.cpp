@@ -40,16 +40,19 @@ TEST_F(SoundFileWritten, EveryFormatReadsBackAsTheSameMorse) {
     const char* name;
     int majorFormat;
     int subtype;
+    int wpm;
+    int farnsworthWpm;
   };
   const Row rows[] = {
-      {"lesson.wav", SF_FORMAT_WAV, SF_FORMAT_PCM_16},
-      {"lesson.flac", SF_FORMAT_FLAC, SF_FORMAT_PCM_16},
-      {"lesson.ogg", SF_FORMAT_OGG, SF_FORMAT_VORBIS},
+      {"lesson.wav", SF_FORMAT_WAV, SF_FORMAT_PCM_16, 25, 0},
+      {"lesson.flac", SF_FORMAT_FLAC, SF_FORMAT_PCM_16, 20, 8},
+      {"lesson.ogg", SF_FORMAT_OGG, SF_FORMAT_VORBIS, 12, 0},
   };
-  sound::ToneSettings settings;
-  settings.wpm = 25;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
+    sound::ToneSettings settings;
+    settings.wpm = row.wpm;
+    settings.farnsworthWpm = row.farnsworthWpm;
     const std::string path = (folder_ / row.name).string();
     sound::Synthesiser synthesiser{morse, settings};
     ASSERT_EQ(sound::WriteSoundFile(path, *sound::FormatForFileName(path), 48000, synthesiser), "");
