@@ -106,8 +106,11 @@ def test_window_stop_and_exit(session, pulse, listener):
     session.type_text("paris paris paris")
     session.key("Return")
     session.click(*session.at(centre(OUTPUT_BOX)))
-    session.key("ctrl+p")
-    wait_until(lambda: pulse.streams() == 1, "Ctrl+P to start the playback", 5)
+    # Instant presses, each a start or a stop: the odd count leaves it playing.
+    session.key(*["ctrl+p"] * 21)
+    wait_until(lambda: pulse.streams() == 1, "21 presses of Ctrl+P to leave it playing", 5)
+    time.sleep(0.5)
+    assert pulse.streams() == 1, "more than one playback, or none"
     session.key("ctrl+p")
     wait_until(lambda: pulse.streams() == 0, "Ctrl+P to stop it", 2)
 
