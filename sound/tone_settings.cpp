@@ -11,7 +11,7 @@ std::string SettingsProblem(const ToneSettings& settings) {
   if (settings.farnsworthWpm != 0 &&
       (settings.farnsworthWpm < kMinWpm || settings.farnsworthWpm > settings.wpm)) {
     return "the Farnsworth speed must be from " + std::to_string(kMinWpm) +
-           " words per minute up to the character speed, " + std::to_string(settings.wpm);
+           " up to the character speed, " + std::to_string(settings.wpm) + " words per minute";
   }
   if (settings.sampleRate <= 0) {
     return "the sample rate must be above 0";
