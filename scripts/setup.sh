@@ -17,6 +17,10 @@ packages=(
   fonts-liberation2 fontconfig
   # desktop integration checks and packaging
   desktop-file-utils appstream dpkg-dev file
+  # the command-line translator: its argument parser, its manual page's check
+  libcli11-dev man-db
+  # the peer the command-line benchmark times (BSD morse), for bench/ only
+  bsdgames
 )
 
 missing=()
