@@ -13,6 +13,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 CLI, MANUAL_PAGE, COMPLETION, VERSION, SANITIZED = sys.argv[2:7]
 SKIP = 77
@@ -199,12 +200,24 @@ def test_write_errors_are_reported():
 
 
 def peak_memory_kib(args, stdin_path, stdout_path):
-    """Runs dorvexa-cli and gives its exit status and peak resident memory."""
+    """Runs dorvexa-cli and gives its exit status and peak resident memory.
+
+    The peak is the child's own VmHWM, read every few milliseconds while it
+    runs: getrusage's ru_maxrss would count this Python process, whose memory
+    a forked child starts with."""
     with open(stdin_path, "rb") as stdin, open(stdout_path, "wb") as stdout:
         child = subprocess.Popen([CLI, *args], stdin=stdin, stdout=stdout)
-        _, status, usage = os.wait4(child.pid, 0)
-        child.returncode = os.waitstatus_to_exitcode(status)
-    return child.returncode, usage.ru_maxrss
+        peak = 0
+        while child.poll() is None:
+            try:
+                with open(f"/proc/{child.pid}/status") as status:
+                    for line in status:
+                        if line.startswith("VmHWM:"):
+                            peak = max(peak, int(line.split()[1]))
+            except (FileNotFoundError, ProcessLookupError):
+                pass
+            time.sleep(0.005)
+    return child.returncode, peak
 
 
 def expect_repeats(path, unit, times):
@@ -233,7 +246,7 @@ def test_hundred_megabytes_in_bounded_memory():
         for args, source, unit in ((["encode"], "prose.txt", morse), (["decode"], "prose.morse", back)):
             status, peak = peak_memory_kib(args, tmp / source, tmp / "out")
             expect(status == 0, f"{args[0]} of {source} exited {status}")
-            expect(peak < 32 * 1024, f"{args[0]} of {source} peaked at {peak} KiB")
+            expect(0 < peak < 32 * 1024, f"{args[0]} of {source} peaked at {peak} KiB")
             expect_repeats(tmp / "out", unit, times)
             print(f"{args[0]}: {(tmp / source).stat().st_size} bytes, peak {peak} KiB")
             (tmp / "out").replace(tmp / "prose.morse")
