@@ -10,16 +10,37 @@ namespace {
 constexpr auto kNoNotification = [](std::u16string_view) {};
 
 // Every character the translators write is ASCII (the signs, the table's
-// texts) or a CR LF pair, which becomes a line feed. Each byte is written and
-// a carriage return then overwritten, which keeps the loop free of branches.
+// texts) or a CR LF pair, which becomes a line feed. Eight characters at a
+// time are narrowed together, and only eight with a carriage return among
+// them go one by one, dropping it.
 void AppendOutput(std::u16string_view translated, std::string& output) {
+  constexpr std::size_t kEight = 8;
   const std::size_t start = output.size();
   output.resize(start + translated.size());
   char* const out = output.data() + start;
+  const char16_t* const in = translated.data();
   std::size_t written = 0;
-  for (const char16_t c : translated) {
+  std::size_t i = 0;
+  const auto one = [&](char16_t c) {
     out[written] = static_cast<char>(c);
     written += c != u'\r' ? 1 : 0;
+  };
+  for (; i + kEight <= translated.size(); i += kEight) {
+    bool carriageReturn = false;
+    for (std::size_t k = 0; k < kEight; ++k) {
+      out[written + k] = static_cast<char>(in[i + k]);
+      carriageReturn |= in[i + k] == u'\r';
+    }
+    if (!carriageReturn) {
+      written += kEight;
+      continue;
+    }
+    for (std::size_t k = 0; k < kEight; ++k) {
+      one(in[i + k]);
+    }
+  }
+  for (; i < translated.size(); ++i) {
+    one(in[i]);
   }
   output.resize(start + written);
 }

@@ -84,6 +84,12 @@ bool Utf8Decoder::Append(std::string_view bytes, std::u16string& text) {
         continue;
       }
       afterCarriageReturn_ = false;
+      // A whole two-byte character, the most common in Czech, goes straight through.
+      if (byte >= 0xC2 && byte <= 0xDF && i + 1 < size && (data[i + 1] & 0xC0) == 0x80) {
+        *out++ = static_cast<char16_t>(((byte & 0x1F) << 6) | (data[i + 1] & 0x3F));
+        i += 2;
+        continue;
+      }
       const Lead lead = LeadOf(byte);
       if (lead.following == 0) {
         Fail(offset_ + i, byte);
