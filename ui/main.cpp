@@ -2,6 +2,7 @@
 
 #include "ui/accessibility.h"
 #include "ui/frm_morse.h"
+#include "ui/qt_translations.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -10,6 +11,7 @@ int main(int argc, char* argv[]) {
   // Lets the desktop match the window to its menu entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(DORVEXA_APP_ID));
   dorvexa::InstallAccessibility();
+  dorvexa::InstallCzechQtTranslations();
   dorvexa::FrmMorse window;
   window.show();
   return application.exec();
