@@ -50,9 +50,10 @@ int Translate(Direction direction, const std::string& path) {
 }
 
 void AddTranslateCommand(CLI::App& app, int& exitStatus, Direction direction, const char* name,
-                         const char* description, const char* fileHelp) {
+                         const char* description, const char* fileHelp, const char* example) {
   CLI::App* command = app.add_subcommand(name, description);
   command->group(kCommandGroup);
+  command->footer(example);
   auto path = std::make_shared<std::string>("-");
   command->add_option("FILE", *path, fileHelp)->type_name("");
   command->callback([&exitStatus, direction, path] { exitStatus = Translate(direction, *path); });
@@ -63,10 +64,12 @@ void AddTranslateCommand(CLI::App& app, int& exitStatus, Direction direction, co
 void AddTranslateCommands(CLI::App& app, int& exitStatus) {
   AddTranslateCommand(app, exitStatus, Direction::kEncode, "encode",
                       "Translate Czech text into Morse code",
-                      "UTF-8 text to encode; standard input when missing or -");
+                      "UTF-8 text to encode; standard input when missing or -",
+                      "Example:\n  echo 'Ahoj' | dorvexa-cli encode     # .-/..../---/.---/");
   AddTranslateCommand(app, exitStatus, Direction::kDecode, "decode",
                       "Translate Morse code back into text",
-                      "Morse text to decode; standard input when missing or -");
+                      "Morse text to decode; standard input when missing or -",
+                      "Example:\n  dorvexa-cli decode text.morse > text.txt");
 }
 
 }  // namespace dorvexa::cli
