@@ -115,7 +115,8 @@ TEST(StreamTranslation, BlockBoundariesChangeNothing) {
        "ab\xE2\x82x",
        {".-/-.../", "stopped at line 1, column 3: invalid UTF-8 at byte offset 2 (0xE2)"}},
       {kEncode,
-       "\n\xC4\x8D" "c\xFF",
+       "\n\xC4\x8D"
+       "c\xFF",
        {"\n-.-./-.-./", "stopped at line 2, column 3: invalid UTF-8 at byte offset 4 (0xFF)"}},
       {kEncode,
        "ch\x80h",
@@ -260,6 +261,26 @@ TEST(StreamTranslation, RandomTextsInRandomBlocksGiveTheWholeTextsResult) {
     std::uniform_int_distribution<std::size_t> size(1, largest);
     EXPECT_EQ(InBlocks(direction, text.bytes, [&] { return size(random); }),
               WholeText(direction, text));
+  }
+}
+
+// Arbitrary bytes, mostly not UTF-8: every split of them gives what the
+// whole gives, the bad byte's offset and place included.
+TEST(StreamTranslation, ArbitraryBytesInRandomBlocksGiveWhatTheWholeGives) {
+  const std::string_view bytes =
+      "..--//chc \r\n\n\r\xC4\x8D\xC5\xE2\xED\xF0\xF4\x80\x82\x9F\xA0\xBF\xFF";
+  std::mt19937 random(77);
+  std::uniform_int_distribution<std::size_t> pick(0, bytes.size() - 1);
+  for (int round = 0; round < 3000; ++round) {
+    std::string input(std::uniform_int_distribution<std::size_t>(0, 30)(random), ' ');
+    for (char& byte : input) {
+      byte = bytes[pick(random)];
+    }
+    SCOPED_TRACE(::testing::PrintToString(input));
+    const Direction direction = round % 2 == 0 ? kEncode : kDecode;
+    std::uniform_int_distribution<std::size_t> size(1, 4);
+    EXPECT_EQ(InBlocks(direction, input, [&] { return size(random); }),
+              InBlocks(direction, input, [&] { return input.size(); }));
   }
 }
 
