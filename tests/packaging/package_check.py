@@ -8,6 +8,7 @@ or packages the build afresh into a temporary folder of its own, so the checks
 can run side by side.
 """
 
+import gzip
 import os
 import pathlib
 import re
@@ -59,7 +60,7 @@ def expected_files(app_id):
         f"usr/share/applications/{app_id}.desktop",
         f"usr/share/metainfo/{app_id}.metainfo.xml",
         f"usr/share/icons/hicolor/32x32/apps/{app_id}.png",
-        "usr/share/man/man1/dorvexa-cli.1",
+        "usr/share/man/man1/dorvexa-cli.1.gz",
         "usr/share/bash-completion/completions/dorvexa-cli",
     }
 
@@ -94,7 +95,7 @@ def check_install(build_dir, version, tmp):
     encoded = subprocess.run([cli, "encode"], input="Ahoj\n".encode(), capture_output=True)
     expect(encoded.returncode == 0 and encoded.stdout == b".-/..../---/.---/\n",
            f"installed dorvexa-cli encodes Ahoj as {encoded.stdout!r} ({encoded.returncode})")
-    page = (tmp / "usr/share/man/man1/dorvexa-cli.1").read_text(encoding="utf-8")
+    page = gzip.decompress((tmp / "usr/share/man/man1/dorvexa-cli.1.gz").read_bytes()).decode()
     expect(f'"dorvexa-cli {version}"' in page, "the manual page does not carry the release")
 
     entry = desktop_keys(tmp / f"usr/share/applications/{app_id}.desktop")
