@@ -44,12 +44,22 @@ int ReportUsageError(const CLI::App& app, const CLI::Formatter& formatter,
     given = command;
     name += " " + command->get_name();
   }
-  // An unknown command is left over, and CLI11 only misses the command.
-  const std::vector<std::string> leftOver = given->remaining();
-  std::cerr << "dorvexa-cli: "
-            << (given == &app && !leftOver.empty() ? "unknown command: " + leftOver.front()
-                                                   : error.what())
-            << '\n'
+  // Before any command CLI11 only misses the command: say what was left
+  // over instead, or which commands there are.
+  std::string message = error.what();
+  if (given == &app) {
+    const std::vector<std::string> leftOver = app.remaining();
+    if (!leftOver.empty()) {
+      message = (leftOver.front().starts_with('-') ? "unknown option: " : "unknown command: ") +
+                leftOver.front();
+    } else if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
+      message = "a command is required:";
+      for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
+        message += " " + command->get_name();
+      }
+    }
+  }
+  std::cerr << "dorvexa-cli: " << message << '\n'
             << formatter.make_usage(given, name)
             << "Try 'dorvexa-cli --help' for more information.\n";
   return 2;

@@ -135,9 +135,9 @@ def test_missing_or_unreadable_file_writes_nothing():
 
 def test_usage_errors_exit_2_with_the_usage_line():
     cases = [
-        ([], "A subcommand is required", "Usage: dorvexa-cli [OPTIONS] COMMAND"),
+        ([], "a command is required: encode decode", "Usage: dorvexa-cli [OPTIONS] COMMAND"),
         (["frob"], "unknown command: frob", "Usage: dorvexa-cli [OPTIONS] COMMAND"),
-        (["--bogus"], "--bogus", "Usage: dorvexa-cli [OPTIONS] COMMAND"),
+        (["--bogus"], "unknown option: --bogus", "Usage: dorvexa-cli [OPTIONS] COMMAND"),
         (["encode", "a", "b"], "b", "Usage: dorvexa-cli encode [OPTIONS] [FILE]"),
         (["decode", "--bogus"], "--bogus", "Usage: dorvexa-cli decode [OPTIONS] [FILE]"),
     ]
