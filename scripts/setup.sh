@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   g++ make cmake ninja-build pkg-config
-  qt6-base-dev libgif-dev libjpeg-dev
+  qt6-base-dev libgif-dev libjpeg-dev libxcb1-dev
   # tests, fuzzing and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # end-to-end runs under a real X server and window manager

@@ -8,6 +8,7 @@ runs one test on a display of its own. Exit status 0 is a pass, 77 a skip
 """
 
 import os
+import subprocess
 import sys
 import time
 
@@ -122,6 +123,82 @@ def test_press_moves_nothing(session, resources):
                        ("output box", OUTPUT_BOX), ("direction label", DIRECTION_LABEL)]:
         session.drag(session.at(centre(rect)), (40, 30))
         expect_still(session, window, start, what)
+
+
+def wander(session, start, offset):
+    """Moves the pointer from start by offset in steps, no button held."""
+    steps = 5
+    for step in range(1, steps + 1):
+        session.pointer_to(start[0] + offset[0] * step // steps,
+                           start[1] + offset[1] * step // steps)
+        time.sleep(0.03)
+
+
+def box_filled(session, box):
+    """Whether a box shows text, not only its blue ground."""
+    area = (box[0] + 4, box[1] + 4, 150, 40)
+    return any(p != BLUE for p in pixels(session.screenshot(), area, session.main_origin()))
+
+
+def start_long_translation(session):
+    """Pastes two million characters and presses Enter: the program is busy for seconds."""
+    text = ("příliš žluťoučký kůň úpěl ďábelské ódy " * 51300)[:2_000_000]
+    path = os.path.join(session.dir, "long.txt")
+    with open(path, "w", encoding="utf-8") as file:
+        file.write(text)
+    owner = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i", path],
+                             env=session.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    session.processes.append(owner)
+    wait_until(lambda: session.run("xclip", "-o", "-selection", "clipboard", check=False)[:20]
+               == text[:20], "xclip to own the clipboard")
+    session.key("ctrl+v")
+    session.key("Return")
+    time.sleep(0.3)
+
+
+def test_click_moves_nothing(session, resources):
+    """A press whose release is queued with it is a click: the window stays and takes keys."""
+    window = session.main_window
+    start = session.geometry(window)
+    # Instant taps: press and release in the same instant.
+    for what, point in [("tap on the title strip", (100, 15)), ("tap on the background", BACKGROUND)]:
+        session.click(*session.at(point))
+        wander(session, session.at(point), (90, 70))
+        expect_still(session, window, start, what)
+
+    # A finger's click while a long translation keeps the program busy.
+    session.pointer_to(*session.at((60, 12)))
+    start_long_translation(session)
+    session.run("xdotool", "mousedown", "1", "sleep", "0.1", "mouseup", "1")
+    session.type_text("xyz")
+    assert not box_filled(session, OUTPUT_BOX), "the translation ended before the click"
+    wait_until(lambda: box_filled(session, OUTPUT_BOX), "the translation to end", 60)
+    wander(session, session.at((60, 12)), (-70, 60))
+    expect_still(session, window, start, "click during a translation")
+    session.key("ctrl+End", "shift+Home", "ctrl+c")
+    wait_until(lambda: session.clipboard() == "xyz", "the keys typed after the click, xyz", 5)
+
+    # A whole drag queued while the program is busy moves by exactly its travel.
+    session.pointer_to(*session.at(centre(IMG_DELETE)))
+    session.run("xdotool", "click", "1")
+    wait_until(lambda: not box_filled(session, OUTPUT_BOX), "the output box cleared")
+    session.click(*session.at(centre(INPUT_BOX)))
+    session.key("ctrl+End")
+    start_long_translation(session)
+    session.drag(session.at((100, 15)), (-41, 27))
+    assert not box_filled(session, OUTPUT_BOX), "the translation ended before the drag"
+    wait_until(lambda: box_filled(session, OUTPUT_BOX), "the translation to end", 60)
+    moved = (start[0] - 41, start[1] + 27, start[2], start[3])
+    expect_geometry(session, window, moved, "drag during a translation")
+    wander(session, session.at((100, 15)), (50, 50))
+    expect_still(session, window, moved, "drag during a translation, after the release")
+
+    # And a drag with the program idle still moves the window by exactly the drag.
+    session.drag(session.at((100, 15)), (33, -19))
+    moved = (moved[0] + 33, moved[1] - 19, start[2], start[3])
+    expect_geometry(session, window, moved, "drag")
+    wander(session, session.at((100, 15)), (-60, 40))
+    expect_still(session, window, moved, "drag, after the release")
 
 
 def test_minimize(session, resources):
@@ -289,11 +366,18 @@ def test_hidpi(session, resources):
     assert wrong == 0, f"imgInfo.jpg: {wrong} of {len(expected)} device pixels differ"
     assert set(pixels(shot, (ax, ay, aw, 16))) == {(0, 0, 0)}, "the About margin is not black"
 
+    # A drag by odd numbers of device pixels moves the window by exactly those.
+    session.key("Return")
+    session.wait_for_no_window("Quintolo 1.5")
+    session.drag((x + 200, y + 30), (37, -23))
+    expect_geometry(session, session.main_window, (x + 37, y - 23, w, h), "drag")
+
 
 TESTS = {
     "smoke": (test_smoke, {}),
     "drag_moves_window": (test_drag_moves_window, {}),
     "press_moves_nothing": (test_press_moves_nothing, {}),
+    "click_moves_nothing": (test_click_moves_nothing, {}),
     "minimize": (test_minimize, {}),
     "about": (test_about, {}),
     "exit_picture": (test_exit_picture, {}),
