@@ -105,6 +105,25 @@ std::optional<Pointer> QueryPointer(const QWindow& window) {
   return Pointer{ToolkitPosition(window, QPoint(reply->root_x, reply->root_y)), buttons};
 }
 
+std::optional<bool> Iconic(const QWindow& window) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr) {
+    return std::nullopt;
+  }
+  // ICCCM: the first field of WM_STATE is the state, 3 for iconic.
+  constexpr std::uint32_t kIconicState = 3;
+  const xcb_atom_t wm_state = Atom(connection, "WM_STATE");
+  const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+      connection,
+      xcb_get_property(connection, 0, static_cast<xcb_window_t>(window.winId()), wm_state, wm_state,
+                       0, 2),
+      nullptr));
+  if (reply == nullptr || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) {
+    return false;
+  }
+  return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get())) == kIconicState;
+}
+
 bool StartSystemMove(const QWindow& window, QPointF from) {
   xcb_connection_t* connection = Connection();
   if (connection == nullptr) {
@@ -138,6 +157,8 @@ bool StartSystemMove(const QWindow& window, QPointF from) {
 #else
 
 bool Available() { return false; }
+
+std::optional<bool> Iconic(const QWindow&) { return std::nullopt; }
 
 std::optional<Pointer> QueryPointer(const QWindow&) { return std::nullopt; }
 

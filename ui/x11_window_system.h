@@ -22,6 +22,10 @@ bool Available();
 // Nothing when the program does not run on an X server.
 std::optional<Pointer> QueryPointer(const QWindow& window);
 
+// Whether the window manager has `window` iconified, by its WM_STATE; nothing
+// when the program does not run on an X server.
+std::optional<bool> Iconic(const QWindow& window);
+
 // Hands `window` to the window manager's interactive move, as a press on a
 // caption bar would: the window then follows the pointer until the left
 // button is released, moved by the pointer's travel from `from` (the

@@ -222,6 +222,39 @@ def test_minimize(session, resources):
     assert RED in shown and GREEN not in shown, "the hover picture is gone after the restore"
 
 
+def test_minimize_after_quick_restores(session, resources):
+    """The minimize picture keeps working when the window manager restores the window at once."""
+    window = session.main_window
+    origin = session.main_origin()
+
+    def hidden():
+        return "_NET_WM_STATE_HIDDEN" in session.window_state(window)
+
+    def minimize_and_restore(what, timeout=5.0):
+        session.run("xdotool", "click", "1")
+        wait_until(hidden, f"{what}: iconified", timeout)
+        time.sleep(0.15)
+        session.run("xdotool", "windowactivate", window, check=False)
+        wait_until(lambda: not hidden(), f"{what}: restored")
+
+    session.pointer_to(*session.at(centre(MIN_PAIR)))
+    wait_until(lambda: RED in pixels(session.screenshot(), MIN_PAIR, origin),
+               "the minimize button's hover picture")
+    for turn in range(3):
+        minimize_and_restore(f"quick restore {turn + 1}")
+    # The same while the program is busy: it minimizes and at once starts a
+    # translation, so it hears of the iconify and the restore only when both
+    # are over.
+    start_long_translation(session)
+    session.run("xdotool", "click", "1", "key", "Return")
+    wait_until(hidden, "iconified behind a translation", 60)
+    time.sleep(0.15)
+    session.run("xdotool", "windowactivate", window, check=False)
+    wait_until(lambda: not hidden(), "restored behind a translation")
+    for turn in range(3):
+        minimize_and_restore(f"later click {turn + 1}", timeout=30 if turn == 0 else 5)
+
+
 def test_about(session, resources):
     """The About window opens centred, blocks the main window, closes on a click and a key."""
     main = session.main_window
@@ -379,6 +412,7 @@ TESTS = {
     "press_moves_nothing": (test_press_moves_nothing, {}),
     "click_moves_nothing": (test_click_moves_nothing, {}),
     "minimize": (test_minimize, {}),
+    "minimize_after_quick_restores": (test_minimize_after_quick_restores, {}),
     "about": (test_about, {}),
     "exit_picture": (test_exit_picture, {}),
     "close_picture": (test_close_picture, {}),
