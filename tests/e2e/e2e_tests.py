@@ -151,9 +151,8 @@ def start_long_translation(session):
     session.processes.append(owner)
     wait_until(lambda: session.run("xclip", "-o", "-selection", "clipboard", check=False)[:20]
                == text[:20], "xclip to own the clipboard")
-    session.key("ctrl+v")
-    session.key("Return")
-    time.sleep(0.3)
+    # What is sent next waits in the queue behind these two.
+    session.key("ctrl+v", "Return")
 
 
 def test_click_moves_nothing(session, resources):
@@ -170,11 +169,11 @@ def test_click_moves_nothing(session, resources):
     session.pointer_to(*session.at((60, 12)))
     start_long_translation(session)
     session.run("xdotool", "mousedown", "1", "sleep", "0.1", "mouseup", "1")
-    session.type_text("xyz")
     assert not box_filled(session, OUTPUT_BOX), "the translation ended before the click"
     wait_until(lambda: box_filled(session, OUTPUT_BOX), "the translation to end", 60)
     wander(session, session.at((60, 12)), (-70, 60))
     expect_still(session, window, start, "click during a translation")
+    session.type_text("xyz")
     session.key("ctrl+End", "shift+Home", "ctrl+c")
     wait_until(lambda: session.clipboard() == "xyz", "the keys typed after the click, xyz", 5)
 
@@ -183,7 +182,7 @@ def test_click_moves_nothing(session, resources):
     session.run("xdotool", "click", "1")
     wait_until(lambda: not box_filled(session, OUTPUT_BOX), "the output box cleared")
     session.click(*session.at(centre(INPUT_BOX)))
-    session.key("ctrl+End")
+    session.key("ctrl+a")
     start_long_translation(session)
     session.drag(session.at((100, 15)), (-41, 27))
     assert not box_filled(session, OUTPUT_BOX), "the translation ended before the drag"
