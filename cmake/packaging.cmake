@@ -20,7 +20,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # libraries; libqt6gui6 also brings the X platform plugin and the GIF, icon
 # and JPEG readers of the skin. The fonts are not linked: the window asks for
 # Times New Roman and Courier New, whose metric twins are the Liberation fonts.
+# Nor is Qt's Czech catalogue, which the boxes' context menu reads.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-translations-l10n")
 
 include(CPack)

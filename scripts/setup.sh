@@ -7,6 +7,8 @@ packages=(
   # build
   g++ make cmake ninja-build pkg-config
   qt6-base-dev libgif-dev libjpeg-dev libxcb1-dev
+  # Qt's own Czech texts (the boxes' context menu), read at run time
+  qt6-translations-l10n
   # tests, fuzzing and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # end-to-end runs under a real X server and window manager

@@ -26,6 +26,12 @@ std::u16string EngineTextFromBox(QStringView rawText) {
   return text;
 }
 
+QString CopiedText(QStringView rawText) {
+  QString text = rawText.toString();
+  std::replace_if(text.begin(), text.end(), IsBoxLineBreak, QChar(u'\n'));
+  return text;
+}
+
 bool IsMorseText(QStringView text) {
   return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
     return c == u'.' || c == u'-' || c == u'/' || c == u'\r' || c == u'\n' || IsBoxLineBreak(c);

@@ -3,6 +3,7 @@
 #include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/frm_morse.h"
+#include "ui/qt_translations.h"
 
 int main(int argc, char* argv[]) {
   dorvexa::Application application(argc, argv);
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
   // Lets the desktop match the window to its menu entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(DORVEXA_APP_ID));
   dorvexa::InstallAccessibility();
+  dorvexa::InstallCzechQtTranslations();
   dorvexa::FrmMorse window;
   window.show();
   return application.exec();

@@ -1,9 +1,11 @@
 #include "ui/text_box.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QScrollBar>
 #include <QTextCursor>
 
 #include "ui/box_text.h"
@@ -11,12 +13,33 @@
 
 namespace dorvexa {
 
+namespace {
+
+// The application's palette with every role set, so that nothing of the
+// window's or the box's colours reaches a widget that gets it.
+QPalette OrdinaryPalette() {
+  const QPalette application = QApplication::palette();
+  QPalette ordinary;
+  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+      const auto colourRole = static_cast<QPalette::ColorRole>(role);
+      ordinary.setBrush(group, colourRole, application.brush(group, colourRole));
+    }
+  }
+  return ordinary;
+}
+
+}  // namespace
+
 TextBox::TextBox(const ControlFont& font, QWidget* parent) : QPlainTextEdit(parent) {
   setFrameShape(QFrame::NoFrame);
   QPalette colours = palette();
   colours.setColor(QPalette::Base, QColor(0x00, 0x00, 0xFF));
   colours.setColor(QPalette::Text, Qt::white);
   setPalette(colours);
+  // The box's white would draw the scroll bar's arrows white on its light
+  // groove; the scroll bar keeps the platform's colours.
+  verticalScrollBar()->setPalette(OrdinaryPalette());
   // Always shown, so a growing text never narrows the wrap width and lays a
   // big document out a second time.
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -50,13 +73,34 @@ void TextBox::ReplaceText(const QString& text) {
 }
 
 void TextBox::insertFromMimeData(const QMimeData* source) {
+  // While nothing owns the clipboard or the selection, a paste gets data
+  // without a single format, and Qt reads its first format regardless.
+  if (source == nullptr || !source->hasText()) {
+    return;
+  }
+  // The plain text alone: Qt takes a text/markdown offered first as formatted
+  // text, and its marks go ("- " starts a list).
+  QMimeData plain;
+  plain.setText(source->text());
   // Morse pasted into the plain face, before a switch: wrapped at words, a
   // long paste would hold the window for seconds.
   const QString raw = document()->toRawText();
-  if (source->hasText() && IsMorseText(source->text()) && (raw.isEmpty() || IsMorseText(raw))) {
+  if (IsMorseText(plain.text()) && (raw.isEmpty() || IsMorseText(raw))) {
     setWordWrapMode(QTextOption::WrapAnywhere);
   }
-  QPlainTextEdit::insertFromMimeData(source);
+  QPlainTextEdit::insertFromMimeData(&plain);
+}
+
+bool TextBox::canInsertFromMimeData(const QMimeData* source) const {
+  return source != nullptr && QPlainTextEdit::canInsertFromMimeData(source);
+}
+
+QMimeData* TextBox::createMimeDataFromSelection() const {
+  // Qt's own copy goes through QTextDocumentFragment::toPlainText, which turns
+  // each no-break space into a plain one.
+  auto* copied = new QMimeData;
+  copied->setText(CopiedText(textCursor().selectedText()));
+  return copied;
 }
 
 void TextBox::WrapFor(bool morseFace, QStringView text) {

@@ -8,7 +8,6 @@ runs one test on a display of its own. Exit status 0 is a pass, 77 a skip
 """
 
 import os
-import subprocess
 import sys
 import time
 
@@ -143,14 +142,7 @@ def box_filled(session, box):
 def start_long_translation(session):
     """Pastes two million characters and presses Enter: the program is busy for seconds."""
     text = ("příliš žluťoučký kůň úpěl ďábelské ódy " * 51300)[:2_000_000]
-    path = os.path.join(session.dir, "long.txt")
-    with open(path, "w", encoding="utf-8") as file:
-        file.write(text)
-    owner = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i", path],
-                             env=session.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    session.processes.append(owner)
-    wait_until(lambda: session.run("xclip", "-o", "-selection", "clipboard", check=False)[:20]
-               == text[:20], "xclip to own the clipboard")
+    session.own_selection("clipboard", text)
     # What is sent next waits in the queue behind these two.
     session.key("ctrl+v", "Return")
 
@@ -405,6 +397,77 @@ def test_hidpi(session, resources):
     expect_geometry(session, session.main_window, (x + 37, y - 23, w, h), "drag")
 
 
+BOXES = [("input box", INPUT_BOX), ("output box", OUTPUT_BOX)]
+
+
+def paste_gestures(box):
+    """The three pastes, each as (name, action); the middle click points past the text's end."""
+    x, y, w, h = box
+    return [
+        ("Ctrl+V", lambda session: session.key("ctrl+v")),
+        ("Shift+Insert", lambda session: session.key("shift+Insert")),
+        ("a middle click", lambda session: session.click(*session.at((x + w - 24, y + h - 8)),
+                                                         button=2)),
+    ]
+
+
+def expect_box_text(session, box, expected):
+    """The box's whole text, copied out through the clipboard, is expected."""
+    session.click(*session.at(centre(box)))
+    session.key("ctrl+a")
+    session.key("ctrl+c")
+    seen = []
+    try:
+        wait_until(lambda: seen.append(session.clipboard()) or seen[-1] == expected,
+                   f"the box's text {expected!r}", 5)
+    except AssertionError:
+        raise AssertionError(f"the box holds {seen[-1]!r}, expected {expected!r}") from None
+
+
+def test_paste_nothing_owned(session, resources):
+    """With nothing owning the clipboard or the selection, each paste in either box does nothing."""
+    for selection in ("clipboard", "primary"):
+        assert not session.selection_owned(selection), f"something owns {selection} already"
+    for box_name, box in BOXES:
+        session.click(*session.at(centre(box)))
+        for gesture, paste in paste_gestures(box):
+            paste(session)
+            session.expect_running(f"{gesture} in the {box_name}")
+    for mark, (_, box) in zip("ab", BOXES):
+        session.click(*session.at(centre(box)))
+        session.type_text(mark)
+        expect_box_text(session, box, mark)
+
+
+# A no-break space on the clipboard comes back out of the box as one.
+CLIPBOARD_TEXT = "a\u00a0b"
+PRIMARY_TEXT = "čř"
+
+
+def test_paste_owned(session, resources):
+    """With text on the clipboard and in the selection, each paste in either box pastes it."""
+    for box_name, box in BOXES:
+        session.own_selection("clipboard", CLIPBOARD_TEXT)
+        session.own_selection("primary", PRIMARY_TEXT)
+        session.click(*session.at(centre(box)))
+        for gesture, paste in paste_gestures(box):
+            paste(session)
+            session.expect_running(f"{gesture} in the {box_name}")
+        expect_box_text(session, box, 2 * CLIPBOARD_TEXT + PRIMARY_TEXT)
+
+
+def test_box_menu_czech(session, resources):
+    """The boxes' context menu is Qt's own in Czech: its K item is Kopírovat."""
+    session.type_text("ab")
+    session.key("ctrl+a")
+    point = session.at(centre(INPUT_BOX))
+    session.click(*point, button=3)
+    below_pointer = (point[0] + 12, point[1] + 12)
+    wait_until(lambda: session.screenshot().getpixel(below_pointer) != BLUE, "the context menu")
+    session.key("k")
+    wait_until(lambda: session.clipboard() == "ab", 'the menu\'s "Kopírovat" to copy', 5)
+
+
 TESTS = {
     "smoke": (test_smoke, {}),
     "drag_moves_window": (test_drag_moves_window, {}),
@@ -417,6 +480,9 @@ TESTS = {
     "close_picture": (test_close_picture, {}),
     "hover": (test_hover, {}),
     "hidpi": (test_hidpi, {"screen": (1280, 1024), "env": {"QT_SCALE_FACTOR": "2"}}),
+    "paste_nothing_owned": (test_paste_nothing_owned, {}),
+    "paste_owned": (test_paste_owned, {}),
+    "box_menu_czech": (test_box_menu_czech, {}),
 }
 
 

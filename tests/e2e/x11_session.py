@@ -241,6 +241,28 @@ class Session:
     def clipboard(self):
         return self.run("xclip", "-o", "-selection", "clipboard", check=False)
 
+    # A fresh display has no owner of CLIPBOARD or PRIMARY, as after a login.
+    def selection_owned(self, selection):
+        return subprocess.run(["xclip", "-o", "-selection", selection], env=self.env,
+                              capture_output=True, timeout=20).returncode == 0
+
+    def own_selection(self, selection, text):
+        """Puts text in a selection ("clipboard" or "primary"), held by an xclip of our own."""
+        owner = subprocess.Popen(["xclip", "-quiet", "-selection", selection, "-i"], env=self.env,
+                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        self.processes.append(owner)
+        owner.stdin.write(text.encode())
+        owner.stdin.close()
+        wait_until(lambda: self.run("xclip", "-o", "-selection", selection, check=False) == text,
+                   f"xclip to own {selection}")
+
+    def expect_running(self, what, settle=0.3):
+        """Fails if the program has ended, given a moment to take what was just sent."""
+        time.sleep(settle)
+        status = self.program_process.poll()
+        assert status is None, f"{what} ended the program with status {status}"
+
     def screenshot(self):
         Image = pil_or_reexec()
         png = subprocess.run(["import", "-window", "root", "png:-"], env=self.env,

@@ -281,6 +281,25 @@ class FrmMorseLayoutTest : public QObject {
     QVERIFY(box->verticalScrollBar()->maximum() > 0);
   }
 
+  // The boxes' white on blue stays in their text area: their scroll bars draw
+  // exactly as one with the application's colours.
+  void boxScrollBars_lookAsOrdinaryOnes() {
+    window_->show();
+    for (const char* name : {"txtVstup", "txtVystup"}) {
+      auto* box = ControlNamed<QPlainTextEdit>(*window_, name);
+      box->setPlainText(QStringLiteral("slovo\n").repeated(40));
+      QScrollBar* bar = box->verticalScrollBar();
+      bar->setValue(bar->maximum() / 2);
+      QWidget plain;
+      QScrollBar ordinary(Qt::Vertical, &plain);
+      ordinary.setGeometry(bar->geometry());
+      ordinary.setRange(bar->minimum(), bar->maximum());
+      ordinary.setPageStep(bar->pageStep());
+      ordinary.setValue(bar->value());
+      QCOMPARE(bar->grab().toImage(), ordinary.grab().toImage());
+    }
+  }
+
   void focus_startsInTheInputBoxAndTabMovesBetweenTheBoxes() {
     window_->show();
     window_->activateWindow();

@@ -1,0 +1,52 @@
+#include "ui/qt_translations.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <memory>
+
+#include "tests/ui/window_controls.h"
+#include "ui/frm_morse.h"
+
+namespace {
+
+// The items of a box's context menu as they read, without accelerator marks
+// and shortcuts.
+QStringList ContextMenuItems(const char* box) {
+  dorvexa::FrmMorse window;
+  const std::unique_ptr<QMenu> menu(
+      ControlNamed<QPlainTextEdit>(window, box)->createStandardContextMenu());
+  QStringList items;
+  for (const QAction* action : menu->actions()) {
+    if (!action->isSeparator()) {
+      items << action->text().section(u'\t', 0, 0).remove(u'&');
+    }
+  }
+  return items;
+}
+
+}  // namespace
+
+class QtTranslationsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // First, while no catalogue is installed.
+  void missingCatalogue_leavesTheMenuInEnglish() {
+    QVERIFY(!dorvexa::InstallCzechQtTranslations(QStringLiteral("/nonexistent")));
+    QCOMPARE(ContextMenuItems("txtVstup").first(), QStringLiteral("Undo"));
+  }
+
+  void boxMenus_readInCzech() {
+    QVERIFY(dorvexa::InstallCzechQtTranslations());
+    const QStringList czech{"Zpět",   "Znovu",  "Vyjmout",   "Kopírovat",
+                            "Vložit", "Smazat", "Vybrat vše"};
+    for (const char* box : {"txtVstup", "txtVystup"}) {
+      QCOMPARE(ContextMenuItems(box), czech);
+    }
+  }
+};
+
+QTEST_MAIN(QtTranslationsTest)
+#include "qt_translations_test.moc"
