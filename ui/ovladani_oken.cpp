@@ -87,9 +87,9 @@ class PointerFollower : public QObject {
       return false;
     }
     // The travel since the press is ours to make. The window manager counts
-    // the rest from the press point carried along with the window, which is
-    // where the pointer is now to the toolkit's whole pixels, and to the
-    // server's pixel under a scale factor.
+    // the rest from the press point moved along with the window, so the
+    // pointer keeps its place in the window to the server's pixel, under a
+    // scale factor too.
     const QPoint moved = FollowTo(pointer->global);
     if (!x11::StartSystemMove(*handle, pressGlobal_ + moved)) {
       return false;

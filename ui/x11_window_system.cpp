@@ -21,8 +21,8 @@ namespace dorvexa::x11 {
 
 namespace {
 
-// The direction "move" of _NET_WM_MOVERESIZE, in the window manager
-// specification's numbering.
+// The direction "move" of _NET_WM_MOVERESIZE, as the extended window
+// manager hints (EWMH) number it.
 constexpr std::uint32_t kMoveResizeMove = 8;
 
 struct FreeReply {
