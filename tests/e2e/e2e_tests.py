@@ -110,7 +110,7 @@ def test_drag_moves_window(session, resources):
         moved = (x + offset[0], y + offset[1], w, h)
         expect_geometry(session, window, moved, what)
         # The move ended with the release: the pointer goes on alone.
-        session.pointer_to(x + point[0] + 120, y + point[1] + 90)
+        wander(session, session.pointer(), (120, 90))
         expect_still(session, window, moved, what + ", after the release")
 
 
