@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   g++ make cmake ninja-build pkg-config
-  qt6-base-dev libgif-dev libjpeg-dev
+  qt6-base-dev libgif-dev libjpeg-dev libxcb1-dev
   # Qt's own Czech texts (the boxes' context menu), read at run time
   qt6-translations-l10n
   # tests, fuzzing and benchmarks
