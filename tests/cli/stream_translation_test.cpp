@@ -10,6 +10,7 @@
 #include "cli/stop_message.h"
 #include "engine/decoder.h"
 #include "engine/encoder.h"
+#include "tests/reference/reference_translators.h"
 
 namespace {
 
@@ -155,8 +156,10 @@ struct Text {
   std::pair<std::uint64_t, std::uint64_t> endOfWellFormed;
 };
 
-// The result of translating the whole text at once with the engine's own
-// translators, worked out from the pieces rather than by the streaming code.
+// The result of translating the whole text at once: the output of the plain
+// reference translators, and the stop where the engine's whole-text
+// translator read up to, placed by the pieces rather than by the streaming
+// code.
 Result WholeText(Direction direction, const Text& text) {
   const std::u16string_view engineText(text.engineText);
   std::u16string translated;
@@ -164,8 +167,10 @@ Result WholeText(Direction direction, const Text& text) {
   const std::size_t read = direction == kEncode
                                ? morse::EncodeText(engineText, translated, ignore)
                                : morse::DecodeMorse(Table(), engineText, translated, ignore);
+  const reference::Translation plain =
+      direction == kEncode ? reference::EncodeText(engineText) : reference::DecodeMorse(engineText);
   Result result;
-  for (const char16_t c : translated) {
+  for (const char16_t c : plain.output) {
     if (c != u'\r') {
       result.output += static_cast<char>(c);
     }
