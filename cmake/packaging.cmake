@@ -9,7 +9,8 @@ set(CPACK_PACKAGE_HOMEPAGE_URL "https://dorvexa.example/")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION
     "Dorvexa translates plain Czech text into Morse code and Morse code back\n\
-into text, in one small skinned window with a chart of every code it knows.")
+into text, in one small skinned window with a chart of every code it knows.\n\
+The command dorvexa-cli translates files and pipes the same way.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
 

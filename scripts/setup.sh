@@ -6,9 +6,9 @@ set -euo pipefail
 packages=(
   # build
   g++ make cmake ninja-build pkg-config
-  qt6-base-dev libgif-dev libjpeg-dev
+  qt6-base-dev libgif-dev libjpeg-dev libxcb1-dev
   # sound: playback in the window and sound files
-  qt6-multimedia-dev libsndfile1-dev
+  qt6-multimedia-dev libsndfile1-dev libpulse-dev
   # Qt's own Czech texts (the boxes' context menu), read at run time
   qt6-translations-l10n
   # tests, fuzzing and benchmarks
@@ -23,6 +23,10 @@ packages=(
   fonts-liberation2 fontconfig
   # desktop integration checks and packaging
   desktop-file-utils appstream dpkg-dev file
+  # the command-line translator: its argument parser, its manual page's check
+  libcli11-dev man-db
+  # the peer the command-line benchmark times (BSD morse), for bench/ only
+  bsdgames
 )
 
 missing=()

@@ -60,6 +60,7 @@ class FrmMorse : public QWidget, private morse::TranslationWindow {
   void BuildControls();
   void WireEvents();
   void SetDirection(const DirectionFonts& direction);
+  void FollowWindowManagerState();
 
   // Chrome.
   void Form_Load();
