@@ -1,18 +1,22 @@
 #!/usr/bin/env python3
 """The window's playback heard as a listener hears it.
 
-    sound_tests.py TEST PROGRAM MORSE_LISTEN
+    sound_tests.py TEST PROGRAM MORSE_LISTEN DORVEXA_CLI
 
 runs one test with the real program under Xvfb and openbox, playing into a
 private PulseAudio server whose null output parec records; MORSE_LISTEN reads
-the recording back as Morse. Exit status 0 is a pass, 77 a skip.
+the recording back as Morse, and DORVEXA_CLI writes the same text as a sound
+file to compare with. Exit status 0 is a pass, 77 a skip.
 """
 
+import array
 import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
+import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -29,6 +33,25 @@ def listen(listener, raw, wpm, farnsworth=0):
                             timeout=60, check=True)
     heard = dict(line.split("=", 1) for line in result.stdout.decode().splitlines())
     return heard["morse"], float(heard["worst_ms"]), float(heard["tone_hz"])
+
+
+def same_as_the_sound_file(raw, cli, text, options):
+    """Whether a recording holds, sample for sample, what dorvexa-cli writes for the text."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "lesson.wav")
+        subprocess.run([cli, "sound", *options, "-o", path], input=text.encode(), check=True,
+                       timeout=60)
+        with wave.open(path) as sound:
+            written = array.array("h", sound.readframes(sound.getnframes()))
+    recorded = array.array("h", raw)
+
+    def first_sound(samples):
+        return next((i for i, sample in enumerate(samples) if sample), len(samples))
+
+    # The file starts with its first tone, the recording with silence.
+    start = first_sound(recorded) - first_sound(written)
+    played = recorded[start:start + len(written)]
+    return start >= 0 and played == written and not any(recorded[start + len(written):])
 
 
 def context_menu(session, box, *keys):
@@ -58,7 +81,7 @@ def direction_caption(session):
     return pixels(session.screenshot(), DIRECTION_LABEL, session.main_origin())
 
 
-def test_window_listen(session, pulse, listener):
+def test_window_listen(session, pulse, listener, cli):
     """Přehrát in the output box's menu plays its Morse at the speed and tone chosen, while the window works on."""
     session.pointer_to(1, 1)
     session.type_text("SOS ahoj")
@@ -94,13 +117,15 @@ def test_window_listen(session, pulse, listener):
     assert morse == played, f"heard {morse!r}, the box holds {played!r}"
     assert worst < 3, f"a tone or gap is {worst:.2f} ms off"
     assert abs(tone - 800) < 5, f"tone of {tone:.1f} Hz"
+    assert same_as_the_sound_file(raw, cli, "SOS ahoj", ["--wpm", "25", "--tone", "800"]), \
+        "the window played other samples than dorvexa-cli writes"
     # Ended by itself, it plays again.
     session.click(*session.at(centre(OUTPUT_BOX)))
     session.key("ctrl+p")
     wait_until(lambda: pulse.streams() == 1, "Ctrl+P to play again", 5)
 
 
-def test_window_stop_and_exit(session, pulse, listener):
+def test_window_stop_and_exit(session, pulse, listener, cli):
     """Ctrl+P and Zastavit stop; Shift+Ctrl+P still only switches; ending the program stops the sound."""
     session.pointer_to(1, 1)
     session.type_text("paris paris paris")
@@ -150,9 +175,9 @@ TESTS = {
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in TESTS:
-        sys.exit(f"usage: {sys.argv[0]} {{{','.join(TESTS)}}} PROGRAM MORSE_LISTEN")
-    name, program, listener = sys.argv[1:]
+    if len(sys.argv) != 5 or sys.argv[1] not in TESTS:
+        sys.exit(f"usage: {sys.argv[0]} {{{','.join(TESTS)}}} PROGRAM MORSE_LISTEN DORVEXA_CLI")
+    name, program, listener, cli = sys.argv[1:]
     require_tools()
     pil_or_reexec()
     missing = [tool for tool in ("pulseaudio", "parec", "pactl") if shutil.which(tool) is None]
@@ -162,7 +187,7 @@ def main():
     with PrivatePulse() as pulse:
         with Session(program, env={"PULSE_SERVER": pulse.server}) as session:
             try:
-                TESTS[name](session, pulse, listener)
+                TESTS[name](session, pulse, listener, cli)
             except AssertionError as failure:
                 session.print_logs()
                 print(pulse.log_text(), file=sys.stderr)
