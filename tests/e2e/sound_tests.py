@@ -20,8 +20,8 @@ import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from e2e_tests import (DIRECTION_LABEL, IMG_EXIT, INPUT_BOX, OUTPUT_BOX, centre,  # noqa: E402
-                       copy_box, pixels)
+from e2e_tests import (DIRECTION_LABEL, IMG_EXIT, IMG_OPROG, INPUT_BOX, OUTPUT_BOX,  # noqa: E402
+                       centre, copy_box, expect_geometry, pixels)
 from private_pulse import RATE, PrivatePulse  # noqa: E402
 from x11_session import Session, pil_or_reexec, require_tools, skip, wait_until  # noqa: E402
 
@@ -89,13 +89,14 @@ def test_window_listen(session, pulse, listener, cli):
     played = copy_box(session, OUTPUT_BOX)
     assert played == ".../---/...//.-/..../---/.---/", f"output box: {played!r}"
 
-    context_menu(session, OUTPUT_BOX, *speed_entry(4))  # 25 slov za minutu
+    context_menu(session, OUTPUT_BOX, *speed_entry(2))  # 15 slov za minutu
     context_menu(session, OUTPUT_BOX, *tone_entry(4))  # 800 Hz
     pulse.start_recording()
     context_menu(session, OUTPUT_BOX, *PLAY_ENTRY)
     wait_until(lambda: pulse.streams() == 1, "the playback stream", 5)
 
-    # Meanwhile the window answers: a translation and a direction switch.
+    # Meanwhile the window answers: a translation, a direction switch, a move
+    # and the About window.
     started = time.monotonic()
     caption = direction_caption(session)
     session.click(*session.at(centre(INPUT_BOX)))
@@ -106,18 +107,27 @@ def test_window_listen(session, pulse, listener, cli):
     assert translated == ".../---/...//.-/..../---/.---/\n./", f"during playback: {translated!r}"
     session.key("shift+ctrl")
     wait_until(lambda: direction_caption(session) != caption, "the direction switch", 3)
+    x, y, w, h = session.geometry(session.main_window)
+    session.drag(session.at((100, 15)), (-30, 20))
+    expect_geometry(session, session.main_window, (x - 30, y + 20, w, h), "the window dragged")
+    session.pointer_to(*session.at(centre(IMG_OPROG)))
+    session.run("xdotool", "click", "1")
+    about = session.wait_for_window("Quintolo 1.5")
+    ax, ay, aw, ah = session.geometry(about)
+    session.click(ax + aw // 2, ay + ah // 2)
+    session.wait_for_no_window("Quintolo 1.5")
     assert pulse.streams() == 1, "the playback stopped while the window worked"
     worked = time.monotonic() - started
 
     wait_until(lambda: pulse.streams() == 0, "the playback to end", 30)
     raw = pulse.stop_recording()
-    morse, worst, tone = listen(listener, raw, 25)
+    morse, worst, tone = listen(listener, raw, 15)
     print(f"played {played!r}, heard {morse!r}, worst timing error {worst:.2f} ms, tone {tone:.1f} Hz;"
-          f" {worked:.1f} s of typing, translating and switching during playback")
+          f" {worked:.1f} s of typing, translating, switching, moving and About during playback")
     assert morse == played, f"heard {morse!r}, the box holds {played!r}"
     assert worst < 3, f"a tone or gap is {worst:.2f} ms off"
     assert abs(tone - 800) < 5, f"tone of {tone:.1f} Hz"
-    assert same_as_the_sound_file(raw, cli, "SOS ahoj", ["--wpm", "25", "--tone", "800"]), \
+    assert same_as_the_sound_file(raw, cli, "SOS ahoj", ["--wpm", "15", "--tone", "800"]), \
         "the window played other samples than dorvexa-cli writes"
     # Ended by itself, it plays again.
     session.click(*session.at(centre(OUTPUT_BOX)))
