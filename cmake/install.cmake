@@ -1,5 +1,6 @@
 # What `cmake --install` lays out for a Linux desktop: the program in bin/, its
-# menu entry, its icon in the hicolor theme and its AppStream metainfo.
+# menu entry, its icon in the hicolor theme and its AppStream metainfo; the
+# command-line translator beside it with its manual page and bash completion.
 
 include(GNUInstallDirs)
 
@@ -11,3 +12,7 @@ install(FILES ${DORVEXA_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/appli
 install(FILES ${DORVEXA_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${DORVEXA_MENU_ICON_FILE}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
+install(TARGETS dorvexa-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${DORVEXA_CLI_MANUAL_PAGE_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${DORVEXA_CLI_COMPLETION} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME dorvexa-cli)

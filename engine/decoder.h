@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/code_table.h"
+#include "engine/text_part.h"
 
 namespace morse {
 
@@ -50,6 +51,96 @@ inline constexpr std::size_t kDecodeBlock = 4096;
 
 }  // namespace detail
 
+// Decodes a Morse text given in parts, exactly as DecodeMorse decodes the
+// whole text: the code gathered at the end of one part goes on gathering in
+// the next. One decoder per text; `table` must have been filled.
+class MorseDecoder {
+ public:
+  explicit MorseDecoder(const CodeTable& table) : lookup_(table) {}
+
+  // Decodes the next part of the text into `OutputText`, notifying
+  // `showOutput` as DecodeMorse does. Unless the part is the `last` one, a
+  // final carriage return is left unread: only the character after it tells
+  // a line break from a stop. The `last` part drops a code no "/" has closed.
+  template <typename Receiver>
+  requires std::invocable<Receiver&, std::u16string_view> PartRead DecodePart(
+      std::u16string_view part, std::u16string& OutputText, bool last, Receiver&& showOutput);
+
+ private:
+  detail::CodeLookup lookup_;
+  // The pending code, kept as its slot and its length; the slot means
+  // nothing once the code is longer than any the table holds.
+  std::size_t slot_ = 0;
+  std::size_t length_ = 0;
+};
+
+template <typename Receiver>
+requires std::invocable<Receiver&, std::u16string_view> PartRead MorseDecoder::DecodePart(
+    std::u16string_view part, std::u16string& OutputText, bool last, Receiver&& showOutput) {
+  using Lookup = detail::CodeLookup;
+  // Without its final carriage return the rest of the part decodes as it
+  // would in the whole text: a character looks at the one after it only for a
+  // line feed, and the carriage return left unread is none.
+  if (!last && !part.empty() && part.back() == u'\r') {
+    part.remove_suffix(1);
+  }
+  // The output is never longer than the input (the longest text, "ch", needs
+  // the five characters "----/"), and a block's output never exceeds its own
+  // characters plus the text of a code begun before it. The room is claimed a
+  // block at a time, as the encoder does.
+  constexpr std::size_t kBlock = detail::kDecodeBlock;
+  constexpr std::size_t kSlack = 2 * Lookup::kLongestText;
+  std::size_t written = OutputText.size();
+  OutputText.reserve(written + part.size() + kSlack);
+  std::size_t slot = slot_;
+  std::size_t length = length_;
+  std::size_t position = 0;
+  bool stopped = false;
+  try {
+    while (position < part.size() && !stopped) {
+      const std::size_t blockEnd = std::min(part.size(), position + kBlock);
+      OutputText.resize(written + (blockEnd - position) + kSlack);
+      char16_t* const output = OutputText.data();
+      while (position < blockEnd) {
+        // "-", "." and "/" are consecutive code points.
+        const auto sign = static_cast<std::size_t>(part[position] - u'-');
+        if (sign < 2) {
+          slot = 2 * slot + 2 - sign;
+          ++length;
+          ++position;
+        } else if (sign == 2) {
+          const Lookup::Text& text = lookup_.At(slot, length);
+          std::memcpy(output + written, text.padded.data(), sizeof text.padded);
+          written += text.length;
+          slot = 0;
+          length = 0;
+          ++position;
+          showOutput(std::u16string_view(output, written));
+        } else if (part[position] == u'\r' && position + 1 < part.size() &&
+                   part[position + 1] == u'\n') {
+          output[written] = u'\r';
+          output[written + 1] = u'\n';
+          written += 2;
+          position += 2;
+        } else {
+          stopped = true;
+          break;
+        }
+      }
+    }
+  } catch (...) {
+    OutputText.resize(written);
+    slot_ = slot;
+    length_ = length;
+    throw;
+  }
+  OutputText.resize(written);
+  const bool ended = stopped || last;
+  slot_ = ended ? 0 : slot;
+  length_ = ended ? 0 : length;
+  return {position, stopped};
+}
+
 // Turns Morse text back into plain text: gathers "." and "-" into a code and,
 // at every "/", appends the text of the first row of `table` holding that code
 // (a space for the empty code, nothing for a code no row holds). CR LF pairs
@@ -63,62 +154,15 @@ inline constexpr std::size_t kDecodeBlock = 4096;
 // decoder works, `OutputText` itself may be longer, holding the room it
 // writes into. On return, and when `showOutput` throws, `OutputText` holds
 // exactly the output made so far.
+//
+// Returns the characters of `InputText` it translated: all of them, or the
+// position of the character it stopped at.
 template <typename Receiver>
-requires std::invocable<Receiver&, std::u16string_view>
-void DecodeMorse(const CodeTable& table, std::u16string_view InputText, std::u16string& OutputText,
-                 Receiver&& showOutput) {
-  using Lookup = detail::CodeLookup;
-  const Lookup lookup(table);
-  // The output is never longer than the input (the longest text, "ch", needs
-  // the five characters "----/"), and a block's output never exceeds its own
-  // characters plus the text of a code begun before it. The room is claimed a
-  // block at a time, as the encoder does.
-  constexpr std::size_t kBlock = detail::kDecodeBlock;
-  constexpr std::size_t kSlack = 2 * Lookup::kLongestText;
-  std::size_t written = OutputText.size();
-  OutputText.reserve(written + InputText.size() + kSlack);
-  // The pending code is kept as its slot and its length; the slot means
-  // nothing once the code is longer than any the table holds.
-  std::size_t slot = 0;
-  std::size_t length = 0;
-  try {
-    std::size_t position = 0;
-    while (position < InputText.size()) {
-      const std::size_t blockEnd = std::min(InputText.size(), position + kBlock);
-      OutputText.resize(written + (blockEnd - position) + kSlack);
-      char16_t* const output = OutputText.data();
-      while (position < blockEnd) {
-        // "-", "." and "/" are consecutive code points.
-        const auto sign = static_cast<std::size_t>(InputText[position] - u'-');
-        if (sign < 2) {
-          slot = 2 * slot + 2 - sign;
-          ++length;
-          ++position;
-        } else if (sign == 2) {
-          const Lookup::Text& text = lookup.At(slot, length);
-          std::memcpy(output + written, text.padded.data(), sizeof text.padded);
-          written += text.length;
-          slot = 0;
-          length = 0;
-          ++position;
-          showOutput(std::u16string_view(output, written));
-        } else if (InputText[position] == u'\r' && position + 1 < InputText.size() &&
-                   InputText[position + 1] == u'\n') {
-          output[written] = u'\r';
-          output[written + 1] = u'\n';
-          written += 2;
-          position += 2;
-        } else {
-          OutputText.resize(written);
-          return;
-        }
-      }
-    }
-  } catch (...) {
-    OutputText.resize(written);
-    throw;
-  }
-  OutputText.resize(written);
+requires std::invocable<Receiver&, std::u16string_view> std::size_t DecodeMorse(
+    const CodeTable& table, std::u16string_view InputText, std::u16string& OutputText,
+    Receiver&& showOutput) {
+  MorseDecoder decoder(table);
+  return decoder.DecodePart(InputText, OutputText, true, showOutput).read;
 }
 
 }  // namespace morse

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/encoder_table.h"
+#include "engine/text_part.h"
 
 namespace morse {
 
@@ -119,9 +120,12 @@ static_assert([] {
 // it writes into. On return, and when `showOutput` throws, `OutputText` holds
 // exactly the output up to the last completed unit; its capacity is then
 // enough for seven characters per input character.
+//
+// Returns the characters of `InputText` it translated: all of them, or the
+// position of the character it stopped at.
 template <typename Receiver>
-requires std::invocable<Receiver&, std::u16string_view>
-void EncodeText(std::u16string_view InputText, std::u16string& OutputText, Receiver&& showOutput) {
+requires std::invocable<Receiver&, std::u16string_view> std::size_t EncodeText(
+    std::u16string_view InputText, std::u16string& OutputText, Receiver&& showOutput) {
   using detail::kBatch;
   constexpr std::size_t kSlack = std::tuple_size_v<decltype(detail::SentText::padded)>;
   // What one step may touch: a batch of padded units.
@@ -136,8 +140,8 @@ void EncodeText(std::u16string_view InputText, std::u16string& OutputText, Recei
   std::size_t written = OutputText.size();
   std::size_t room = written;
   char16_t* output = OutputText.data();
+  std::size_t position = 0;
   try {
-    std::size_t position = 0;
     while (position < InputText.size()) {
       // Near the end the bound itself leaves room for every step.
       if (written + kStepRoom > room && room < bound) {
@@ -183,6 +187,24 @@ void EncodeText(std::u16string_view InputText, std::u16string& OutputText, Recei
     throw;
   }
   OutputText.resize(written);
+  return position;
+}
+
+// Encodes one part of a longer text exactly as EncodeText encodes the whole
+// text, part after part. Unless the part is the `last` one, a final "c" or
+// carriage return is left unread: the character after it decides whether it
+// begins "ch" or a line break.
+template <typename Receiver>
+requires std::invocable<Receiver&, std::u16string_view> PartRead EncodeTextPart(
+    std::u16string_view part, std::u16string& OutputText, bool last, Receiver&& showOutput) {
+  // Without its last character the rest of the part encodes as it would in
+  // the whole text: a unit looks at the character after it only for an "h"
+  // or a line feed, and the character left unread is neither.
+  if (!last && !part.empty() && (part.back() == u'c' || part.back() == u'\r')) {
+    part.remove_suffix(1);
+  }
+  const std::size_t read = EncodeText(part, OutputText, showOutput);
+  return {read, read < part.size()};
 }
 
 }  // namespace morse

@@ -32,6 +32,12 @@ QString CopiedText(QStringView rawText) {
   return text;
 }
 
+bool IsMorseText(QStringView text) {
+  return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+    return c == u'.' || c == u'-' || c == u'/' || c == u'\r' || c == u'\n' || IsBoxLineBreak(c);
+  });
+}
+
 QString BoxTextFromEngine(std::u16string_view text) {
   return QString::fromRawData(reinterpret_cast<const QChar*>(text.data()),
                               static_cast<qsizetype>(text.size()));

@@ -21,6 +21,10 @@ QString BoxTextFromEngine(std::u16string_view text);
 // a no-break space included.
 QString CopiedText(QStringView rawText);
 
+// Whether a text is Morse: not empty, and nothing but ".", "-", "/" and line
+// breaks (CR, LF and a document's U+2028 and U+2029).
+bool IsMorseText(QStringView text);
+
 // A text of the window's tables (a caption, a font face) as a QString of its own.
 inline QString ToQString(std::u16string_view text) { return QStringView(text).toString(); }
 

@@ -72,6 +72,7 @@ FrmMorse::FrmMorse(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
 
   BuildControls();
   WireEvents();
+  WirePlayback();
 
   setTabOrder(txtVstup, txtVystup);
   txtVstup->setFocus();

@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QWindow>
 
 #include "engine/code_table.h"
 #include "ui/caption_label.h"
@@ -8,6 +9,7 @@
 #include "ui/frm_o_programu.h"
 #include "ui/ovladani_oken.h"
 #include "ui/picture_box.h"
+#include "ui/x11_window_system.h"
 
 namespace dorvexa {
 
@@ -24,6 +26,26 @@ void EndProgram(QWidget& window) {
 }
 
 }  // namespace
+
+// The toolkit learns of a restore from the window's state properties, which
+// it reads when told they changed. If the window manager iconified and
+// restored the window before the toolkit looked (the program was busy, or
+// the restore came at once), it sees no change and believes the window
+// minimized for good; showMinimized() then does nothing. The window manager's
+// own record decides, and off X the click itself shows the window is on
+// screen. Putting the toolkit right maps the window, which is already mapped;
+// the minimize that follows at once settles any race with an iconify still
+// under way.
+void FrmMorse::FollowWindowManagerState() {
+  if (!isMinimized()) {
+    return;
+  }
+  const QWindow* handle = windowHandle();
+  if (handle != nullptr && x11::Iconic(*handle).value_or(false)) {
+    return;
+  }
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+}
 
 void FrmMorse::Form_Load() {
   CentreOnScreen(*this);
@@ -75,8 +97,12 @@ void FrmMorse::txtVstup_MouseMove(const QMouseEvent&) { lblEnter->hide(); }
 void FrmMorse::txtVystup_MouseMove(const QMouseEvent&) { lblDelete->hide(); }
 
 // Restoring is the window manager's business; the minimize pair keeps its
-// hover picture until the pointer crosses the background.
-void FrmMorse::imgMinOn_Click() { showMinimized(); }
+// hover picture until the pointer crosses the background. Every click asks
+// for the minimize, whatever the toolkit last heard of the window's state.
+void FrmMorse::imgMinOn_Click() {
+  FollowWindowManagerState();
+  showMinimized();
+}
 
 void FrmMorse::imgEndOn_Click() { EndProgram(*this); }
 

@@ -1,11 +1,12 @@
 #include <QApplication>
 
 #include "ui/accessibility.h"
+#include "ui/application.h"
 #include "ui/frm_morse.h"
 #include "ui/qt_translations.h"
 
 int main(int argc, char* argv[]) {
-  QApplication application(argc, argv);
+  dorvexa::Application application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Dorvexa"));
   QApplication::setApplicationVersion(QStringLiteral(DORVEXA_VERSION));
   // Lets the desktop match the window to its menu entry and icon.

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "ui/x11_window_system.h"
+
 namespace dorvexa::OvladaniOken {
 
 namespace {
@@ -13,14 +15,23 @@ namespace {
 // Our own move loop: the window follows the pointer until the button that
 // started it goes up. It watches the application's mouse events, because the
 // press gave the implicit grab to whichever child was pressed.
+//
+// On X a left press is handed to the window manager at the first move, and
+// only if the server says the button is still down then. A press handled
+// late, behind a busy spell or an instant tap, may have its release already
+// queued behind it; the window manager's move would then start with the
+// button up, and nothing would end it. So a press and release with no move
+// between are a click that moves nothing, and moves already queued before
+// the release are followed here.
 class PointerFollower : public QObject {
  public:
-  PointerFollower(QWidget& window, const QMouseEvent& press)
+  PointerFollower(QWidget& window, const QMouseEvent& press, bool handOver)
       : QObject(&window),
         window_(&window),
         button_(press.button()),
         pressGlobal_(press.globalPosition()),
-        pressWindowPos_(window.pos()) {
+        pressWindowPos_(window.pos()),
+        handOver_(handOver) {
     qApp->installEventFilter(this);
   }
 
@@ -38,8 +49,14 @@ class PointerFollower : public QObject {
         Finish();
         return false;
       }
-      const QPointF travelled = move.globalPosition() - pressGlobal_;
-      window_->move(pressWindowPos_ + travelled.toPoint());
+      if (handOver_) {
+        handOver_ = false;
+        if (HandToWindowManager()) {
+          Finish();
+          return true;
+        }
+      }
+      FollowTo(move.globalPosition());
       return true;
     }
     if (event->type() == QEvent::MouseButtonRelease &&
@@ -51,6 +68,40 @@ class PointerFollower : public QObject {
   }
 
  private:
+  // Returns how far the window has moved, in whole pixels of the toolkit.
+  QPoint FollowTo(QPointF global) {
+    const QPoint moved = (global - pressGlobal_).toPoint();
+    window_->move(pressWindowPos_ + moved);
+    return moved;
+  }
+
+  // The server's button state is asked right before the request, so a
+  // release that is already on its way keeps the move ours.
+  bool HandToWindowManager() {
+    QWindow* handle = window_->windowHandle();
+    if (handle == nullptr) {
+      return false;
+    }
+    const auto pointer = x11::QueryPointer(*handle);
+    if (!pointer || !pointer->buttons.testFlag(Qt::LeftButton)) {
+      return false;
+    }
+    // The travel since the press is ours to make. The window manager counts
+    // the rest from the press point moved along with the window, so the
+    // pointer keeps its place in the window to the server's pixel, under a
+    // scale factor too.
+    const QPoint moved = FollowTo(pointer->global);
+    if (!x11::StartSystemMove(*handle, pressGlobal_ + moved)) {
+      return false;
+    }
+    // The toolkit's own request follows. The window manager, already moving
+    // the window, ignores it (the toolkit would count from the last event it
+    // read, not from here), and the toolkit now knows that the release of
+    // this press will go to the window manager and ends the press itself.
+    handle->startSystemMove();
+    return true;
+  }
+
   // At once: events that arrive before the deferred delete must pass.
   void Finish() {
     qApp->removeEventFilter(this);
@@ -61,6 +112,7 @@ class PointerFollower : public QObject {
   Qt::MouseButton button_;
   QPointF pressGlobal_;
   QPoint pressWindowPos_;
+  bool handOver_;
 };
 
 QPointer<PointerFollower> current_follower;
@@ -74,13 +126,15 @@ void StartWindowMove(QWidget& window, const QMouseEvent& press) {
   delete current_follower;
   // Openbox keeps a move started with another button going after its release,
   // so only the left button is handed to the window manager.
-  if (press.button() == Qt::LeftButton) {
+  const bool left = press.button() == Qt::LeftButton;
+  if (left && !x11::Available()) {
+    // Elsewhere the window system itself knows whether the button is down.
     QWindow* handle = window.windowHandle();
     if (handle != nullptr && handle->startSystemMove()) {
       return;
     }
   }
-  current_follower = new PointerFollower(window, press);
+  current_follower = new PointerFollower(window, press, left && x11::Available());
 }
 
 }  // namespace dorvexa::OvladaniOken

@@ -9,10 +9,11 @@ namespace dorvexa {
 namespace OvladaniOken {
 
 // Starts moving the top-level `window` after the button press `press` (on the
-// window or on one of its children). The left button hands the move to the
-// window manager; any other button, or a window manager that declines (none
-// running, offscreen), gets our own move: the window follows the pointer until
-// the pressed button is released. Returns at once in both cases.
+// window or on one of its children): the window follows the pointer until the
+// pressed button is released. A left press is handed to the window manager
+// once the pointer moves with the button still down; any other button, or a
+// window manager that declines (none running, offscreen), gets our own move.
+// A press and release with no move between move nothing. Returns at once.
 void StartWindowMove(QWidget& window, const QMouseEvent& press);
 
 }  // namespace OvladaniOken

@@ -1,7 +1,9 @@
 #include "ui/text_box.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
@@ -104,6 +106,12 @@ void TextBox::MeasureRuns() {
 }
 
 void TextBox::WrapByContent() {
+  // An empty box costs nothing to lay out in either wrap, and Qt empties a box
+  // before it writes a new text into it: keeping the wrap then keeps the one
+  // that ReplaceText chose for the new text.
+  if (document()->isEmpty()) {
+    return;
+  }
   const auto mode =
       longRuns_.Any(Face()) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
   if (wordWrapMode() != mode) {
@@ -170,6 +178,14 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
 void TextBox::mouseMoveEvent(QMouseEvent* event) {
   emit mouseMove(*event);
   QPlainTextEdit::mouseMoveEvent(event);
+}
+
+void TextBox::contextMenuEvent(QContextMenuEvent* event) {
+  // As QPlainTextEdit does it, with the window's entries added.
+  QMenu* menu = createStandardContextMenu(event->pos());
+  emit contextMenu(*menu);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
 }
 
 }  // namespace dorvexa

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/artwork/picture_names.h"
@@ -16,6 +18,9 @@ using artwork_test::ReadFile;
 using artwork_test::ResourcePath;
 
 constexpr Rgb kBlack{0, 0, 0}, kGreen{0x00, 0xFF, 0x00}, kRed{0xFF, 0x00, 0x00};
+constexpr Rgb kDarkRed{0x80, 0x00, 0x00}, kDarkGreen{0x00, 0x80, 0x00}, kGrey{0x80, 0x80, 0x80};
+constexpr Rgb kSilver{0xC0, 0xC0, 0xC0}, kYellow{0xFF, 0xFF, 0x00}, kMagenta{0xFF, 0x00, 0xFF};
+constexpr Rgb kCyan{0x00, 0xFF, 0xFF}, kWhite{0xFF, 0xFF, 0xFF};
 
 IconFile Icon(std::string_view name) { return ParseIcon(ReadFile(ResourcePath(name))); }
 
@@ -163,6 +168,72 @@ TEST(IconFiles, DrawingsOfTheOtherActionsStandOnTransparency) {
     EXPECT_GT(transparent, 32 * 32 / 8) << name;
     EXPECT_LT(transparent, 32 * 32 * 7 / 8) << name;
   }
+}
+
+// Each action icon is drawn only in the colours its picture names, so that
+// no stray palette colour (an olive pencil point, say) slips in.
+TEST(IconFiles, ActionIconsUseOnlyTheColoursOfTheirDrawing) {
+  const struct {
+    std::string_view name;
+    std::vector<Rgb> colours;
+  } drawings[] = {
+      {"imgEnter.ico", {kBlack, kWhite, kCyan, kSilver, kGrey, kYellow, kDarkGreen}},
+      {"imgDelete.ico", {kBlack, kMagenta, kWhite, kSilver, kYellow, kDarkRed, kDarkGreen}},
+      {"imgExit.ico", {kBlack, kSilver, kWhite, kGrey}},
+      {"imgOProg.ico", {kBlack, kWhite, kGrey, kSilver, kRed}},
+  };
+  for (const auto& d : drawings) {
+    const IconFile icon = Icon(d.name);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const Rgb c = icon.colours.at(x, y);
+        EXPECT_TRUE(icon.Transparent(x, y) ||
+                    std::find(d.colours.begin(), d.colours.end(), c) != d.colours.end())
+            << d.name << " has #" << std::hex << int{c.r} << "," << int{c.g} << "," << int{c.b}
+            << std::dec << " at " << x << "," << y;
+      }
+  }
+}
+
+// Where a drawing meets the transparency around it, its edge is black: no
+// coloured pixel stands open to the window beside it.
+TEST(IconFiles, DrawingsOnTransparencyHaveAClosedBlackOutline) {
+  for (std::string_view name : {"imgEnter.ico", "imgDelete.ico"}) {
+    const IconFile icon = Icon(name);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        if (icon.Transparent(x, y) || icon.colours.at(x, y) == kBlack) continue;
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+          const int nx = x + dx, ny = y + dy;
+          const bool inside = nx >= 0 && ny >= 0 && nx < 32 && ny < 32;
+          EXPECT_FALSE(inside && icon.Transparent(nx, ny))
+              << name << ": the outline is open at " << x << "," << y;
+        }
+      }
+  }
+}
+
+// The pencil lies along the page's upper-right edge, its point towards the
+// top corner: beyond the yellow body's upper-left end, up to the white page,
+// it is black.
+TEST(IconFiles, TranslatePencilHasABlackPoint) {
+  const IconFile icon = Icon("imgEnter.ico");
+  int end = 64;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      if (icon.colours.at(x, y) == kYellow) end = std::min(end, x + y);
+  ASSERT_LT(end, 64) << "no pencil";
+  int point = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      if (x + y != end || icon.colours.at(x, y) != kYellow) continue;
+      for (int px = x - 1, py = y - 1; px >= 0 && py >= 0; --px, --py) {
+        if (icon.colours.at(px, py) == kWhite) break;
+        EXPECT_EQ(icon.colours.at(px, py), kBlack) << "the point at " << px << "," << py;
+        ++point;
+      }
+    }
+  EXPECT_GT(point, 0) << "the pencil ends without a point";
 }
 
 // The hover captions lie over these corners of their pictures and must hide

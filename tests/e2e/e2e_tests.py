@@ -110,7 +110,7 @@ def test_drag_moves_window(session, resources):
         moved = (x + offset[0], y + offset[1], w, h)
         expect_geometry(session, window, moved, what)
         # The move ended with the release: the pointer goes on alone.
-        session.pointer_to(x + point[0] + 120, y + point[1] + 90)
+        wander(session, session.pointer(), (120, 90))
         expect_still(session, window, moved, what + ", after the release")
 
 
@@ -122,6 +122,74 @@ def test_press_moves_nothing(session, resources):
                        ("output box", OUTPUT_BOX), ("direction label", DIRECTION_LABEL)]:
         session.drag(session.at(centre(rect)), (40, 30))
         expect_still(session, window, start, what)
+
+
+def wander(session, start, offset):
+    """Moves the pointer from start by offset in steps, no button held."""
+    steps = 5
+    for step in range(1, steps + 1):
+        session.pointer_to(start[0] + offset[0] * step // steps,
+                           start[1] + offset[1] * step // steps)
+        time.sleep(0.03)
+
+
+def box_filled(session, box):
+    """Whether a box shows text, not only its blue ground."""
+    area = (box[0] + 4, box[1] + 4, 150, 40)
+    return any(p != BLUE for p in pixels(session.screenshot(), area, session.main_origin()))
+
+
+def start_long_translation(session):
+    """Pastes two million characters and presses Enter: the program is busy for seconds."""
+    text = ("příliš žluťoučký kůň úpěl ďábelské ódy " * 51300)[:2_000_000]
+    session.own_selection("clipboard", text)
+    # What is sent next waits in the queue behind these two.
+    session.key("ctrl+v", "Return")
+
+
+def test_click_moves_nothing(session, resources):
+    """A press whose release is queued with it is a click: the window stays and takes keys."""
+    window = session.main_window
+    start = session.geometry(window)
+    # Instant taps: press and release in the same instant.
+    for what, point in [("tap on the title strip", (100, 15)), ("tap on the background", BACKGROUND)]:
+        session.click(*session.at(point))
+        wander(session, session.at(point), (90, 70))
+        expect_still(session, window, start, what)
+
+    # A finger's click while a long translation keeps the program busy.
+    session.pointer_to(*session.at((60, 12)))
+    start_long_translation(session)
+    session.run("xdotool", "mousedown", "1", "sleep", "0.1", "mouseup", "1")
+    assert not box_filled(session, OUTPUT_BOX), "the translation ended before the click"
+    wait_until(lambda: box_filled(session, OUTPUT_BOX), "the translation to end", 60)
+    wander(session, session.at((60, 12)), (-70, 60))
+    expect_still(session, window, start, "click during a translation")
+    session.type_text("xyz")
+    session.key("ctrl+End", "shift+Home", "ctrl+c")
+    wait_until(lambda: session.clipboard() == "xyz", "the keys typed after the click, xyz", 5)
+
+    # A whole drag queued while the program is busy moves by exactly its travel.
+    session.pointer_to(*session.at(centre(IMG_DELETE)))
+    session.run("xdotool", "click", "1")
+    wait_until(lambda: not box_filled(session, OUTPUT_BOX), "the output box cleared")
+    session.click(*session.at(centre(INPUT_BOX)))
+    session.key("ctrl+a")
+    start_long_translation(session)
+    session.drag(session.at((100, 15)), (-41, 27))
+    assert not box_filled(session, OUTPUT_BOX), "the translation ended before the drag"
+    wait_until(lambda: box_filled(session, OUTPUT_BOX), "the translation to end", 60)
+    moved = (start[0] - 41, start[1] + 27, start[2], start[3])
+    expect_geometry(session, window, moved, "drag during a translation")
+    wander(session, session.at((100, 15)), (50, 50))
+    expect_still(session, window, moved, "drag during a translation, after the release")
+
+    # And a drag with the program idle still moves the window by exactly the drag.
+    session.drag(session.at((100, 15)), (33, -19))
+    moved = (moved[0] + 33, moved[1] - 19, start[2], start[3])
+    expect_geometry(session, window, moved, "drag")
+    wander(session, session.at((100, 15)), (-60, 40))
+    expect_still(session, window, moved, "drag, after the release")
 
 
 def test_minimize(session, resources):
@@ -143,6 +211,39 @@ def test_minimize(session, resources):
 
     shown = wait_until(drawn_pair, "the restored window drawn")
     assert RED in shown and GREEN not in shown, "the hover picture is gone after the restore"
+
+
+def test_minimize_after_quick_restores(session, resources):
+    """The minimize picture keeps working when the window manager restores the window at once."""
+    window = session.main_window
+    origin = session.main_origin()
+
+    def hidden():
+        return "_NET_WM_STATE_HIDDEN" in session.window_state(window)
+
+    def minimize_and_restore(what, timeout=5.0):
+        session.run("xdotool", "click", "1")
+        wait_until(hidden, f"{what}: iconified", timeout)
+        time.sleep(0.15)
+        session.run("xdotool", "windowactivate", window, check=False)
+        wait_until(lambda: not hidden(), f"{what}: restored")
+
+    session.pointer_to(*session.at(centre(MIN_PAIR)))
+    wait_until(lambda: RED in pixels(session.screenshot(), MIN_PAIR, origin),
+               "the minimize button's hover picture")
+    for turn in range(3):
+        minimize_and_restore(f"quick restore {turn + 1}")
+    # The same while the program is busy: it minimizes and at once starts a
+    # translation, so it hears of the iconify and the restore only when both
+    # are over.
+    start_long_translation(session)
+    session.run("xdotool", "click", "1", "key", "Return")
+    wait_until(hidden, "iconified behind a translation", 60)
+    time.sleep(0.15)
+    session.run("xdotool", "windowactivate", window, check=False)
+    wait_until(lambda: not hidden(), "restored behind a translation")
+    for turn in range(3):
+        minimize_and_restore(f"later click {turn + 1}", timeout=30 if turn == 0 else 5)
 
 
 def test_about(session, resources):
@@ -289,6 +390,12 @@ def test_hidpi(session, resources):
     assert wrong == 0, f"imgInfo.jpg: {wrong} of {len(expected)} device pixels differ"
     assert set(pixels(shot, (ax, ay, aw, 16))) == {(0, 0, 0)}, "the About margin is not black"
 
+    # A drag by odd numbers of device pixels moves the window by exactly those.
+    session.key("Return")
+    session.wait_for_no_window("Quintolo 1.5")
+    session.drag((x + 200, y + 30), (37, -23))
+    expect_geometry(session, session.main_window, (x + 37, y - 23, w, h), "drag")
+
 
 BOXES = [("input box", INPUT_BOX), ("output box", OUTPUT_BOX)]
 
@@ -365,7 +472,9 @@ TESTS = {
     "smoke": (test_smoke, {}),
     "drag_moves_window": (test_drag_moves_window, {}),
     "press_moves_nothing": (test_press_moves_nothing, {}),
+    "click_moves_nothing": (test_click_moves_nothing, {}),
     "minimize": (test_minimize, {}),
+    "minimize_after_quick_restores": (test_minimize_after_quick_restores, {}),
     "about": (test_about, {}),
     "exit_picture": (test_exit_picture, {}),
     "close_picture": (test_close_picture, {}),

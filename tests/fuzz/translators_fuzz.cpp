@@ -1,11 +1,15 @@
-// Feeds arbitrary UTF-16 to both translators and to the translation run, and
-// checks what must hold for every input: the encoder writes only ".", "-",
-// "/" and CR LF pairs, one unit per notification; the decoder writes only
-// table texts and CR LF pairs, one notification per "/" it reads; decoding
-// the encoder's output of table-only text gives the text back with every
-// letter as its lower-case base letter; a run whose window fails at any
-// notification still ends with an empty accumulator and a prefix shown.
+// Feeds arbitrary UTF-16, short or repeated into tens of thousands of
+// characters, to both translators and to the translation run. Each translator
+// must give exactly the output and the notifications of the plain translator
+// written from the rules, and those must hold what the rules promise for every
+// input: the encoder writes only ".", "-", "/" and CR LF pairs, one unit per
+// notification; the decoder writes only table texts and CR LF pairs, one
+// notification per "/" it reads. Decoding the encoder's output of table-only
+// text gives the text back with every letter as its lower-case base letter; a
+// run whose window fails at any notification still ends with an empty
+// accumulator and a prefix shown.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +23,7 @@
 #include "engine/encoder.h"
 #include "engine/translation_run.h"
 #include "tests/engine/table_text.h"
+#include "tests/reference/reference_translators.h"
 
 namespace {
 
@@ -47,41 +52,40 @@ bool IsUnitOfMorse(std::u16string_view unit) {
   return unit.substr(0, unit.size() - 1).find_first_not_of(u".-") == std::u16string_view::npos;
 }
 
-// Runs `translate` and checks that the notifications carry growing prefixes
-// of the final output; gives the pieces each notification added.
-template <typename Translate>
-std::vector<std::u16string> Pieces(const Translate& translate, std::u16string& output) {
-  std::vector<std::u16string> pieces;
-  std::u16string seenSoFar;
-  translate(output, [&](std::u16string_view seen) {
-    Require(seen.size() >= seenSoFar.size());
-    Require(seen.substr(0, seenSoFar.size()) == seenSoFar);
-    pieces.emplace_back(seen.substr(seenSoFar.size()));
-    seenSoFar = seen;
-  });
-  Require(std::u16string_view(output).substr(0, seenSoFar.size()) == seenSoFar);
+// What each notification added to the one before.
+std::vector<std::u16string_view> Pieces(const reference::Translation& t) {
+  std::vector<std::u16string_view> pieces;
+  std::size_t before = 0;
+  for (const std::size_t shown : t.shown) {
+    Require(shown >= before && shown <= t.output.size());
+    pieces.push_back(std::u16string_view(t.output).substr(before, shown - before));
+    before = shown;
+  }
   return pieces;
 }
 
-void CheckEncoder(std::u16string_view input) {
-  std::u16string output;
-  const auto pieces = Pieces(
-      [&](std::u16string& out, auto receiver) { morse::EncodeText(input, out, receiver); }, output);
-  std::u16string joined;
-  for (const std::u16string& piece : pieces) {
+// The engine's encoder does exactly what the plain one does, notification by
+// notification; and that is what the rules ask of any encoder.
+reference::Translation CheckEncoder(std::u16string_view input) {
+  const reference::Translation expected = reference::EncodeText(input);
+  Require(reference::Record([&](std::u16string& out, auto receiver) {
+            morse::EncodeText(input, out, receiver);
+          }) == expected);
+  std::size_t joined = 0;
+  for (const std::u16string_view piece : Pieces(expected)) {
     Require(IsUnitOfMorse(piece));
-    joined += piece;
+    joined += piece.size();
   }
   // Nothing is appended without a notification.
-  Require(joined == output);
+  Require(joined == expected.output.size());
+  return expected;
 }
 
-void CheckDecoder(std::u16string_view input) {
-  std::u16string output;
-  const auto pieces =
-      Pieces([&](std::u16string& out,
-                 auto receiver) { morse::DecodeMorse(Table(), input, out, receiver); },
-             output);
+reference::Translation CheckDecoder(std::u16string_view input) {
+  const reference::Translation expected = reference::DecodeMorse(input);
+  Require(reference::Record([&](std::u16string& out, auto receiver) {
+            morse::DecodeMorse(Table(), input, out, receiver);
+          }) == expected);
   // One notification per "/" read before the first character that stops it.
   std::size_t slashes = 0;
   for (std::size_t i = 0; i < input.size(); ++i) {
@@ -94,17 +98,14 @@ void CheckDecoder(std::u16string_view input) {
       break;
     }
   }
-  Require(pieces.size() == slashes);
+  Require(expected.shown.size() == slashes);
   // After the last notification only line breaks are appended.
-  std::size_t notified = 0;
-  for (const std::u16string& piece : pieces) {
-    notified += piece.size();
-  }
-  for (std::size_t i = notified; i < output.size(); i += 2) {
-    Require(std::u16string_view(output).substr(i, 2) == u"\r\n");
+  const std::size_t notified = expected.shown.empty() ? 0 : expected.shown.back();
+  for (std::size_t i = notified; i < expected.output.size(); i += 2) {
+    Require(std::u16string_view(expected.output).substr(i, 2) == u"\r\n");
   }
   // Every piece is line breaks followed by at most one table text.
-  for (std::u16string_view piece : pieces) {
+  for (std::u16string_view piece : Pieces(expected)) {
     while (piece.substr(0, 2) == u"\r\n") {
       piece.remove_prefix(2);
     }
@@ -114,19 +115,28 @@ void CheckDecoder(std::u16string_view input) {
     }
     Require(isText);
   }
+  return expected;
 }
 
 void CheckRoundTrip(std::u16string_view input) {
+  // The text and, as it is made, what decoding its Morse must give back.
   std::u16string text;
+  std::u16string back;
   for (const char16_t unit : input) {
     const std::size_t pick = unit % (kAccepted.size() + 1);
-    text += pick < kAccepted.size() ? std::u16string(1, kAccepted[pick]) : u"\r\n";
+    if (pick < kAccepted.size()) {
+      text += kAccepted[pick];
+      back += kDecoded[pick];
+    } else {
+      text += u"\r\n";
+      back += u"\r\n";
+    }
   }
   std::u16string morseText;
   morse::EncodeText(text, morseText, [](std::u16string_view) {});
   std::u16string decoded;
   morse::DecodeMorse(Table(), morseText, decoded, [](std::u16string_view) {});
-  Require(decoded == LowerBase(text));
+  Require(decoded == back);
 }
 
 class FailingWindow final : public morse::TranslationWindow {
@@ -155,14 +165,15 @@ class FailingWindow final : public morse::TranslationWindow {
   std::size_t notifications_ = 0;
 };
 
-void CheckRun(std::u16string_view input, std::size_t failing) {
+// The box shows the output carried by the notification that failed, or the
+// whole output when none did.
+void CheckRun(std::u16string_view input, std::size_t failing, const reference::Translation& encoded,
+              const reference::Translation& decoded) {
   for (const std::u16string_view caption : {morse::kNormalToMorse, morse::kMorseToNormal}) {
-    std::u16string full;
-    if (caption == morse::kNormalToMorse) {
-      morse::EncodeText(input, full, [](std::u16string_view) {});
-    } else {
-      morse::DecodeMorse(Table(), input, full, [](std::u16string_view) {});
-    }
+    const reference::Translation& expected = caption == morse::kNormalToMorse ? encoded : decoded;
+    const std::size_t shown = failing >= 1 && failing <= expected.shown.size()
+                                  ? expected.shown[failing - 1]
+                                  : expected.output.size();
     FailingWindow window(input, caption, failing);
     std::u16string InputText;
     std::u16string OutputText;
@@ -170,21 +181,59 @@ void CheckRun(std::u16string_view input, std::size_t failing) {
     Require(OutputText.empty());
     Require(InputText == input);
     Require(!window.waiting);
-    Require(std::u16string_view(full).substr(0, window.box.size()) == window.box);
+    Require(window.box == std::u16string_view(expected.output).substr(0, shown));
   }
+}
+
+// The fuzzer's bytes: two header bytes, then UTF-16 code units, little
+// endian, and perhaps an odd last byte. The code units are a piece that is
+// repeated to reach the lengths at which the translators claim their room
+// block by block (the decoder 4,096 input characters at a time, the encoder
+// 16,384 output characters): the first header byte h asks for 1 + h * h
+// copies, up to kLongestInput characters in all, the last copy cut short. The
+// second header byte starts the repetition that many characters into the
+// piece, so that the block edges fall at every place in it. The odd last byte
+// picks the notification at which the run's window fails: that one in a short
+// text, one that far through a long one.
+struct FuzzInput {
+  std::u16string text;
+  std::size_t failing = 0;
+};
+
+constexpr std::size_t kLongestInput = std::size_t{1} << 15;
+
+FuzzInput ReadInput(const std::uint8_t* data, std::size_t size) {
+  FuzzInput input;
+  if (size < 2) {
+    return input;
+  }
+  const std::size_t copies = 1 + std::size_t{data[0]} * data[0];
+  std::u16string piece((size - 2) / 2, u'\0');
+  for (std::size_t i = 0; i < piece.size(); ++i) {
+    piece[i] = static_cast<char16_t>(data[2 + 2 * i] | (data[3 + 2 * i] << 8));
+  }
+  if (!piece.empty()) {
+    const std::size_t length =
+        std::max(piece.size(), std::min(kLongestInput, piece.size() * copies));
+    const std::size_t start = data[1] % piece.size();
+    input.text.reserve(length);
+    for (std::size_t i = 0; i < length; ++i) {
+      input.text += piece[(start + i) % piece.size()];
+    }
+  }
+  if (size % 2 == 1) {
+    input.failing = data[size - 1] * (1 + input.text.size() / 256);
+  }
+  return input;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::u16string input(size / 2, u'\0');
-  for (std::size_t i = 0; i < input.size(); ++i) {
-    input[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
-  }
-  CheckEncoder(input);
-  CheckDecoder(input);
-  CheckRoundTrip(input);
-  // An odd last byte picks the notification at which the run's window fails.
-  CheckRun(input, size % 2 == 1 ? data[size - 1] : 0);
+  const FuzzInput input = ReadInput(data, size);
+  const reference::Translation encoded = CheckEncoder(input.text);
+  const reference::Translation decoded = CheckDecoder(input.text);
+  CheckRoundTrip(input.text);
+  CheckRun(input.text, input.failing, encoded, decoded);
   return 0;
 }

@@ -8,6 +8,7 @@ or packages the build afresh into a temporary folder of its own, so the checks
 can run side by side.
 """
 
+import gzip
 import os
 import pathlib
 import re
@@ -50,12 +51,17 @@ def app_id_of(files):
     return pathlib.PurePath(entries[0]).name.removesuffix(".desktop")
 
 
+PROGRAMS = ("usr/bin/dorvexa", "usr/bin/dorvexa-cli")
+
+
 def expected_files(app_id):
     return {
-        "usr/bin/dorvexa",
+        *PROGRAMS,
         f"usr/share/applications/{app_id}.desktop",
         f"usr/share/metainfo/{app_id}.metainfo.xml",
         f"usr/share/icons/hicolor/32x32/apps/{app_id}.png",
+        "usr/share/man/man1/dorvexa-cli.1.gz",
+        "usr/share/bash-completion/completions/dorvexa-cli",
     }
 
 
@@ -77,9 +83,20 @@ def check_install(build_dir, version, tmp):
            f"installed files differ from the expected ones:\n  got {sorted(files)}\n"
            f"  expected {sorted(expected_files(app_id))}")
 
-    program = tmp / "usr/bin/dorvexa"
-    expect(os.access(program, os.X_OK), "usr/bin/dorvexa is not executable")
-    expect(program.read_bytes()[:4] == b"\x7fELF", "usr/bin/dorvexa is not a program")
+    for name in PROGRAMS:
+        program = tmp / name
+        expect(os.access(program, os.X_OK), f"{name} is not executable")
+        expect(program.read_bytes()[:4] == b"\x7fELF", f"{name} is not a program")
+
+    # The installed command runs from its place and knows the release.
+    cli = tmp / "usr/bin/dorvexa-cli"
+    expect(run(cli, "--version") == f"dorvexa-cli {version}\n",
+           f"dorvexa-cli --version says {run(cli, '--version')!r}")
+    encoded = subprocess.run([cli, "encode"], input="Ahoj\n".encode(), capture_output=True)
+    expect(encoded.returncode == 0 and encoded.stdout == b".-/..../---/.---/\n",
+           f"installed dorvexa-cli encodes Ahoj as {encoded.stdout!r} ({encoded.returncode})")
+    page = gzip.decompress((tmp / "usr/share/man/man1/dorvexa-cli.1.gz").read_bytes()).decode()
+    expect(f'"dorvexa-cli {version}"' in page, "the manual page does not carry the release")
 
     entry = desktop_keys(tmp / f"usr/share/applications/{app_id}.desktop")
     expect(entry.get("Icon") == app_id, f"menu entry names icon {entry.get('Icon')!r}")
@@ -143,8 +160,8 @@ def check_deb(build_dir, version, tmp):
     expect(field("Architecture") == architecture, f"architecture {field('Architecture')!r}")
     expect(field("Maintainer"), "package has no maintainer")
     depends = {re.split(r"[\s(]", d.strip())[0] for d in field("Depends").split(",")}
-    for needed in ("libqt6core6", "libqt6gui6", "libqt6widgets6", "fonts-liberation2",
-                   "qt6-translations-l10n"):
+    for needed in ("libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6multimedia6",
+                   "fonts-liberation2", "qt6-translations-l10n"):
         expect(needed in depends, f"Depends lacks {needed}: {field('Depends')}")
 
     listing = {}
@@ -155,11 +172,10 @@ def check_deb(build_dir, version, tmp):
     app_id = app_id_of(listing)
     expect(set(listing) == expected_files(app_id),
            f"package files differ from the expected ones:\n  got {sorted(listing)}")
-    expect(listing["usr/bin/dorvexa"] == ("-rwxr-xr-x", "root/root"),
-           f"usr/bin/dorvexa is {listing['usr/bin/dorvexa']}")
     for name, (mode, owner) in listing.items():
         expect(owner == "root/root", f"{name} belongs to {owner}")
-        expect(name == "usr/bin/dorvexa" or mode == "-rw-r--r--", f"{name} has mode {mode}")
+        wanted = "-rwxr-xr-x" if name in PROGRAMS else "-rw-r--r--"
+        expect(mode == wanted, f"{name} has mode {mode}, expected {wanted}")
 
 
 CHECKS = {

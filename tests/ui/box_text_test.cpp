@@ -42,6 +42,21 @@ class BoxTextTest : public QObject {
     box.setPlainText(dorvexa::BoxTextFromEngine(text));
     QCOMPARE(box.toRawText(), shown);
   }
+
+  void isMorseText_acceptsOnlySignsSlashesAndLineBreaks_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("morse");
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("codes and breaks") << QStringLiteral(".-/\r\n-.../\u2029//\u2028") << true;
+    QTest::newRow("a space") << QStringLiteral(".- /") << false;
+    QTest::newRow("a letter at the end") << QStringLiteral(".-/a") << false;
+    QTest::newRow("a no-break space") << QStringLiteral(".-/\u00A0") << false;
+  }
+  void isMorseText_acceptsOnlySignsSlashesAndLineBreaks() {
+    QFETCH(QString, text);
+    QFETCH(bool, morse);
+    QCOMPARE(dorvexa::IsMorseText(text), morse);
+  }
 };
 
 QTEST_MAIN(BoxTextTest)

@@ -138,10 +138,15 @@ class BoxWrapTest : public QObject {
       input_->insertPlainText(kCzech.repeated(3));
       QCOMPARE(input_->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
       QVERIFY(!BreaksInsideAWord(*input_));
-      // A Morse line typed after the Czech, and taken back with undo.
-      input_->insertPlainText(kMorseLine);
+      // A Morse line pasted after the Czech, and taken back with undo.
+      QTextCursor paste(input_->document());
+      paste.movePosition(QTextCursor::End);
+      paste.beginEditBlock();
+      paste.insertText(kMorseLine);
+      paste.endEditBlock();
       QCOMPARE(input_->wordWrapMode(), QTextOption::WrapAnywhere);
       input_->undo();
+      QCOMPARE(input_->toPlainText(), kCzech.repeated(3));
       QCOMPARE(input_->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
       // Spaces typed into a long run split it into short ones.
       const int runStart = input_->document()->characterCount() - 1;

@@ -8,8 +8,10 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 #include <cstdio>
 
@@ -130,6 +132,7 @@ class ChromeTest : public QObject {
   void onlyTitleStripAndBackgroundMoveTheWindow_data();
   void onlyTitleStripAndBackgroundMoveTheWindow();
   void minimizeKeepsTheHoverPicture();
+  void everyMinimizeClickAsks();
   void endCommandsEndTheProcessWithStatusZero_data();
   void endCommandsEndTheProcessWithStatusZero();
   void aboutWindowBlocksTheMainWindowUntilClosed();
@@ -332,6 +335,20 @@ void ChromeTest::minimizeKeepsTheHoverPicture() {
   QCOMPARE(HoverState(window), QStringLiteral("01100000"));
   PointerTo(window, kBackground);
   QCOMPARE(HoverState(window), kAtRest);
+}
+
+// Here nothing ever restores the window, as when the toolkit has not heard of
+// a window manager's restore: a click on the picture still asks.
+void ChromeTest::everyMinimizeClickAsks() {
+  FrmMorse window;
+  ShowAndWait(window);
+  PointerFreshlyTo(window, kMinPair);
+  ClickAt(window, kMinPair);
+  QVERIFY(window.isMinimized());
+  QSignalSpy states(window.windowHandle(), &QWindow::windowStateChanged);
+  ClickAt(window, kMinPair);
+  QVERIFY(window.isMinimized());
+  QVERIFY2(!states.isEmpty(), "the second click asked for nothing");
 }
 
 void ChromeTest::endCommandsEndTheProcessWithStatusZero_data() {

@@ -407,8 +407,8 @@ class RobustnessRun : public QObject {
     }
   }
 
-  // A box wraps anywhere exactly while a run without a break is wider than a
-  // line in its face; the box keeps that current from each change.
+  // A box that holds text wraps anywhere exactly while a run without a break
+  // is wider than a line in its face; the box keeps that current from each change.
   void CheckWrap(const QPlainTextEdit& box) {
     const QString text = box.document()->toRawText();
     const qreal lineWidth =
@@ -420,7 +420,7 @@ class RobustnessRun : public QObject {
       width = dorvexa::LongRuns::IsBreak(c) ? 0 : width + metrics.horizontalAdvance(c);
       wide = wide || width > lineWidth;
     }
-    if ((box.wordWrapMode() == QTextOption::WrapAnywhere) != wide) {
+    if (!text.isEmpty() && (box.wordWrapMode() == QTextOption::WrapAnywhere) != wide) {
       Fail(box.objectName() +
            (wide ? QStringLiteral(" wraps at words on a run wider than a line")
                  : QStringLiteral(" wraps anywhere with no run wider than a line")));

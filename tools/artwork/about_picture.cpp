@@ -21,9 +21,26 @@ struct Colour {
   double r, g, b;
 };
 constexpr Colour kStrokeGreen{3 / 255.0, 245 / 255.0, 3 / 255.0};
+// The colour the segmented text is to show.
 constexpr Colour kTextGreen{0x40 / 255.0, 0xD8 / 255.0, 0x40 / 255.0};
 constexpr Colour kStrokeGlow{0.0, 0.62, 0.0};
-constexpr Colour kTextGlow{0.05, 0.55, 0.05};
+
+// The JPEG keeps colour at half resolution: each 2 x 2 block of pixels shares
+// the average of their four colours, laid over each pixel's own brightness.
+// The segmented bars are about a pixel wide and share their blocks with the
+// dark beside them, so painted in kTextGreen they would come out with about
+// half its colour, a greyish #67CC6C. Painted in the fullest green of the same
+// brightness (JFIF luma), with a glow of pure green beneath, they come out at
+// about kTextGreen.
+constexpr Colour FullestGreenOfSameLuma(Colour c) {
+  constexpr double kRed = 0.299, kGreen = 0.587, kBlue = 0.114;
+  const double luma = kRed * c.r + kGreen * c.g + kBlue * c.b;
+  if (luma <= kGreen) return {0.0, luma / kGreen, 0.0};
+  const double grey = (luma - kGreen) / (kRed + kBlue);
+  return {grey, 1.0, grey};
+}
+constexpr Colour kTextPaint = FullestGreenOfSameLuma(kTextGreen);
+constexpr Colour kTextGlow = kStrokeGlow;
 constexpr double kStrokeGlowRadius = 4.0;
 constexpr double kTextGlowRadius = 1.6;
 
@@ -62,24 +79,26 @@ void DrawCentred(CoverageMap& map, std::string_view text, double top, const Segm
   DrawSegmentText(map, text, (kWidth - SegmentTextWidth(text, style)) / 2.0, top, style);
 }
 
-void DrawSegmentedText(CoverageMap& text) {
-  DrawSegmentText(text, kTag, kTagCentreX - SegmentTextWidth(kTag, kTagFace) / 2.0,
-                  kTagCentreY - kTagFace.height / 2.0, kTagFace);
-  DrawSegmentText(text, kFreeware, kFreewareLeft, kFreewareTop, kTextFace);
-  DrawCentred(text, kWebAddress, kWebAddressTop, kTextFace);
-  DrawCentred(text, kMailAddress, kMailAddressTop, kTextFace);
-}
-
 std::uint8_t Channel(double value) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255.0));
 }
 
 }  // namespace
 
+CoverageMap AboutSegmentedText() {
+  CoverageMap text(kWidth, kHeight);
+  DrawSegmentText(text, kTag, kTagCentreX - SegmentTextWidth(kTag, kTagFace) / 2.0,
+                  kTagCentreY - kTagFace.height / 2.0, kTagFace);
+  DrawSegmentText(text, kFreeware, kFreewareLeft, kFreewareTop, kTextFace);
+  DrawCentred(text, kWebAddress, kWebAddressTop, kTextFace);
+  DrawCentred(text, kMailAddress, kMailAddressTop, kTextFace);
+  return text;
+}
+
 RgbImage RenderAboutPicture() {
-  CoverageMap strokes(kWidth, kHeight), paint(kWidth, kHeight), text(kWidth, kHeight);
+  CoverageMap strokes(kWidth, kHeight), paint(kWidth, kHeight);
   DrawWordmark(strokes, paint);
-  DrawSegmentedText(text);
+  const CoverageMap text = AboutSegmentedText();
   const CoverageMap strokeGlow = Blurred(strokes, kStrokeGlowRadius);
   const CoverageMap textGlow = Blurred(text, kTextGlowRadius);
 
@@ -92,7 +111,7 @@ RgbImage RenderAboutPicture() {
       const double room = 1.0 - std::max(strokes.at(x, y), letter);
       const double sg = strokeGlow.at(x, y), tg = textGlow.at(x, y);
       const auto mix = [&](double Colour::*c) {
-        return stroke * kStrokeGreen.*c + letter * kTextGreen.*c +
+        return stroke * kStrokeGreen.*c + letter * kTextPaint.*c +
                room * (sg * kStrokeGlow.*c + tg * kTextGlow.*c);
       };
       picture.at(x, y) = {Channel(mix(&Colour::r)), Channel(mix(&Colour::g)),

@@ -1,0 +1,63 @@
+#include "cli/stop_message.h"
+
+#include <cstdio>
+
+namespace dorvexa::cli {
+
+namespace {
+
+// Characters that show as themselves between quotation marks: not controls,
+// not line or paragraph separators, and none of the invisible format
+// characters that would reorder or hide the message around them.
+bool Shows(char32_t c) {
+  const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+  const bool separator = c == 0x2028 || c == 0x2029;
+  const bool format = c == 0xAD || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+                      (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
+  return !control && !separator && !format;
+}
+
+void AppendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string StopMessage(const Stop& stop, Direction direction) {
+  std::string message = "stopped at line " + std::to_string(stop.at.line) + ", column " +
+                        std::to_string(stop.at.column) + ": ";
+  char code[32];
+  if (!stop.character) {
+    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(stop.badByte));
+    return message + "invalid UTF-8 at byte offset " + std::to_string(stop.badByteOffset) + " (" +
+           code + ")";
+  }
+  const char32_t c = *stop.character;
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+  message += code;
+  if (Shows(c)) {
+    message += " \"";
+    AppendUtf8(c, message);
+    message += '"';
+  } else if (c == u'\r') {
+    message += " (a carriage return without a line feed)";
+  }
+  message += direction == Direction::kEncode ? " has no Morse code" : " is not Morse code";
+  return message;
+}
+
+}  // namespace dorvexa::cli

@@ -1,0 +1,62 @@
+#include "ui/application.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace dorvexa {
+
+namespace detail {
+
+namespace {
+
+struct HeldMessage {
+  QtMsgType type;
+  QByteArray file;
+  int line;
+  QByteArray function;
+  QByteArray category;
+  QString text;
+};
+
+QtMessageHandler toolkit_handler = nullptr;
+std::vector<HeldMessage> held_messages;
+
+const char* OrNull(const QByteArray& text) { return text.isNull() ? nullptr : text.constData(); }
+
+// The only fatal message while QApplication is being made is the platform's:
+// no platform plugin could open its window system. Its warnings before it are
+// about the same failure, so they go unsaid.
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    std::fputs(kNoDisplayMessage, stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    // Nothing to save, and the half-made application must not be torn down.
+    std::_Exit(1);
+  }
+  held_messages.push_back({type, QByteArray(context.file), context.line,
+                           QByteArray(context.function), QByteArray(context.category), text});
+}
+
+}  // namespace
+
+StartupMessages::StartupMessages() { toolkit_handler = qInstallMessageHandler(HoldMessage); }
+
+void StartupMessages::PassOn() {
+  qInstallMessageHandler(toolkit_handler);
+  for (const HeldMessage& message : held_messages) {
+    const QMessageLogContext context(OrNull(message.file), message.line, OrNull(message.function),
+                                     OrNull(message.category));
+    toolkit_handler(message.type, context, message.text);
+  }
+  held_messages.clear();
+}
+
+}  // namespace detail
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) { PassOn(); }
+
+}  // namespace dorvexa
