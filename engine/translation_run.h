@@ -4,12 +4,9 @@
 #include <string_view>
 
 #include "engine/code_table.h"
+#include "engine/direction.h"
 
 namespace morse {
-
-// The two values of the translation direction, held as the direction label's caption.
-inline constexpr std::u16string_view kNormalToMorse = u"normal -> morse";
-inline constexpr std::u16string_view kMorseToNormal = u"morse -> normal";
 
 // What a translation run needs of the main window.
 class TranslationWindow {

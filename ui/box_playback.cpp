@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/encoder.h"
-#include "ui/box_text.h"
+#include "ui/box_text_conversion.h"
 #include "ui/text_box.h"
 
 namespace dorvexa {

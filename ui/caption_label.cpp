@@ -1,7 +1,8 @@
 #include "ui/caption_label.h"
 
 #include <QMouseEvent>
-#include <QPalette>
+
+#include "ui/skin.h"
 
 namespace dorvexa {
 
@@ -13,11 +14,7 @@ CaptionLabel::CaptionLabel(const QString& caption, Qt::Alignment horizontal, QWi
   setWordWrap(false);
   setMargin(0);
   setIndent(0);
-  QPalette colours = palette();
-  colours.setColor(QPalette::Window, Qt::black);
-  colours.setColor(QPalette::WindowText, Qt::white);
-  setPalette(colours);
-  setAutoFillBackground(true);
+  PaintWhiteOnBlack(*this);
   setAttribute(Qt::WA_NoMousePropagation);
 }
 

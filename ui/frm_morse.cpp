@@ -3,35 +3,17 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPalette>
-#include <mutex>
 
-#include "ui/box_fonts.h"
-#include "ui/box_text.h"
+#include "ui/box_text_conversion.h"
 #include "ui/caption_label.h"
 #include "ui/picture_box.h"
+#include "ui/skin.h"
 #include "ui/text_box.h"
 #include "ui/window_layout.h"
-
-// The pictures live in a static library; registering them here keeps the
-// linker from dropping them.
-static void RegisterPictures() {
-  static std::once_flag registered;
-  std::call_once(registered, [] { Q_INIT_RESOURCE(resources); });
-}
 
 namespace dorvexa {
 
 namespace {
-
-QFont LabelFont(const ControlFont& choice) {
-  QFont font(ToQString(choice.face));
-  font.setStyleHint(choice.face == kMorseFace ? QFont::TypeWriter : QFont::Serif);
-  font.setPixelSize(choice.pixelSize);
-  font.setItalic(choice.italic);
-  font.setWeight(QFont::Normal);
-  return font;
-}
 
 QWidget* CreateControl(const ControlRow& row, QWidget* window) {
   switch (row.kind) {
@@ -42,7 +24,7 @@ QWidget* CreateControl(const ControlRow& row, QWidget* window) {
     case ControlKind::kLabel: {
       auto* label = new CaptionLabel(ToQString(row.caption),
                                      row.alignRight ? Qt::AlignRight : Qt::AlignLeft, window);
-      label->setFont(LabelFont(row.font));
+      label->setFont(SkinFont(QFont(), row.font));
       return label;
     }
   }
@@ -57,16 +39,11 @@ Control* Find(QWidget& window, const char* name) {
 }  // namespace
 
 FrmMorse::FrmMorse(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
-  RegisterPictures();
   setObjectName(QStringLiteral("FrmMorse"));
   setWindowTitle(QStringLiteral("Dorvexa 1.5"));
   setWindowIcon(QIcon(QStringLiteral(":/AppIcon.ico")));
   setFixedSize(kWindowWidth, kWindowHeight);
-  QPalette colours = palette();
-  colours.setColor(QPalette::Window, Qt::black);
-  colours.setColor(QPalette::WindowText, Qt::white);
-  setPalette(colours);
-  setAutoFillBackground(true);
+  PaintWhiteOnBlack(*this);
   // Pointer moves over the bare background reset the hover state.
   setMouseTracking(true);
 

@@ -1,8 +1,8 @@
 #include <QKeyEvent>
 
-#include "ui/box_fonts.h"
-#include "ui/box_text.h"
+#include "ui/box_text_conversion.h"
 #include "ui/caption_label.h"
+#include "ui/direction_fonts.h"
 #include "ui/frm_morse.h"
 #include "ui/keys.h"
 #include "ui/text_box.h"

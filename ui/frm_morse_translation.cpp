@@ -1,7 +1,7 @@
 #include <QGuiApplication>
 #include <QTextDocument>
 
-#include "ui/box_text.h"
+#include "ui/box_text_conversion.h"
 #include "ui/caption_label.h"
 #include "ui/frm_morse.h"
 #include "ui/text_box.h"

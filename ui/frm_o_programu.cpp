@@ -9,14 +9,7 @@
 
 #include "ui/centring.h"
 #include "ui/picture_box.h"
-
-static void InitAboutResources() {
-  static bool done = false;
-  if (!done) {
-    Q_INIT_RESOURCE(resources);
-    done = true;
-  }
-}
+#include "ui/skin.h"
 
 namespace dorvexa {
 
@@ -73,16 +66,11 @@ class KeystrokeSwallower : public QObject {
 
 FrmOProgramu::FrmOProgramu(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
-  InitAboutResources();
   setObjectName(QStringLiteral("FrmOProgramu"));
   setWindowTitle(QStringLiteral("Quintolo 1.5"));
   setWindowIcon(QIcon(QStringLiteral(":/AppIcon.ico")));
   setFixedSize(kClientSize);
-  QPalette colours = palette();
-  colours.setColor(QPalette::Window, Qt::black);
-  colours.setColor(QPalette::WindowText, Qt::white);
-  setPalette(colours);
-  setAutoFillBackground(true);
+  PaintWhiteOnBlack(*this);
   // Drawn pixel for pixel, so that a scaled screen enlarges it without blur.
   imgInfo_ = new PictureBox(QStringLiteral(":/imgInfo.jpg"), this);
   imgInfo_->setObjectName(QStringLiteral("imgInfo"));

@@ -1,51 +1,25 @@
 #include "ui/text_box.h"
 
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPalette>
 #include <QResizeEvent>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "ui/box_text.h"
+#include "ui/box_text_conversion.h"
+#include "ui/direction_fonts.h"
 #include "ui/keys.h"
 
 namespace dorvexa {
 
-namespace {
-
-// The application's palette with every role set, so that nothing of the
-// window's or the box's colours reaches a widget that gets it.
-QPalette OrdinaryPalette() {
-  const QPalette application = QApplication::palette();
-  QPalette ordinary;
-  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    for (int role = 0; role < QPalette::NColorRoles; ++role) {
-      const auto colourRole = static_cast<QPalette::ColorRole>(role);
-      ordinary.setBrush(group, colourRole, application.brush(group, colourRole));
-    }
-  }
-  return ordinary;
-}
-
-}  // namespace
-
 TextBox::TextBox(const ControlFont& font, QWidget* parent)
     : QPlainTextEdit(parent), longRuns_(*document()) {
   setFrameShape(QFrame::NoFrame);
-  QPalette colours = palette();
-  colours.setColor(QPalette::Base, QColor(0x00, 0x00, 0xFF));
-  colours.setColor(QPalette::Text, Qt::white);
-  setPalette(colours);
-  // The box's white would draw the scroll bar's arrows white on its light
-  // groove; the scroll bar keeps the platform's colours.
-  verticalScrollBar()->setPalette(OrdinaryPalette());
+  PaintTextBox(*this);
   // Always shown, so a growing text never narrows the wrap width and lays a
   // big document out a second time.
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -62,15 +36,11 @@ TextBox::TextBox(const ControlFont& font, QWidget* parent)
             longRuns_.Change(position, removed, added);
             WrapByContent();
           });
-  QFont initial = this->font();
-  initial.setItalic(font.italic);
-  initial.setWeight(QFont::Normal);
-  setFont(initial);
   MeasureRuns();
-  SetBoxFont({font.face, font.pixelSize});
+  SetBoxFont(font);
 }
 
-void TextBox::SetBoxFont(const BoxFont& font) {
+void TextBox::SetBoxFont(const ControlFont& font) {
   // The wrap for the new face first, so the text is never laid out with the wrong one.
   morseFace_ = font.face == kMorseFace;
   WrapByContent();
@@ -91,13 +61,7 @@ void TextBox::ReplaceText(const QString& text) {
   setPlainText(text);
 }
 
-QFont TextBox::FaceFont(const BoxFont& face) const {
-  QFont changed = font();
-  changed.setFamily(ToQString(face.face));
-  changed.setStyleHint(face.face == kMorseFace ? QFont::TypeWriter : QFont::Serif);
-  changed.setPixelSize(face.pixelSize);
-  return changed;
-}
+QFont TextBox::FaceFont(const ControlFont& face) const { return SkinFont(font(), face); }
 
 void TextBox::MeasureRuns() {
   // Both faces at once, so a direction switch reads no text.

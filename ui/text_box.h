@@ -2,9 +2,8 @@
 
 #include <QPlainTextEdit>
 
-#include "ui/box_fonts.h"
 #include "ui/long_runs.h"
-#include "ui/window_layout.h"
+#include "ui/skin.h"
 
 class QContextMenuEvent;
 class QKeyEvent;
@@ -28,7 +27,7 @@ class TextBox : public QPlainTextEdit {
   TextBox(const ControlFont& font, QWidget* parent);
 
   // Sets the face and the size, keeping every other font attribute.
-  void SetBoxFont(const BoxFont& font);
+  void SetBoxFont(const ControlFont& font);
 
   // Replaces the whole text in one write.
   void ReplaceText(const QString& text);
@@ -52,7 +51,7 @@ class TextBox : public QPlainTextEdit {
   // while every run without a break fits a line, anywhere once a longer one
   // is there (a Morse line is one), where Qt's word wrapping would cost the
   // square of the run's length.
-  QFont FaceFont(const BoxFont& face) const;
+  QFont FaceFont(const ControlFont& face) const;
   void MeasureRuns();
   void WrapByContent();
   int Face() const { return morseFace_ ? 0 : 1; }  // as MeasureRuns gives them

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "ui/direction_fonts.h"
 #include "ui/reference_chart.h"
 
 namespace dorvexa {
 
 namespace {
 
-constexpr std::u16string_view kTimes = u"Times New Roman";
-constexpr std::u16string_view kCourier = u"Courier New";
 constexpr ControlFont kNoFont{};
 
 constexpr auto kTextBox = ControlKind::kTextBox;
@@ -18,19 +17,8 @@ constexpr auto kLabel = ControlKind::kLabel;
 
 // The controls above the chart in the stacking order.
 constexpr std::array<ControlRow, 8> kAboveChart = {{
-    {"txtVystup",
-     kTextBox,
-     8,
-     304,
-     201,
-     161,
-     {kCourier, 12, false},
-     {},
-     {},
-     true,
-     false,
-     u"Výstup"},
-    {"txtVstup", kTextBox, 8, 48, 201, 161, {kTimes, 13, false}, {}, {}, true, false, u"Vstup"},
+    {"txtVystup", kTextBox, 8, 304, 201, 161, kMorseBoxFont, {}, {}, true, false, u"Výstup"},
+    {"txtVstup", kTextBox, 8, 48, 201, 161, kPlainBoxFont, {}, {}, true, false, u"Vstup"},
     {"imgTitulek", kPicture, 8, 8, 210, 14, kNoFont, {}, ":/imgTitulek.gif", true, false, {}},
     {"imgEndOff", kPicture, 520, 8, 15, 15, kNoFont, {}, ":/imgEndOff.ico", true, false, u"Zavřít"},
     {"imgMinOff",
@@ -64,8 +52,8 @@ constexpr std::array<ControlRow, 8> kAboveChart = {{
      216,
      105,
      17,
-     {kTimes, 15, true},
-     u"normal -> morse",
+     {kPlainFace, 15, true},
+     morse::kNormalToMorse,
      {},
      true,
      false,
@@ -74,9 +62,20 @@ constexpr std::array<ControlRow, 8> kAboveChart = {{
 
 // The controls below the chart in the stacking order.
 constexpr std::array<ControlRow, 10> kBelowChart = {{
-    {"lblOProg", kLabel, 456, 448, 65, 17, {kTimes, 12, true}, u"O programu", {}, false, false, {}},
-    {"lblExit", kLabel, 512, 400, 25, 17, {kTimes, 12, true}, u"EXIT", {}, false, true, {}},
-    {"lblDelete", kLabel, 152, 288, 33, 17, {kTimes, 12, true}, u"SMAŽ", {}, false, false, {}},
+    {"lblOProg",
+     kLabel,
+     456,
+     448,
+     65,
+     17,
+     {kPlainFace, 12, true},
+     u"O programu",
+     {},
+     false,
+     false,
+     {}},
+    {"lblExit", kLabel, 512, 400, 25, 17, {kPlainFace, 12, true}, u"EXIT", {}, false, true, {}},
+    {"lblDelete", kLabel, 152, 288, 33, 17, {kPlainFace, 12, true}, u"SMAŽ", {}, false, false, {}},
     {"imgDelete",
      kPicture,
      176,
@@ -102,7 +101,7 @@ constexpr std::array<ControlRow, 10> kBelowChart = {{
      false,
      u"O programu"},
     {"imgExit", kPicture, 504, 416, 32, 32, kNoFont, {}, ":/imgExit.ico", true, false, u"Konec"},
-    {"lblEnter", kLabel, 144, 232, 41, 17, {kTimes, 12, true}, u"ENTER", {}, false, true, {}},
+    {"lblEnter", kLabel, 144, 232, 41, 17, {kPlainFace, 12, true}, u"ENTER", {}, false, true, {}},
     {"imgEnter",
      kPicture,
      176,
@@ -115,8 +114,8 @@ constexpr std::array<ControlRow, 10> kBelowChart = {{
      true,
      false,
      u"Přeložit"},
-    {"lblP002", kLabel, 8, 288, 81, 17, {kTimes, 15, true}, u"Výstup:", {}, true, false, {}},
-    {"lblP001", kLabel, 8, 32, 81, 17, {kTimes, 15, true}, u"Vstup:", {}, true, false, {}},
+    {"lblP002", kLabel, 8, 288, 81, 17, {kPlainFace, 15, true}, u"Výstup:", {}, true, false, {}},
+    {"lblP001", kLabel, 8, 32, 81, 17, {kPlainFace, 15, true}, u"Vstup:", {}, true, false, {}},
 }};
 
 static_assert(kAboveChart.size() + kChartEntryCount + kBelowChart.size() == kControlCount);
@@ -129,7 +128,7 @@ ControlRow ChartLabel(const ChartEntry& entry) {
           entry.top,
           column.width,
           kChartRowHeight,
-          {kCourier, 15, false},
+          {kMorseFace, 15, false},
           entry.caption,
           {},
           true,

@@ -3,17 +3,11 @@
 #include <array>
 #include <string_view>
 
+#include "ui/skin.h"
+
 namespace dorvexa {
 
 enum class ControlKind { kTextBox, kPicture, kLabel };
-
-// A control's font, in whole pixels so that the layout does not follow the
-// screen's dpi (11.25 pt is 15 px, 9.75 pt 13 px, 9 pt 12 px at 96 dpi).
-struct ControlFont {
-  std::u16string_view face;
-  int pixelSize = 0;
-  bool italic = false;
-};
 
 // One control of the main window as the design places it. Pictures have no
 // font or caption, text boxes no caption and no picture.

@@ -36,6 +36,7 @@
 #include "bench/czech_prose.h"
 #include "engine/encoder.h"
 #include "ui/caption_label.h"
+#include "ui/direction_fonts.h"
 #include "ui/frm_morse.h"
 
 namespace {
@@ -98,10 +99,7 @@ long ResidentKilobytes() {
 }
 
 QFont BoxFont(bool morse) {
-  QFont font(morse ? QStringLiteral("Courier New") : QStringLiteral("Times New Roman"));
-  font.setStyleHint(morse ? QFont::TypeWriter : QFont::Serif);
-  font.setPixelSize(morse ? 12 : 13);
-  return font;
+  return dorvexa::SkinFont(QFont(), morse ? dorvexa::kMorseBoxFont : dorvexa::kPlainBoxFont);
 }
 
 // One box holding one text, kept while the benchmarks of that pair run.

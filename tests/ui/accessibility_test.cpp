@@ -6,7 +6,7 @@
 #include <QTest>
 #include <memory>
 
-#include "ui/box_text.h"
+#include "ui/box_text_conversion.h"
 #include "ui/caption_label.h"
 #include "ui/frm_morse.h"
 #include "ui/picture_box.h"

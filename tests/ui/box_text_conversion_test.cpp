@@ -1,9 +1,9 @@
-#include "ui/box_text.h"
+#include "ui/box_text_conversion.h"
 
 #include <QTest>
 #include <QTextDocument>
 
-class BoxTextTest : public QObject {
+class BoxTextConversionTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -59,5 +59,5 @@ class BoxTextTest : public QObject {
   }
 };
 
-QTEST_MAIN(BoxTextTest)
-#include "box_text_test.moc"
+QTEST_MAIN(BoxTextConversionTest)
+#include "box_text_conversion_test.moc"

@@ -1,4 +1,4 @@
-#include "ui/box_text.h"
+#include "ui/box_text_conversion.h"
 
 #include <QChar>
 #include <algorithm>
