@@ -14,4 +14,7 @@ inline constexpr const char* kCommandGroup = "Commands";
 // "encode [FILE]" and "decode [FILE]": cli/translate_commands.cpp.
 void AddTranslateCommands(CLI::App& app, int& exitStatus);
 
+// "sound [options] [FILE]": cli/sound_command.cpp.
+void AddSoundCommand(CLI::App& app, int& exitStatus);
+
 }  // namespace dorvexa::cli

@@ -16,7 +16,8 @@ namespace {
 constexpr const char* kDescription =
     "Translates Czech text into Morse code and Morse code back into text, with\n"
     "exactly the results of the Dorvexa window. Reads FILE, or standard input,\n"
-    "and writes the translation to standard output.\n";
+    "and writes the translation to standard output; sound plays the Morse code\n"
+    "or writes it to a sound file.\n";
 
 constexpr const char* kFooter =
     "Morse text: every code is closed by \"/\", a space is a \"/\" of its own,\n"
@@ -29,8 +30,10 @@ constexpr const char* kFooter =
     "  dorvexa-cli encode < text.txt > text.morse\n"
     "  dorvexa-cli decode text.morse\n"
     "  echo 'Ahoj' | dorvexa-cli encode     # .-/..../---/.---/\n"
+    "  dorvexa-cli sound -o lesson.wav < text.txt\n"
     "\n"
-    "Exit status: 0 translated, 1 stopped or a file failed, 2 usage error.\n"
+    "Exit status: 0 translated, 1 stopped or a file or the sound output failed,\n"
+    "2 usage error.\n"
     "See dorvexa-cli(1).";
 
 // A usage error: a short message and the usage line of the command being
@@ -78,6 +81,7 @@ int main(int argc, char** argv) {
   app.formatter(formatter);
   int exitStatus = 0;
   dorvexa::cli::AddTranslateCommands(app, exitStatus);
+  dorvexa::cli::AddSoundCommand(app, exitStatus);
   // Set after the commands, which would otherwise take it over.
   app.footer(kFooter);
   try {

@@ -19,9 +19,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps names the Qt 6, C and C++ runtime packages from the linked
 # libraries; libqt6gui6 also brings the X platform plugin and the GIF, icon
-# and JPEG readers of the skin. The fonts are not linked: the window asks for
-# Times New Roman and Courier New, whose metric twins are the Liberation fonts.
-# Nor is Qt's Czech catalogue, which the boxes' context menu reads.
+# and JPEG readers of the skin; libqt6multimedia6 plays the boxes' Morse
+# through PulseAudio's own client library (PipeWire desktops answer it through
+# pipewire-pulse) and needs none of its media plugins for that. The fonts are
+# not linked: the window asks for Times New Roman and Courier New, whose
+# metric twins are the Liberation fonts. Nor is Qt's Czech catalogue, which
+# the boxes' context menu reads.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-translations-l10n")
 

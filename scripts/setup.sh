@@ -7,12 +7,16 @@ packages=(
   # build
   g++ make cmake ninja-build pkg-config
   qt6-base-dev libgif-dev libjpeg-dev libxcb1-dev
+  # sound: playback in the window and sound files
+  qt6-multimedia-dev libsndfile1-dev libpulse-dev
   # Qt's own Czech texts (the boxes' context menu), read at run time
   qt6-translations-l10n
   # tests, fuzzing and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # end-to-end runs under a real X server and window manager
   xvfb xauth openbox xdotool x11-utils imagemagick python3-pil xclip
+  # a private sound server whose null output the sound tests record
+  pulseaudio pulseaudio-utils
   # a screen reader's view of the program through AT-SPI
   at-spi2-core dbus-daemon python3-pyatspi
   # the metric-compatible stand-ins for Times New Roman and Courier New

@@ -73,6 +73,7 @@ FrmMorse::FrmMorse(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
 
   BuildControls();
   WireEvents();
+  WirePlayback();
 
   setTabOrder(txtVstup, txtVystup);
   txtVstup->setFocus();

@@ -15,10 +15,13 @@
 //   the commands and the direction switch live in frm_morse_commands.cpp, the
 //   window chrome (start-up, moving, hover feedback, minimize, close, About)
 //   in frm_morse_chrome.cpp, the engine's side in frm_morse_translation.cpp.
+// - BoxPlayback, beside the design: the boxes' context menus play their Morse
+//   (sound/ keys and synthesises it, MorsePlayer plays it on a thread of its
+//   own); frm_morse_playback.cpp wires it in.
 // - FrmOProgramu: the modal About window that imgOProg_Click opens.
 //
-// Everything runs on the one GUI thread; a translation run does not return to
-// the event loop until it has finished.
+// Everything runs on the one GUI thread, but for the sound of a playback; a
+// translation run does not return to the event loop until it has finished.
 
 #include <QWidget>
 #include <string>
@@ -27,10 +30,12 @@
 #include "engine/translation_run.h"
 
 class QKeyEvent;
+class QMenu;
 class QMouseEvent;
 
 namespace dorvexa {
 
+class BoxPlayback;
 class CaptionLabel;
 class PictureBox;
 class TextBox;
@@ -82,6 +87,12 @@ class FrmMorse : public QWidget, private morse::TranslationWindow {
   void lblSmerDekodovani_Click();
   void Form_KeyDown(const QKeyEvent& event);
 
+  // Playback of a box's Morse, from its context menu or the shortcut.
+  void WirePlayback();
+  void txtVstup_ContextMenu(QMenu& menu);
+  void txtVystup_ContextMenu(QMenu& menu);
+  void Form_PlayShortcut();
+
   // What a translation run needs of the window.
   std::u16string InputBoxText() const override;
   std::u16string DirectionCaption() const override;
@@ -114,6 +125,8 @@ class FrmMorse : public QWidget, private morse::TranslationWindow {
   PictureBox* imgExit = nullptr;
   CaptionLabel* lblEnter = nullptr;
   PictureBox* imgEnter = nullptr;
+
+  BoxPlayback* Playback = nullptr;
 };
 
 }  // namespace dorvexa

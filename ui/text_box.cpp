@@ -1,7 +1,9 @@
 #include "ui/text_box.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
@@ -125,6 +127,14 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
 void TextBox::mouseMoveEvent(QMouseEvent* event) {
   emit mouseMove(*event);
   QPlainTextEdit::mouseMoveEvent(event);
+}
+
+void TextBox::contextMenuEvent(QContextMenuEvent* event) {
+  // As QPlainTextEdit does it, with the window's entries added.
+  QMenu* menu = createStandardContextMenu(event->pos());
+  emit contextMenu(*menu);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
 }
 
 }  // namespace dorvexa

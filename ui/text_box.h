@@ -5,7 +5,9 @@
 #include "ui/box_fonts.h"
 #include "ui/window_layout.h"
 
+class QContextMenuEvent;
 class QKeyEvent;
+class QMenu;
 class QMimeData;
 class QMouseEvent;
 
@@ -15,7 +17,8 @@ namespace dorvexa {
 // scroll bar and never a horizontal one, wrapping at its width. Tab moves the
 // focus on instead of typing a tab. It reports every key-down before its own
 // handling of the key and every pointer move over its text area, and keeps
-// mouse events from reaching the window behind it.
+// mouse events from reaching the window behind it. Its context menu is the
+// standard one, which the window may extend before it shows.
 class TextBox : public QPlainTextEdit {
   Q_OBJECT
 
@@ -31,10 +34,12 @@ class TextBox : public QPlainTextEdit {
  signals:
   void keyDown(const QKeyEvent& event);
   void mouseMove(const QMouseEvent& event);
+  void contextMenu(QMenu& menu);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void insertFromMimeData(const QMimeData* source) override;
   bool canInsertFromMimeData(const QMimeData* source) const override;
   QMimeData* createMimeDataFromSelection() const override;

@@ -160,8 +160,8 @@ def check_deb(build_dir, version, tmp):
     expect(field("Architecture") == architecture, f"architecture {field('Architecture')!r}")
     expect(field("Maintainer"), "package has no maintainer")
     depends = {re.split(r"[\s(]", d.strip())[0] for d in field("Depends").split(",")}
-    for needed in ("libqt6core6", "libqt6gui6", "libqt6widgets6", "fonts-liberation2",
-                   "qt6-translations-l10n"):
+    for needed in ("libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6multimedia6",
+                   "fonts-liberation2", "qt6-translations-l10n"):
         expect(needed in depends, f"Depends lacks {needed}: {field('Depends')}")
 
     listing = {}

@@ -1,0 +1,212 @@
+#!/usr/bin/env python3
+"""The window's playback heard as a listener hears it.
+
+    sound_tests.py TEST PROGRAM MORSE_LISTEN DORVEXA_CLI
+
+runs one test with the real program under Xvfb and openbox, playing into a
+private PulseAudio server whose null output parec records; MORSE_LISTEN reads
+the recording back as Morse, and DORVEXA_CLI writes the same text as a sound
+file to compare with. Exit status 0 is a pass, 77 a skip.
+"""
+
+import array
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import wave
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from e2e_tests import (DIRECTION_LABEL, IMG_EXIT, IMG_OPROG, INPUT_BOX, OUTPUT_BOX,  # noqa: E402
+                       centre, copy_box, expect_geometry, pixels)
+from private_pulse import RATE, PrivatePulse  # noqa: E402
+from x11_session import Session, pil_or_reexec, require_tools, skip, wait_until  # noqa: E402
+
+
+def listen(listener, raw, wpm, farnsworth=0):
+    """What morse_listen reads in a recording: its Morse, worst timing error and tone."""
+    result = subprocess.run([listener, "--wpm", str(wpm), "--farnsworth", str(farnsworth),
+                             "--rate", str(RATE), "-"], input=raw, capture_output=True,
+                            timeout=60, check=True)
+    heard = dict(line.split("=", 1) for line in result.stdout.decode().splitlines())
+    return heard["morse"], float(heard["worst_ms"]), float(heard["tone_hz"])
+
+
+def same_as_the_sound_file(raw, cli, text, options):
+    """Whether a recording holds, sample for sample, what dorvexa-cli writes for the text."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "lesson.wav")
+        subprocess.run([cli, "sound", *options, "-o", path], input=text.encode(), check=True,
+                       timeout=60)
+        with wave.open(path) as sound:
+            written = array.array("h", sound.readframes(sound.getnframes()))
+    recorded = array.array("h", raw)
+
+    def first_sound(samples):
+        return next((i for i, sample in enumerate(samples) if sample), len(samples))
+
+    # The file starts with its first tone, the recording with silence.
+    start = first_sound(recorded) - first_sound(written)
+    played = recorded[start:start + len(written)]
+    return start >= 0 and played == written and not any(recorded[start + len(written):])
+
+
+def context_menu(session, box, *keys):
+    """Opens a box's context menu and works it with keys."""
+    session.pointer_to(*session.at(centre(box)))
+    session.run("xdotool", "click", "3")
+    time.sleep(0.5)
+    for key in keys:
+        session.key(key)
+        time.sleep(0.15)
+
+
+# The playback entries close the menu: "Přehrát" or "Zastavit", then the
+# "Rychlost" and "Tón" submenus. Up from the open menu reaches the last one.
+PLAY_ENTRY = ("Up", "Up", "Up", "Return")
+
+
+def speed_entry(index):
+    return ("Up", "Up", "Right") + ("Down",) * index + ("Return",)
+
+
+def tone_entry(index):
+    return ("Up", "Right") + ("Down",) * index + ("Return",)
+
+
+def direction_caption(session):
+    return pixels(session.screenshot(), DIRECTION_LABEL, session.main_origin())
+
+
+def test_window_listen(session, pulse, listener, cli):
+    """Přehrát in the output box's menu plays its Morse at the speed and tone chosen, while the window works on."""
+    session.pointer_to(1, 1)
+    session.type_text("SOS ahoj")
+    session.key("Return")
+    played = copy_box(session, OUTPUT_BOX)
+    assert played == ".../---/...//.-/..../---/.---/", f"output box: {played!r}"
+
+    context_menu(session, OUTPUT_BOX, *speed_entry(2))  # 15 slov za minutu
+    context_menu(session, OUTPUT_BOX, *tone_entry(4))  # 800 Hz
+    pulse.start_recording()
+    context_menu(session, OUTPUT_BOX, *PLAY_ENTRY)
+    wait_until(lambda: pulse.streams() == 1, "the playback stream", 5)
+
+    # Meanwhile the window answers: a translation, a direction switch, a move
+    # and the About window.
+    started = time.monotonic()
+    caption = direction_caption(session)
+    session.click(*session.at(centre(INPUT_BOX)))
+    session.key("ctrl+End")
+    session.type_text("e")
+    session.key("Return")
+    translated = copy_box(session, OUTPUT_BOX)
+    assert translated == ".../---/...//.-/..../---/.---/\n./", f"during playback: {translated!r}"
+    session.key("shift+ctrl")
+    wait_until(lambda: direction_caption(session) != caption, "the direction switch", 3)
+    x, y, w, h = session.geometry(session.main_window)
+    session.drag(session.at((100, 15)), (-30, 20))
+    expect_geometry(session, session.main_window, (x - 30, y + 20, w, h), "the window dragged")
+    session.pointer_to(*session.at(centre(IMG_OPROG)))
+    session.run("xdotool", "click", "1")
+    about = session.wait_for_window("Quintolo 1.5")
+    ax, ay, aw, ah = session.geometry(about)
+    session.click(ax + aw // 2, ay + ah // 2)
+    session.wait_for_no_window("Quintolo 1.5")
+    assert pulse.streams() == 1, "the playback stopped while the window worked"
+    worked = time.monotonic() - started
+
+    wait_until(lambda: pulse.streams() == 0, "the playback to end", 30)
+    raw = pulse.stop_recording()
+    morse, worst, tone = listen(listener, raw, 15)
+    print(f"played {played!r}, heard {morse!r}, worst timing error {worst:.2f} ms, tone {tone:.1f} Hz;"
+          f" {worked:.1f} s of typing, translating, switching, moving and About during playback")
+    assert morse == played, f"heard {morse!r}, the box holds {played!r}"
+    assert worst < 3, f"a tone or gap is {worst:.2f} ms off"
+    assert abs(tone - 800) < 5, f"tone of {tone:.1f} Hz"
+    assert same_as_the_sound_file(raw, cli, "SOS ahoj", ["--wpm", "15", "--tone", "800"]), \
+        "the window played other samples than dorvexa-cli writes"
+    # Ended by itself, it plays again.
+    session.click(*session.at(centre(OUTPUT_BOX)))
+    session.key("ctrl+p")
+    wait_until(lambda: pulse.streams() == 1, "Ctrl+P to play again", 5)
+
+
+def test_window_stop_and_exit(session, pulse, listener, cli):
+    """Ctrl+P and Zastavit stop; Shift+Ctrl+P still only switches; ending the program stops the sound."""
+    session.pointer_to(1, 1)
+    session.type_text("paris paris paris")
+    session.key("Return")
+    session.click(*session.at(centre(OUTPUT_BOX)))
+    # Instant presses, each a start or a stop: the odd count leaves it playing.
+    session.key(*["ctrl+p"] * 21)
+    wait_until(lambda: pulse.streams() == 1, "21 presses of Ctrl+P to leave it playing", 5)
+    time.sleep(0.5)
+    assert pulse.streams() == 1, "more than one playback, or none"
+    session.key("ctrl+p")
+    wait_until(lambda: pulse.streams() == 0, "Ctrl+P to stop it", 2)
+
+    # Shift, Ctrl and P in turn switch twice, at the Ctrl and at the P: had
+    # the shortcut taken the P, the direction would have switched once.
+    encoding = direction_caption(session)
+    session.key("shift+ctrl")
+    wait_until(lambda: direction_caption(session) != encoding, "Shift+Ctrl to switch", 3)
+    decoding = direction_caption(session)
+    session.key("shift+ctrl+p")
+    time.sleep(0.5)
+    assert direction_caption(session) == decoding, "Shift+Ctrl+P did not switch twice"
+    assert pulse.streams() == 0, "Shift+Ctrl+P started a playback"
+    assert copy_box(session, OUTPUT_BOX).startswith(".--./"), "a key typed into the output box"
+
+    context_menu(session, OUTPUT_BOX, *PLAY_ENTRY)
+    wait_until(lambda: pulse.streams() == 1, "Přehrát to start the playback", 5)
+    # While it plays, the same entry is "Zastavit".
+    context_menu(session, OUTPUT_BOX, *PLAY_ENTRY)
+    wait_until(lambda: pulse.streams() == 0, "Zastavit to stop the playback", 2)
+    context_menu(session, INPUT_BOX, *PLAY_ENTRY)
+    wait_until(lambda: pulse.streams() == 1, "Přehrát in the input box", 5)
+    session.pointer_to(*session.at(centre(IMG_EXIT)))
+    started = time.monotonic()
+    session.run("xdotool", "click", "1")
+    status = session.wait_for_exit(timeout=5)
+    ended = time.monotonic() - started
+    assert status == 0, f"exit status {status}"
+    wait_until(lambda: pulse.streams() == 0, "the sound to stop with the program", 2)
+    print(f"the program ended {ended:.2f} s after the exit click, during playback")
+
+
+TESTS = {
+    "window_listen": test_window_listen,
+    "window_stop_and_exit": test_window_stop_and_exit,
+}
+
+
+def main():
+    if len(sys.argv) != 5 or sys.argv[1] not in TESTS:
+        sys.exit(f"usage: {sys.argv[0]} {{{','.join(TESTS)}}} PROGRAM MORSE_LISTEN DORVEXA_CLI")
+    name, program, listener, cli = sys.argv[1:]
+    require_tools()
+    pil_or_reexec()
+    missing = [tool for tool in ("pulseaudio", "parec", "pactl") if shutil.which(tool) is None]
+    if missing:
+        skip("missing " + ", ".join(missing) + " (see scripts/setup.sh)")
+    failed = False
+    with PrivatePulse() as pulse:
+        with Session(program, env={"PULSE_SERVER": pulse.server}) as session:
+            try:
+                TESTS[name](session, pulse, listener, cli)
+            except AssertionError as failure:
+                session.print_logs()
+                print(pulse.log_text(), file=sys.stderr)
+                print(f"FAIL: {name}: {failure}", file=sys.stderr)
+                failed = True
+    if failed:
+        sys.exit(1)
+    print(f"PASS: {name}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,179 @@
+#include "ui/box_playback.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "tests/ui/window_controls.h"
+#include "ui/frm_morse.h"
+#include "ui/text_box.h"
+
+// The tests run with no sound server, as on a machine without a sound device.
+namespace {
+
+// Opens a box's context menu as a right click does, and returns it.
+QMenu* OpenContextMenu(QPlainTextEdit* box) {
+  const QPoint point = box->viewport()->rect().center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, point, box->viewport()->mapToGlobal(point));
+  QCoreApplication::sendEvent(box->viewport(), &event);
+  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+QAction* Entry(const QMenu& menu, const QString& text) {
+  for (QAction* action : menu.actions()) {
+    if (action->text() == text) {
+      return action;
+    }
+  }
+  return nullptr;
+}
+
+QStringList Checked(const QMenu& menu) {
+  QStringList checked;
+  for (const QAction* action : menu.actions()) {
+    if (action->isChecked()) {
+      checked << action->text();
+    }
+  }
+  return checked;
+}
+
+const QStringList kSpeeds{
+    QStringLiteral("5 slov za minutu"),
+    QStringLiteral("10 slov za minutu"),
+    QStringLiteral("15 slov za minutu"),
+    QStringLiteral("20 slov za minutu"),
+    QStringLiteral("25 slov za minutu"),
+    QStringLiteral("30 slov za minutu"),
+    QStringLiteral("5 slov za minutu, znaky rychlostí 20 (Farnsworth)"),
+    QStringLiteral("10 slov za minutu, znaky rychlostí 20 (Farnsworth)"),
+    QStringLiteral("15 slov za minutu, znaky rychlostí 20 (Farnsworth)"),
+};
+
+const QStringList kTones{QStringLiteral("400 Hz"), QStringLiteral("500 Hz"),
+                         QStringLiteral("600 Hz"), QStringLiteral("700 Hz"),
+                         QStringLiteral("800 Hz")};
+
+QStringList Texts(const QMenu& menu) {
+  QStringList texts;
+  for (const QAction* action : menu.actions()) {
+    if (!action->isSeparator()) {
+      texts << action->text();
+    }
+  }
+  return texts;
+}
+
+}  // namespace
+
+class BoxPlaybackTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void MorseToPlay_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("morse");
+    QTest::newRow("Morse as it stands") << QStringLiteral(".-/\u2029-...//") << ".-/\r\n-...//";
+    QTest::newRow("plain text encoded") << QStringLiteral("Ahoj") << ".-/..../---/.---/";
+    QTest::newRow("Czech, the digraph, a line break")
+        << QStringLiteral("Čech\u2029ů") << "-.-././----/\r\n..-/";
+    QTest::newRow("stops where the encoder stops") << QStringLiteral("a#b") << ".-/";
+    QTest::newRow("empty") << QString() << "";
+  }
+
+  void MorseToPlay() {
+    QFETCH(QString, box);
+    QFETCH(QString, morse);
+    QCOMPARE(QString::fromStdU16String(dorvexa::MorseToPlay(box)), morse);
+  }
+
+  void EachBoxMenuOffersPlaybackButNoDeviceToPlayOn() {
+    dorvexa::FrmMorse window;
+    for (const char* name : {"txtVstup", "txtVystup"}) {
+      auto* box = ControlNamed<QPlainTextEdit>(window, QLatin1String(name));
+      box->setPlainText(QStringLiteral("SOS"));
+      QMenu* menu = OpenContextMenu(box);
+      QVERIFY2(menu != nullptr, name);
+      // The standard entries stay; the playback ones follow them.
+      QVERIFY(menu->actions().size() > 4);
+      const QStringList texts = Texts(*menu);
+      QCOMPARE(texts.mid(texts.size() - 3),
+               (QStringList{QStringLiteral("Přehrát (není zvukové zařízení)"),
+                            QStringLiteral("Rychlost"), QStringLiteral("Tón")}));
+      QAction* play = Entry(*menu, QStringLiteral("Přehrát (není zvukové zařízení)"));
+      QVERIFY(!play->isEnabled());
+      QCOMPARE(play->toolTip(), QStringLiteral("Není k dispozici žádné zvukové zařízení."));
+      QCOMPARE(play->statusTip(), play->toolTip());
+      QCOMPARE(play->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+      const QMenu* speeds = Entry(*menu, QStringLiteral("Rychlost"))->menu();
+      QCOMPARE(Texts(*speeds), kSpeeds);
+      QCOMPARE(Checked(*speeds), QStringList{QStringLiteral("20 slov za minutu")});
+      const QMenu* tones = Entry(*menu, QStringLiteral("Tón"))->menu();
+      QCOMPARE(Texts(*tones), kTones);
+      QCOMPARE(Checked(*tones), QStringList{QStringLiteral("600 Hz")});
+      menu->close();
+    }
+  }
+
+  void SpeedAndToneChosenLastForTheRun() {
+    dorvexa::FrmMorse window;
+    auto* playback = window.findChild<dorvexa::BoxPlayback*>();
+    auto* input = ControlNamed<QPlainTextEdit>(window, QStringLiteral("txtVstup"));
+    auto* output = ControlNamed<QPlainTextEdit>(window, QStringLiteral("txtVystup"));
+
+    QMenu* menu = OpenContextMenu(input);
+    Entry(*Entry(*menu, QStringLiteral("Rychlost"))->menu(), kSpeeds[7])->trigger();
+    menu->close();
+    menu = OpenContextMenu(output);
+    Entry(*Entry(*menu, QStringLiteral("Tón"))->menu(), QStringLiteral("800 Hz"))->trigger();
+    menu->close();
+    QCOMPARE(playback->Settings().wpm, 20);
+    QCOMPARE(playback->Settings().farnsworthWpm, 10);
+    QCOMPARE(playback->Settings().toneHz, 800.0);
+
+    // Both boxes show the one choice of the run.
+    for (QPlainTextEdit* box : {input, output}) {
+      menu = OpenContextMenu(box);
+      QCOMPARE(Checked(*Entry(*menu, QStringLiteral("Rychlost"))->menu()), QStringList{kSpeeds[7]});
+      QCOMPARE(Checked(*Entry(*menu, QStringLiteral("Tón"))->menu()),
+               QStringList{QStringLiteral("800 Hz")});
+      menu->close();
+    }
+    menu = OpenContextMenu(input);
+    Entry(*Entry(*menu, QStringLiteral("Rychlost"))->menu(), kSpeeds[0])->trigger();
+    menu->close();
+    QCOMPARE(playback->Settings().wpm, 5);
+    QCOMPARE(playback->Settings().farnsworthWpm, 0);
+  }
+
+  // Ctrl+P types nothing and switches nothing; with no device it plays
+  // nothing either, and nothing breaks.
+  void ShortcutTypesNothingWithoutADevice() {
+    dorvexa::FrmMorse window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* playback = window.findChild<dorvexa::BoxPlayback*>();
+    auto* input = ControlNamed<QPlainTextEdit>(window, QStringLiteral("txtVstup"));
+    auto* output = ControlNamed<QPlainTextEdit>(window, QStringLiteral("txtVystup"));
+    const auto* direction = ControlNamed<QLabel>(window, QStringLiteral("lblSmerDekodovani"));
+    input->setPlainText(QStringLiteral("ab"));
+    output->setPlainText(QStringLiteral(".-/-.../"));
+    for (QPlainTextEdit* box : {input, output}) {
+      box->setFocus();
+      QTest::keyClick(box, Qt::Key_P, Qt::ControlModifier);
+      QTest::keyClick(box, Qt::Key_P, Qt::ControlModifier);
+      QVERIFY(!playback->IsPlaying());
+    }
+    QCOMPARE(input->toPlainText(), QStringLiteral("ab"));
+    QCOMPARE(output->toPlainText(), QStringLiteral(".-/-.../"));
+    QCOMPARE(direction->text(), QStringLiteral("normal -> morse"));
+  }
+};
+
+QTEST_MAIN(BoxPlaybackTest)
+#include "box_playback_test.moc"

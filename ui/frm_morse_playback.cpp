@@ -1,0 +1,30 @@
+#include <QApplication>
+#include <QKeySequence>
+#include <QShortcut>
+
+#include "ui/box_playback.h"
+#include "ui/frm_morse.h"
+#include "ui/text_box.h"
+
+namespace dorvexa {
+
+void FrmMorse::WirePlayback() {
+  Playback = new BoxPlayback(this);
+  connect(txtVstup, &TextBox::contextMenu, this, &FrmMorse::txtVstup_ContextMenu);
+  connect(txtVystup, &TextBox::contextMenu, this, &FrmMorse::txtVystup_ContextMenu);
+  auto* shortcut = new QShortcut(QKeySequence(BoxPlayback::kShortcut), this);
+  // Held down, it would start and stop again with every repeat.
+  shortcut->setAutoRepeat(false);
+  connect(shortcut, &QShortcut::activated, this, &FrmMorse::Form_PlayShortcut);
+}
+
+void FrmMorse::txtVstup_ContextMenu(QMenu& menu) { Playback->AddEntries(menu, *txtVstup); }
+
+void FrmMorse::txtVystup_ContextMenu(QMenu& menu) { Playback->AddEntries(menu, *txtVystup); }
+
+// Plays the box that has the focus, which one of the two always has.
+void FrmMorse::Form_PlayShortcut() {
+  Playback->PlayOrStop(focusWidget() == txtVystup ? *txtVystup : *txtVstup);
+}
+
+}  // namespace dorvexa
