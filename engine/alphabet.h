@@ -102,8 +102,12 @@ inline constexpr std::size_t kLongestText = [] {
 // sign by sign from the empty code's.
 inline constexpr std::size_t kCodeSlots = (std::size_t{1} << (kLongestCode + 1)) - 1;
 
-constexpr std::size_t SlotAfter(std::size_t slot, bool dash) noexcept {
-  return 2 * slot + (dash ? 2 : 1);
+// The slot of the code at `slot` followed by `sign`, "." or "-". The two are
+// consecutive characters, so the decoder's loop, which has just subtracted
+// "-" from the character to tell it from "/", gets this for no more work.
+constexpr std::size_t SlotAfter(std::size_t slot, char16_t sign) noexcept {
+  static_assert(u'.' == u'-' + 1);
+  return 2 * slot + 2 - static_cast<std::size_t>(sign - u'-');
 }
 
 // The slot of `code`, or kCodeSlots when it is not a code of "." and "-" or is
@@ -117,7 +121,7 @@ constexpr std::size_t SlotOf(std::u16string_view code) noexcept {
     if (sign != u'.' && sign != u'-') {
       return kCodeSlots;
     }
-    slot = SlotAfter(slot, sign == u'-');
+    slot = SlotAfter(slot, sign);
   }
   return slot;
 }

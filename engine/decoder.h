@@ -96,7 +96,7 @@ requires std::invocable<Receiver&, std::u16string_view> PartRead MorseDecoder::D
         // "-", "." and "/" are consecutive code points.
         const auto sign = static_cast<std::size_t>(part[position] - u'-');
         if (sign < 2) {
-          slot = SlotAfter(slot, sign == 0);
+          slot = SlotAfter(slot, part[position]);
           ++length;
           ++position;
         } else if (sign == 2) {
