@@ -7,6 +7,7 @@
 #include "ui/box_text_conversion.h"
 #include "ui/caption_label.h"
 #include "ui/picture_box.h"
+#include "ui/shown_version.h"
 #include "ui/skin.h"
 #include "ui/text_box.h"
 #include "ui/window_layout.h"
@@ -40,7 +41,7 @@ Control* Find(QWidget& window, const char* name) {
 
 FrmMorse::FrmMorse(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("FrmMorse"));
-  setWindowTitle(QStringLiteral("Dorvexa 1.5"));
+  setWindowTitle(QStringLiteral("Dorvexa ") + ShownVersion());
   setWindowIcon(QIcon(QStringLiteral(":/AppIcon.ico")));
   setFixedSize(kWindowWidth, kWindowHeight);
   PaintWhiteOnBlack(*this);

@@ -9,6 +9,7 @@
 
 #include "ui/centring.h"
 #include "ui/picture_box.h"
+#include "ui/shown_version.h"
 #include "ui/skin.h"
 
 namespace dorvexa {
@@ -67,7 +68,7 @@ class KeystrokeSwallower : public QObject {
 FrmOProgramu::FrmOProgramu(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("FrmOProgramu"));
-  setWindowTitle(QStringLiteral("Quintolo 1.5"));
+  setWindowTitle(QStringLiteral("Quintolo ") + ShownVersion());
   setWindowIcon(QIcon(QStringLiteral(":/AppIcon.ico")));
   setFixedSize(kClientSize);
   PaintWhiteOnBlack(*this);
