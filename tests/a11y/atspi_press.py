@@ -6,16 +6,21 @@
 Starts a private X server, session bus and accessibility bus, runs the
 program on them and, as an assistive technology would, finds its buttons and
 boxes by their Czech names, types into "Vstup", presses "Přeložit" and reads
-"Výstup".
+"Výstup". Without the tools it needs it exits 77, which CTest reports as
+skipped.
 """
 
+import importlib.util
 import os
+import shutil
 import signal
 import subprocess
 import sys
 import tempfile
 import time
 
+SKIP = 77  # CTest's SKIP_RETURN_CODE for this test
+AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 BUTTONS = ["Přeložit", "Smazat výstup", "Konec", "O programu", "Minimalizovat", "Zavřít",
            "Přepnout směr"]
 
@@ -101,7 +106,7 @@ def descendants(node, depth=0):
 def check(program, session):
     session.start_x()
     session.start_session_bus()
-    session.start("/usr/libexec/at-spi-bus-launcher", "--launch-immediately",
+    session.start(AT_SPI_BUS_LAUNCHER, "--launch-immediately",
                   stderr=subprocess.DEVNULL)
     # pyatspi finds the accessibility bus through the session bus it sees at import.
     os.environ.update(session.env)
@@ -159,9 +164,26 @@ def check(program, session):
         raise Failed(f"Výstup reads {text!r}, expected '.../---/.../'")
 
 
+def skip(reason):
+    print(f"SKIP: {reason}")
+    sys.exit(SKIP)
+
+
+def require_tools():
+    missing = [tool for tool in ("Xvfb", "dbus-daemon") if shutil.which(tool) is None]
+    if not os.access(AT_SPI_BUS_LAUNCHER, os.X_OK):
+        missing.append(AT_SPI_BUS_LAUNCHER)
+    # Found, not imported: pyatspi binds to the session bus it sees at import.
+    if importlib.util.find_spec("pyatspi") is None:
+        missing.append("pyatspi (python3-pyatspi)")
+    if missing:
+        skip("missing " + ", ".join(missing) + " (see scripts/setup.sh)")
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(f"usage: {sys.argv[0]} <path to dorvexa>")
+    require_tools()
     with tempfile.TemporaryDirectory(prefix="dorvexa-atspi-") as tmp:
         session = Session(tmp)
         try:
