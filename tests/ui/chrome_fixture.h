@@ -1,7 +1,7 @@
 #pragma once
 
 // What the chrome tests share: the main window's private fields, the control
-// under a point, real pointer delivery and the hover state as one string.
+// under a point and the hover state as one string.
 
 #include <QPlainTextEdit>
 #include <QString>
@@ -60,16 +60,6 @@ inline QWidget* ControlAt(QWidget& window, QPoint point) {
     control = control->parentWidget();
   }
   return control;
-}
-
-// Pointer events through the window system, so that the toolkit decides which
-// control gets them, as it does for a real pointer.
-inline void PointerTo(QWidget& window, QPoint point) {
-  QTest::mouseMove(window.windowHandle(), point);
-}
-
-inline void ClickAt(QWidget& window, QPoint point, Qt::MouseButton button = Qt::LeftButton) {
-  QTest::mouseClick(window.windowHandle(), button, {}, point);
 }
 
 inline QString InputBox(const QWidget& window) {
