@@ -5,9 +5,7 @@
 
 #include <QPlainTextEdit>
 #include <QString>
-#include <QTest>
 #include <QWidget>
-#include <QWindow>
 #include <array>
 #include <string>
 
