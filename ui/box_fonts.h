@@ -12,8 +12,7 @@ struct BoxFont {
   int pixelSize;
 };
 
-// Morse is always shown in this face; a box in it wraps anywhere, since Morse
-// has no words.
+// The box that holds Morse after a direction switch is in this face.
 inline constexpr std::u16string_view kMorseFace = u"Courier New";
 
 inline constexpr BoxFont kMorseBoxFont{kMorseFace, 12};

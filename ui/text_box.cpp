@@ -7,8 +7,11 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include "ui/box_text.h"
 #include "ui/keys.h"
@@ -33,7 +36,8 @@ QPalette OrdinaryPalette() {
 
 }  // namespace
 
-TextBox::TextBox(const ControlFont& font, QWidget* parent) : QPlainTextEdit(parent) {
+TextBox::TextBox(const ControlFont& font, QWidget* parent)
+    : QPlainTextEdit(parent), longRuns_(*document()) {
   setFrameShape(QFrame::NoFrame);
   QPalette colours = palette();
   colours.setColor(QPalette::Base, QColor(0x00, 0x00, 0xFF));
@@ -51,27 +55,68 @@ TextBox::TextBox(const ControlFont& font, QWidget* parent) : QPlainTextEdit(pare
   setAttribute(Qt::WA_NoMousePropagation);
   // The text area gets the pointer moves; they must arrive without a button held.
   viewport()->setMouseTracking(true);
+  // The document tells of a change before it lays the text out again, so the
+  // new text is laid out with the wrap it needs.
+  connect(document(), &QTextDocument::contentsChange, this,
+          [this](int position, int removed, int added) {
+            longRuns_.Change(position, removed, added);
+            WrapByContent();
+          });
   QFont initial = this->font();
   initial.setItalic(font.italic);
   initial.setWeight(QFont::Normal);
   setFont(initial);
+  MeasureRuns();
   SetBoxFont({font.face, font.pixelSize});
 }
 
 void TextBox::SetBoxFont(const BoxFont& font) {
-  const bool morseFace = font.face == kMorseFace;
-  // The wrap policy first, so the text is never laid out with the wrong one.
-  WrapFor(morseFace, document()->toRawText());
-  QFont changed = this->font();
-  changed.setFamily(ToQString(font.face));
-  changed.setStyleHint(morseFace ? QFont::TypeWriter : QFont::Serif);
-  changed.setPixelSize(font.pixelSize);
-  setFont(changed);
+  // The wrap for the new face first, so the text is never laid out with the wrong one.
+  morseFace_ = font.face == kMorseFace;
+  WrapByContent();
+  setFont(FaceFont(font));
 }
 
 void TextBox::ReplaceText(const QString& text) {
-  WrapFor(font().family() == ToQString(kMorseFace), text);
+  // The wrap the new text needs, set before the text: set on the old text or
+  // after the new one, it would have Qt lay out a whole text once more. The
+  // old text goes first, unseen, when the wrap changes.
+  const auto mode = longRuns_.AnyIn(text, Face()) ? QTextOption::WrapAnywhere
+                                                  : QTextOption::WrapAtWordBoundaryOrAnywhere;
+  if (mode != wordWrapMode()) {
+    const QSignalBlocker unseen(this);
+    clear();
+    setWordWrapMode(mode);
+  }
   setPlainText(text);
+}
+
+QFont TextBox::FaceFont(const BoxFont& face) const {
+  QFont changed = font();
+  changed.setFamily(ToQString(face.face));
+  changed.setStyleHint(face.face == kMorseFace ? QFont::TypeWriter : QFont::Serif);
+  changed.setPixelSize(face.pixelSize);
+  return changed;
+}
+
+void TextBox::MeasureRuns() {
+  // Both faces at once, so a direction switch reads no text.
+  longRuns_.Measure({FaceFont(kMorseBoxFont), FaceFont(kPlainBoxFont)}, LineWidth());
+  WrapByContent();
+}
+
+void TextBox::WrapByContent() {
+  // An empty box costs nothing to lay out in either wrap, and Qt empties a box
+  // before it writes a new text into it: keeping the wrap then keeps the one
+  // that ReplaceText chose for the new text.
+  if (document()->isEmpty()) {
+    return;
+  }
+  const auto mode =
+      longRuns_.Any(Face()) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+  if (wordWrapMode() != mode) {
+    setWordWrapMode(mode);
+  }
 }
 
 void TextBox::insertFromMimeData(const QMimeData* source) {
@@ -84,10 +129,8 @@ void TextBox::insertFromMimeData(const QMimeData* source) {
   // text, and its marks go ("- " starts a list).
   QMimeData plain;
   plain.setText(source->text());
-  // Morse pasted into the plain face, before a switch: wrapped at words, a
-  // long paste would hold the window for seconds.
-  const QString raw = document()->toRawText();
-  if (IsMorseText(plain.text()) && (raw.isEmpty() || IsMorseText(raw))) {
+  // A long run pasted: the wrap changes before the paste is laid out, not after.
+  if (longRuns_.AnyIn(plain.text(), Face())) {
     setWordWrapMode(QTextOption::WrapAnywhere);
   }
   QPlainTextEdit::insertFromMimeData(&plain);
@@ -105,9 +148,17 @@ QMimeData* TextBox::createMimeDataFromSelection() const {
   return copied;
 }
 
-void TextBox::WrapFor(bool morseFace, QStringView text) {
-  setWordWrapMode(morseFace || IsMorseText(text) ? QTextOption::WrapAnywhere
-                                                 : QTextOption::WrapAtWordBoundaryOrAnywhere);
+qreal TextBox::LineWidth() const {
+  // What the document's layout leaves a line of the text area.
+  return viewport()->width() - 2 * document()->documentMargin() - cursorWidth();
+}
+
+void TextBox::resizeEvent(QResizeEvent* event) {
+  QPlainTextEdit::resizeEvent(event);
+  // The window sizes its boxes once, while they are still empty.
+  if (event->size().width() != event->oldSize().width()) {
+    MeasureRuns();
+  }
 }
 
 void TextBox::keyPressEvent(QKeyEvent* event) {

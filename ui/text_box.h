@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 
 #include "ui/box_fonts.h"
+#include "ui/long_runs.h"
 #include "ui/window_layout.h"
 
 class QContextMenuEvent;
@@ -10,6 +11,7 @@ class QKeyEvent;
 class QMenu;
 class QMimeData;
 class QMouseEvent;
+class QResizeEvent;
 
 namespace dorvexa {
 
@@ -39,16 +41,25 @@ class TextBox : public QPlainTextEdit {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void insertFromMimeData(const QMimeData* source) override;
   bool canInsertFromMimeData(const QMimeData* source) const override;
   QMimeData* createMimeDataFromSelection() const override;
 
  private:
-  // Morse has no words, and Qt's word wrapping costs the square of the length
-  // of a run without spaces: a box wraps anywhere while it is in the Morse
-  // face or holds Morse text, which it still does after a direction switch.
-  void WrapFor(bool morseFace, QStringView text);
+  // The wrap policy goes by what the box holds, not by its face: at words
+  // while every run without a break fits a line, anywhere once a longer one
+  // is there (a Morse line is one), where Qt's word wrapping would cost the
+  // square of the run's length.
+  QFont FaceFont(const BoxFont& face) const;
+  void MeasureRuns();
+  void WrapByContent();
+  int Face() const { return morseFace_ ? 0 : 1; }  // as MeasureRuns gives them
+  qreal LineWidth() const;
+
+  LongRuns longRuns_;
+  bool morseFace_ = false;
 };
 
 }  // namespace dorvexa

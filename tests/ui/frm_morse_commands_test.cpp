@@ -179,10 +179,9 @@ class FrmMorseCommandsTest : public QObject {
       QCOMPARE(input_->font().pixelSize(), expected.inputSize);
       QCOMPARE(QFontInfo(output_->font()).family(), QLatin1String(expected.outputFamily));
       QCOMPARE(output_->font().pixelSize(), expected.outputSize);
-      // The box holding Morse wraps anywhere: Morse has no words.
-      const bool decoding = expected.caption == kDecoding;
-      QCOMPARE(input_->wordWrapMode() == QTextOption::WrapAnywhere, decoding);
-      QCOMPARE(output_->wordWrapMode() == QTextOption::WrapAnywhere, !decoding);
+      // The wrap goes by what a box holds, not by its face: short texts wrap at words.
+      QCOMPARE(input_->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+      QCOMPARE(output_->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
       for (const QPlainTextEdit* box : {input_, output_}) {
         QVERIFY(!box->font().italic());
         QCOMPARE(box->font().weight(), QFont::Normal);
@@ -196,7 +195,7 @@ class FrmMorseCommandsTest : public QObject {
   void boxShowingMorse_wrapsAnywhereInThePlainFontToo() {
     // After a switch the output box still shows the Morse of the last run;
     // wrapping it at words would cost the square of its length.
-    input_->setPlainText(QStringLiteral("abc"));
+    input_->setPlainText(QStringLiteral("abc").repeated(5));
     QTest::mouseClick(ControlNamed(*window_, "imgEnter"), Qt::LeftButton);
     QTest::mouseClick(direction_, Qt::LeftButton);
     QCOMPARE(QFontInfo(output_->font()).family(), QStringLiteral("Liberation Serif"));
@@ -206,17 +205,22 @@ class FrmMorseCommandsTest : public QObject {
     QTest::mouseClick(ControlNamed(*window_, "imgEnter"), Qt::LeftButton);
     QCOMPARE(output_->toPlainText(), QStringLiteral("ab"));
     QCOMPARE(output_->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
-    // The input box, now in the Morse face, wraps anywhere whatever it holds.
-    QCOMPARE(input_->wordWrapMode(), QTextOption::WrapAnywhere);
+    // The input box, now in the Morse face, holds Morse shorter than a line,
+    // which wraps at words at no cost.
+    QCOMPARE(input_->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
   }
 
   void pastedMorse_wrapsAnywhereInThePlainFont_data() {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<bool>("anywhere");
-    QTest::newRow("Morse into an empty box") << QString() << QStringLiteral(".-/\n-.../") << true;
-    QTest::newRow("Morse after Morse") << QStringLiteral("---/") << QStringLiteral(".-/") << true;
-    QTest::newRow("Morse after prose") << QStringLiteral("ahoj ") << QStringLiteral(".-/") << false;
+    const QString longMorse = QStringLiteral(".-/-.../").repeated(10);
+    QTest::newRow("Morse into an empty box")
+        << QString() << QStringLiteral(".-/\n") + longMorse << true;
+    QTest::newRow("Morse after Morse") << QStringLiteral("---/") << longMorse << true;
+    QTest::newRow("Morse after prose") << QStringLiteral("ahoj ") << longMorse << true;
+    QTest::newRow("Morse shorter than a line after prose")
+        << QStringLiteral("ahoj ") << QStringLiteral(".-/") << false;
     QTest::newRow("prose") << QString() << QStringLiteral("ahoj světe") << false;
   }
   void pastedMorse_wrapsAnywhereInThePlainFont() {

@@ -3,6 +3,8 @@
 // always hold. Set DORVEXA_ROBUSTNESS_SEED to replay another run.
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -17,6 +19,7 @@
 #include "tests/ui/chrome_fixture.h"
 #include "ui/frm_morse.h"
 #include "ui/frm_o_programu.h"
+#include "ui/long_runs.h"
 
 using chrome::HoverState;
 using dorvexa::FrmMorse;
@@ -84,6 +87,15 @@ const std::array<Key, 18> kCommandKeys = {{
 
 const QString kTypedCharacters =
     QStringLiteral("abcdefghijklmnopqrstuvwxyzABCHZ0123456789 .-/,?!áčďéěíňóřšťúůýžČŘŽ");
+
+// Long lines put on the clipboard, for the paste keys to bring into a box:
+// they switch its wrap between words and anywhere.
+const std::array<QString, 4> kLongLines = {{
+    QStringLiteral(".--./.-./../.-../../.../--..//").repeated(100),
+    QStringLiteral("žluťoučký").repeated(40),
+    QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy. ").repeated(50),
+    QStringLiteral("slovo\u00A0").repeated(60),
+}};
 
 // Keys that type nothing, as X reports them, and so leave the About window open.
 const std::array<Key, 12> kInertAboutKeys = {{
@@ -255,6 +267,12 @@ class RobustnessRun : public QObject {
       SendShiftCtrl(handle);
       return QStringLiteral("Shift+Ctrl");
     }
+    if (kind < 67) {
+      const int line = Between(0, static_cast<int>(kLongLines.size()) - 1);
+      QGuiApplication::clipboard()->setText(kLongLines[line]);
+      expectedInput = input;
+      return QStringLiteral("long line %1 put on the clipboard").arg(line);
+    }
     if (typedIntoInput && input.size() > kLongestInput) {
       SendKey(handle, {Qt::Key_A, Qt::ControlModifier, QString(QChar(1))});
       SendKey(handle, {Qt::Key_Backspace, {}, QStringLiteral("\b")});
@@ -374,6 +392,29 @@ class RobustnessRun : public QObject {
       Fail(QStringLiteral("the focus is on ") + focus->objectName());
     } else if (window_.size() != kWindowRect.size()) {
       Fail(QStringLiteral("the window's size changed"));
+    } else {
+      CheckWrap(*input_);
+      CheckWrap(*output_);
+    }
+  }
+
+  // A box that holds text wraps anywhere exactly while a run without a break
+  // is wider than a line in its face; the box keeps that current from each change.
+  void CheckWrap(const QPlainTextEdit& box) {
+    const QString text = box.document()->toRawText();
+    const qreal lineWidth =
+        box.viewport()->width() - 2 * box.document()->documentMargin() - box.cursorWidth();
+    const QFontMetricsF metrics(box.font());
+    bool wide = false;
+    qreal width = 0;
+    for (const QChar c : text) {
+      width = dorvexa::LongRuns::IsBreak(c) ? 0 : width + metrics.horizontalAdvance(c);
+      wide = wide || width > lineWidth;
+    }
+    if (!text.isEmpty() && (box.wordWrapMode() == QTextOption::WrapAnywhere) != wide) {
+      Fail(box.objectName() +
+           (wide ? QStringLiteral(" wraps at words on a run wider than a line")
+                 : QStringLiteral(" wraps anywhere with no run wider than a line")));
     }
   }
 

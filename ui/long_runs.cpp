@@ -1,0 +1,232 @@
+#include "ui/long_runs.h"
+
+#include <QFontMetricsF>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+
+namespace dorvexa {
+
+namespace {
+
+constexpr std::size_t kCodeUnits = 0x10000;
+constexpr std::uint8_t kWideInAll = (1U << LongRuns::kFaces) - 1;
+
+// Looked up once per character of every text set, so made once.
+const std::vector<std::uint8_t>& BreakTable() {
+  static const std::vector<std::uint8_t> table = [] {
+    std::vector<std::uint8_t> breaks(kCodeUnits);
+    for (std::size_t unit = 0; unit < kCodeUnits; ++unit) {
+      breaks[unit] = LongRuns::IsBreak(QChar(static_cast<char16_t>(unit))) ? 1 : 0;
+    }
+    return breaks;
+  }();
+  return table;
+}
+
+}  // namespace
+
+// Splits the characters it is fed into runs and keeps the long ones, from
+// one insertion point in the list on.
+class LongRuns::Walk {
+ public:
+  Walk(LongRuns& owner, int from)
+      : owner_(owner),
+        insertAt_(std::lower_bound(owner.runs_.begin(), owner.runs_.end(), from,
+                                   [](const Run& run, int at) { return run.start < at; })),
+        runStart_(from) {}
+
+  void Feed(QChar c, int position) {
+    if (breaks_[c.unicode()]) {
+      Close(position);
+      runStart_ = position + 1;
+      width_.fill(0);
+      wideIn_ = 0;
+    } else if (wideIn_ != kWideInAll) {
+      Widen(c);
+    }
+  }
+
+  // The same for a whole text, which may be all of a big one: kept in locals.
+  void Feed(QStringView text, int from) {
+    static_assert(kFaces == 2);
+    const char16_t* units = text.utf16();
+    const std::uint8_t* breaks = breaks_.data();
+    float* morse = owner_.advances_[0].data();
+    float* plain = owner_.advances_[1].data();
+    float morseWidth = width_[0];
+    float plainWidth = width_[1];
+    std::uint8_t wideIn = wideIn_;
+    for (qsizetype index = 0; index < text.size(); ++index) {
+      const char16_t unit = units[index];
+      if (breaks[unit] != 0) {
+        wideIn_ = wideIn;
+        Close(from + static_cast<int>(index));
+        runStart_ = from + static_cast<int>(index) + 1;
+        morseWidth = plainWidth = 0;
+        wideIn = 0;
+      } else if (wideIn != kWideInAll) {
+        morseWidth += morse[unit] >= 0 ? morse[unit] : owner_.Measured(0, unit);
+        plainWidth += plain[unit] >= 0 ? plain[unit] : owner_.Measured(1, unit);
+        wideIn = static_cast<std::uint8_t>(wideIn | (morseWidth > lineWidth_ ? 1U : 0U) |
+                                           (plainWidth > lineWidth_ ? 2U : 0U));
+      }
+    }
+    width_ = {morseWidth, plainWidth};
+    wideIn_ = wideIn;
+  }
+
+  // A stretch known to hold no break: read only until its run is wide in every face.
+  void FeedQuiet(int from, int to) {
+    for (int position = from; position < to && wideIn_ != kWideInAll; ++position) {
+      Widen(owner_.document_.characterAt(position));
+    }
+  }
+
+  void Close(int end) {
+    if (wideIn_ != 0) {
+      insertAt_ = std::next(owner_.runs_.insert(insertAt_, Run{runStart_, end, wideIn_}));
+      for (int face = 0; face < kFaces; ++face) {
+        owner_.wideCount_[static_cast<std::size_t>(face)] += (wideIn_ >> face) & 1U;
+      }
+    }
+  }
+
+ private:
+  void Widen(QChar c) {
+    for (std::size_t face = 0; face < kFaces; ++face) {
+      const float advance = owner_.advances_[face][c.unicode()];
+      width_[face] += advance >= 0 ? advance : owner_.Measured(face, c.unicode());
+      if (width_[face] > lineWidth_) {
+        wideIn_ = static_cast<std::uint8_t>(wideIn_ | (1U << face));
+      }
+    }
+  }
+
+  LongRuns& owner_;
+  const std::vector<std::uint8_t>& breaks_ = BreakTable();
+  std::vector<Run>::iterator insertAt_;
+  int runStart_;
+  const float lineWidth_ = static_cast<float>(owner_.lineWidth_);
+  std::array<float, kFaces> width_{};
+  std::uint8_t wideIn_ = 0;
+};
+
+LongRuns::LongRuns(QTextDocument& document) : document_(document) {}
+
+float LongRuns::Measured(std::size_t face, char16_t unit) {
+  const QFontMetricsF metrics(faces_[face]);
+  const QChar c(unit);
+  // A surrogate half alone has no glyph; its pair is about a character wide.
+  const auto advance = static_cast<float>(c.isSurrogate() ? metrics.averageCharWidth()
+                                                          : metrics.horizontalAdvance(c));
+  advances_[face][unit] = advance;
+  return advance;
+}
+
+bool LongRuns::AnyIn(QStringView text, int face) {
+  const auto index = static_cast<std::size_t>(face);
+  const std::uint8_t* breaks = BreakTable().data();
+  const float* advances = advances_[index].data();
+  const auto lineWidth = static_cast<float>(lineWidth_);
+  float width = 0;
+  for (const QChar c : text) {
+    const char16_t unit = c.unicode();
+    if (breaks[unit] != 0) {
+      width = 0;
+      continue;
+    }
+    width += advances[unit] >= 0 ? advances[unit] : Measured(index, unit);
+    if (width > lineWidth) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void LongRuns::Measure(const std::array<QFont, kFaces>& faces, qreal lineWidth) {
+  faces_ = faces;
+  lineWidth_ = lineWidth;
+  for (auto& advances : advances_) {
+    advances.assign(kCodeUnits, -1.0F);
+  }
+  runs_.clear();
+  wideCount_.fill(0);
+  Walk walk(*this, 0);
+  const QString text = document_.toRawText();
+  walk.Feed(text, 0);
+  walk.Close(static_cast<int>(text.size()));
+}
+
+int LongRuns::TextEnd() const {
+  // The document's count includes the paragraph separator that ends its last block.
+  return std::max(0, document_.characterCount() - 1);
+}
+
+void LongRuns::Change(int position, int removed, int added) {
+  const int delta = added - removed;
+  // Every run the change touches is scanned again, with what it now joins.
+  auto first = std::lower_bound(runs_.begin(), runs_.end(), position,
+                                [](const Run& run, int at) { return run.end < at; });
+  auto last = first;
+  while (last != runs_.end() && last->start <= position + removed) {
+    for (int face = 0; face < kFaces; ++face) {
+      wideCount_[static_cast<std::size_t>(face)] -= (last->wideIn >> face) & 1U;
+    }
+    ++last;
+  }
+  int from = position;
+  int to = position + removed;
+  if (first != last) {
+    from = std::min(from, first->start);
+    to = std::max(to, std::prev(last)->end);
+  }
+  for (auto after = runs_.erase(first, last); after != runs_.end(); ++after) {
+    after->start += delta;
+    after->end += delta;
+  }
+
+  const int end = TextEnd();
+  const int addedFrom = std::min(position, end);
+  const int addedTo = std::min(position + added, end);
+  const int touchedFrom = from;
+  const int touchedTo = std::clamp(to + delta, addedTo, end);
+  // Outside the touched runs the text's runs are short, so these walks are too.
+  while (from > 0 && !IsBreak(document_.characterAt(from - 1))) {
+    --from;
+  }
+  to = touchedTo;
+  while (to < end && !IsBreak(document_.characterAt(to))) {
+    ++to;
+  }
+
+  Walk walk(*this, from);
+  const int quietFrom = std::min(touchedFrom, addedFrom);
+  for (int at = from; at < quietFrom; ++at) {
+    walk.Feed(document_.characterAt(at), at);
+  }
+  walk.FeedQuiet(quietFrom, addedFrom);
+  constexpr int kTyped = 64;
+  if (addedTo - addedFrom <= kTyped) {
+    // A key or two: a cursor would place itself in the paragraph's layout first.
+    for (int at = addedFrom; at < addedTo; ++at) {
+      walk.Feed(document_.characterAt(at), at);
+    }
+  } else if (addedTo - addedFrom > end / 2) {
+    // Most of the text, as when a text is set: the whole in one copy is cheaper.
+    const QString text = document_.toRawText();
+    walk.Feed(QStringView(text).mid(addedFrom, addedTo - addedFrom), addedFrom);
+  } else {
+    QTextCursor cursor(&document_);
+    cursor.setPosition(addedFrom);
+    cursor.setPosition(addedTo, QTextCursor::KeepAnchor);
+    walk.Feed(cursor.selectedText(), addedFrom);
+  }
+  walk.FeedQuiet(addedTo, touchedTo);
+  for (int at = touchedTo; at < to; ++at) {
+    walk.Feed(document_.characterAt(at), at);
+  }
+  walk.Close(to);
+}
+
+}  // namespace dorvexa

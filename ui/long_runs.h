@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class QTextDocument;
+
+namespace dorvexa {
+
+// The runs of a document's text without a break opportunity that are wider
+// than a line, in each of the box's two faces: a box wraps at words while
+// there are none in its face, and anywhere once one is present, because Qt's
+// word wrapping costs the square of the length of such a run (every Morse line
+// longer than the box is one).
+//
+// Kept current from the document's contentsChange in time proportional to the
+// change, not to the text: an edit inside a 20 M-character Morse line reads
+// the edited characters and at most about a line's worth around them. Both
+// faces are measured at once, so a direction switch reads nothing.
+class LongRuns {
+ public:
+  static constexpr int kFaces = 2;
+
+  struct Run {
+    int start;  // document positions, the end one past the last character
+    int end;
+    std::uint8_t wideIn;  // bit f: wider than a line in face f
+    bool operator==(const Run&) const = default;
+  };
+
+  explicit LongRuns(QTextDocument& document);
+
+  // Measures with these faces against this line width from now on, and scans
+  // the whole text again.
+  void Measure(const std::array<QFont, kFaces>& faces, qreal lineWidth);
+
+  // The document's contentsChange, with its arguments.
+  void Change(int position, int removed, int added);
+
+  bool Any(int face) const { return wideCount_[static_cast<std::size_t>(face)] > 0; }
+
+  // Whether a text holds a run wider than a line in a face, read until the
+  // first one: what a text about to be set needs, before it is set.
+  bool AnyIn(QStringView text, int face);
+  const std::vector<Run>& Runs() const { return runs_; }
+
+  // Where a line may break: white space and line breaks, but not a no-break space.
+  static bool IsBreak(QChar c) {
+    return c.isSpace() ? c != QChar::Nbsp && c != u'\u202F' && c != u'\u2007' : c == u'\u200B';
+  }
+
+ private:
+  class Walk;
+
+  int TextEnd() const;
+  float Measured(std::size_t face, char16_t unit);
+
+  QTextDocument& document_;
+  std::array<QFont, kFaces> faces_;
+  qreal lineWidth_ = 0;
+  // Per UTF-16 code unit and face, negative until measured.
+  std::array<std::vector<float>, kFaces> advances_;
+  std::vector<Run> runs_;  // in text order, never touching
+  std::array<int, kFaces> wideCount_{};
+};
+
+}  // namespace dorvexa
