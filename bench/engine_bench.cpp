@@ -128,9 +128,10 @@ void BM_DecodeWarm(benchmark::State& state) {
 // output, behind the virtual calls of the real one.
 class NotingWindow final : public morse::TranslationWindow {
  public:
-  explicit NotingWindow(const std::u16string& input) : input_(input) {}
+  NotingWindow(const std::u16string& input, std::u16string_view direction)
+      : input_(input), direction_(direction) {}
   std::u16string InputBoxText() const override { return input_; }
-  std::u16string DirectionCaption() const override { return std::u16string(morse::kNormalToMorse); }
+  std::u16string DirectionCaption() const override { return std::u16string(direction_); }
   void ShowWaitCursor() override {}
   void ShowDefaultCursor() override {}
   void ShowOutput(std::u16string_view output) override { latest = output; }
@@ -141,20 +142,30 @@ class NotingWindow final : public morse::TranslationWindow {
 
  private:
   const std::u16string& input_;
+  std::u16string_view direction_;
 };
 
-// The whole translate command in the encoding direction, the input box's
-// copy included.
-void BM_RunEncode(benchmark::State& state) {
-  const Texts& texts = TextsOf(static_cast<std::size_t>(state.range(0)));
-  NotingWindow window(texts.prose);
+// The whole translate command in each direction, the input box's copy
+// included: the translators as the engine's own library instantiates them.
+void RunCommand(benchmark::State& state, const std::u16string& input,
+                std::u16string_view direction) {
+  NotingWindow window(input, direction);
   std::u16string InputText;
   std::u16string OutputText;
   for (auto _ : state) {
     morse::RunTranslation(window, Table(), InputText, OutputText);
     benchmark::DoNotOptimize(window.shown);
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.prose.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
+}
+
+void BM_RunEncode(benchmark::State& state) {
+  RunCommand(state, TextsOf(static_cast<std::size_t>(state.range(0))).prose, morse::kNormalToMorse);
+}
+
+void BM_RunDecode(benchmark::State& state) {
+  RunCommand(state, TextsOf(static_cast<std::size_t>(state.range(0))).morseText,
+             morse::kMorseToNormal);
 }
 
 constexpr std::int64_t kSizes[] = {1'000, 1'000'000, 10'000'000};
@@ -172,6 +183,7 @@ BENCHMARK(BM_Decode)->Apply(Sizes);
 BENCHMARK(BM_EncodeWarm)->Apply(Sizes);
 BENCHMARK(BM_DecodeWarm)->Apply(Sizes);
 BENCHMARK(BM_RunEncode)->Apply(Sizes);
+BENCHMARK(BM_RunDecode)->Apply(Sizes);
 
 // The console report, remembering each run's time per iteration for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {

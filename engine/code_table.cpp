@@ -1,41 +1,40 @@
 #include "engine/code_table.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 namespace morse {
 
 namespace {
 
-struct Row {
-  std::u16string_view text;
-  std::u16string_view code;
-};
+// Per slot, the row (from 1) of kAlphabet whose code it is; 0 where none is.
+constexpr auto kRowOfSlot = [] {
+  std::array<std::uint8_t, kCodeSlots> rowOf{};
+  for (std::size_t row = 0; row < kAlphabet.size(); ++row) {
+    rowOf[SlotOf(kAlphabet[row].code)] = static_cast<std::uint8_t>(row + 1);
+  }
+  return rowOf;
+}();
 
-constexpr std::array<Row, CodeTable::kRows> kRowsInOrder{{
-    {u" ", u""},       {u"a", u".-"},    {u"b", u"-..."},   {u"c", u"-.-."},   {u"d", u"-.."},
-    {u"e", u"."},      {u"f", u"..-."},  {u"g", u"--."},    {u"h", u"...."},   {u"ch", u"----"},
-    {u"i", u".."},     {u"j", u".---"},  {u"k", u"-.-"},    {u"l", u".-.."},   {u"m", u"--"},
-    {u"n", u"-."},     {u"o", u"---"},   {u"p", u".--."},   {u"q", u"--.-"},   {u"r", u".-."},
-    {u"s", u"..."},    {u"t", u"-"},     {u"u", u"..-"},    {u"v", u"...-"},   {u"w", u".--"},
-    {u"x", u"-..-"},   {u"y", u"-.--"},  {u"z", u"--.."},   {u"1", u".----"},  {u"2", u"..---"},
-    {u"3", u"...--"},  {u"4", u"....-"}, {u"5", u"....."},  {u"6", u"-...."},  {u"7", u"--..."},
-    {u"8", u"---.."},  {u"9", u"----."}, {u"0", u"-----"},  {u".", u"......"}, {u",", u"--..--"},
-    {u"?", u"..--.."}, {u"=", u"-...-"}, {u"-", u"-....-"}, {u":", u"---..."}, {u";", u"-.-.-."},
-    {u"/", u"-..-."},  {u"!", u"--..-"},
-}};
+// Every row's code has a slot, and no two rows share one: the slot alone
+// names the row that holds a code.
+static_assert([] {
+  std::size_t filled = 0;
+  for (const std::uint8_t row : kRowOfSlot) {
+    filled += row != 0 ? 1 : 0;
+  }
+  return filled == kAlphabet.size();
+}());
 
 }  // namespace
 
-CodeTable::CodeTable() { IndexCodes(); }
-
 void CodeTable::Fill() {
   for (int row = 1; row <= kRows; ++row) {
-    cells_[0][row - 1] = kRowsInOrder[row - 1].text;
+    cells_[0][row - 1] = kAlphabet[row - 1].text;
   }
   for (int row = 1; row <= kRows; ++row) {
-    cells_[1][row - 1] = kRowsInOrder[row - 1].code;
+    cells_[1][row - 1] = kAlphabet[row - 1].code;
   }
-  IndexCodes();
 }
 
 const std::u16string& CodeTable::At(int column, int row) const {
@@ -46,41 +45,21 @@ const std::u16string& CodeTable::At(int column, int row) const {
 }
 
 std::optional<std::u16string_view> CodeTable::TextForCode(std::u16string_view code) const {
-  const std::size_t slot = CodeSlot(code);
-  if (slot == kCodeSlots || firstRowOfSlot_[slot] == 0) {
+  return TextForSlot(SlotOf(code));
+}
+
+// Only the row the alphabet gives the slot can hold its code; the stored cell
+// says whether it does. A filled table holds the alphabet's codes, an unfilled
+// one 47 empty codes, of which row 1's is the first.
+std::optional<std::u16string_view> CodeTable::TextForSlot(std::size_t slot) const {
+  if (slot >= kCodeSlots) {
     return std::nullopt;
   }
-  return cells_[0][firstRowOfSlot_[slot] - 1];
-}
-
-std::size_t CodeTable::CodeSlot(std::u16string_view code) {
-  if (code.size() > kMaxIndexedCode) {
-    return kCodeSlots;
+  const std::size_t row = kRowOfSlot[slot];
+  if (row == 0 || SlotOf(cells_[1][row - 1]) != slot) {
+    return std::nullopt;
   }
-  std::size_t slot = 0;
-  for (const char16_t sign : code) {
-    if (sign == u'.') {
-      slot = 2 * slot + 1;
-    } else if (sign == u'-') {
-      slot = 2 * slot + 2;
-    } else {
-      return kCodeSlots;
-    }
-  }
-  return slot;
-}
-
-// Rows are indexed from the last to the first, so where codes repeat (as the
-// 47 empty codes of an unfilled table do) the earliest row wins, exactly as a
-// walk over rows 1 to 47 would answer. Every code the table holds fits a slot.
-void CodeTable::IndexCodes() {
-  firstRowOfSlot_.fill(0);
-  for (int row = kRows; row >= 1; --row) {
-    const std::size_t slot = CodeSlot(cells_[1][row - 1]);
-    if (slot != kCodeSlots) {
-      firstRowOfSlot_[slot] = static_cast<std::uint8_t>(row);
-    }
-  }
+  return cells_[0][row - 1];
 }
 
 }  // namespace morse

@@ -2,23 +2,23 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/alphabet.h"
+
 namespace morse {
 
-// The program's Morse alphabet: 47 ordered rows of (text, code). Column 1 holds
-// the plain text (a space, a lower-case letter, "ch", a digit or a punctuation
-// mark), column 2 its code of "." and "-" (empty for the space). Created empty;
-// the main window fills it once when it loads.
+// The program's Morse alphabet as the main window holds it: 47 ordered rows
+// of (text, code). Column 1 holds the plain text (a space, a lower-case
+// letter, "ch", a digit or a punctuation mark), column 2 its code of "." and
+// "-" (empty for the space). Created empty; the main window fills it once
+// when it loads, from kAlphabet.
 class CodeTable {
  public:
   static constexpr int kColumns = 2;
-  static constexpr int kRows = 47;
-
-  CodeTable();
+  static constexpr int kRows = static_cast<int>(kAlphabet.size());
 
   // Writes the 94 literals: column 1 of rows 1 to 47, then column 2 of rows 1 to 47.
   void Fill();
@@ -31,22 +31,11 @@ class CodeTable {
   // nothing when no row holds it. The empty code gives a single space.
   std::optional<std::u16string_view> TextForCode(std::u16string_view code) const;
 
+  // TextForCode of the code at `slot` (see SlotOf); nothing for kCodeSlots.
+  std::optional<std::u16string_view> TextForSlot(std::size_t slot) const;
+
  private:
-  // Every stored code is at most this many signs long; TextForCode finds the
-  // first row holding a code through an index over all such codes instead of
-  // walking the rows, since the decoder asks for every code it can meet each
-  // time it starts.
-  static constexpr std::size_t kMaxIndexedCode = 6;
-  static constexpr std::size_t kCodeSlots = (std::size_t{1} << (kMaxIndexedCode + 1)) - 1;
-
-  // The slot of a code of "." and "-" up to kMaxIndexedCode signs long, or
-  // kCodeSlots for any other text: "" is 0, "." 1, "-" 2, ".." 3, ".-" 4 ...
-  static std::size_t CodeSlot(std::u16string_view code);
-  void IndexCodes();
-
   std::array<std::array<std::u16string, kRows>, kColumns> cells_;
-  // Per slot, the first row (from 1) whose code fills it; 0 where none does.
-  std::array<std::uint8_t, kCodeSlots> firstRowOfSlot_{};
 };
 
 }  // namespace morse

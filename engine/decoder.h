@@ -15,21 +15,12 @@ namespace morse {
 
 namespace detail {
 
-// The answer of CodeTable::TextForCode for every code the decoder can gather
-// that some row could hold: all codes of "." and "-" no longer than the
-// table's longest code, each at its slot ("" 0, "." 1, "-" 2, ".." 3,
-// ".-" 4 ...), and one more slot, empty, for every longer code, which matches
-// no row whatever its signs. Built once per translation, so that the hot loop
-// looks a code up with one load and writes its text with one fixed-size copy.
+// The answer of CodeTable::TextForSlot for every slot, and one more slot,
+// empty, for every code longer than any row's, which matches no row whatever
+// its signs. Built once per translation, so that the hot loop looks a code up
+// with one load and writes its text with one fixed-size copy.
 class CodeLookup {
  public:
-  // Every code the table holds is at most this long (a test checks it), which
-  // bounds the slots.
-  static constexpr std::size_t kLongestCode = 6;
-  static constexpr std::size_t kLongCodeSlot = (std::size_t{1} << (kLongestCode + 1)) - 1;
-  // A row's text is a single character or the two letters "ch".
-  static constexpr std::size_t kLongestText = 2;
-
   struct Text {
     std::array<char16_t, kLongestText> padded;
     std::size_t length;
@@ -39,11 +30,11 @@ class CodeLookup {
 
   // The text for the code of `length` signs at `slot`, empty when no row holds it.
   const Text& At(std::size_t slot, std::size_t length) const {
-    return texts_[length <= kLongestCode ? slot : kLongCodeSlot];
+    return texts_[length <= kLongestCode ? slot : kCodeSlots];
   }
 
  private:
-  std::array<Text, kLongCodeSlot + 1> texts_{};
+  std::array<Text, kCodeSlots + 1> texts_{};
 };
 
 // The input characters whose room the decoder claims at a time.
@@ -89,7 +80,7 @@ requires std::invocable<Receiver&, std::u16string_view> PartRead MorseDecoder::D
   // characters plus the text of a code begun before it. The room is claimed a
   // block at a time, as the encoder does.
   constexpr std::size_t kBlock = detail::kDecodeBlock;
-  constexpr std::size_t kSlack = 2 * Lookup::kLongestText;
+  constexpr std::size_t kSlack = 2 * kLongestText;
   std::size_t written = OutputText.size();
   OutputText.reserve(written + part.size() + kSlack);
   std::size_t slot = slot_;
@@ -105,7 +96,7 @@ requires std::invocable<Receiver&, std::u16string_view> PartRead MorseDecoder::D
         // "-", "." and "/" are consecutive code points.
         const auto sign = static_cast<std::size_t>(part[position] - u'-');
         if (sign < 2) {
-          slot = 2 * slot + 2 - sign;
+          slot = SlotAfter(slot, part[position]);
           ++length;
           ++position;
         } else if (sign == 2) {

@@ -24,23 +24,25 @@ struct SentText {
 };
 
 // Units are numbered by the CodeTable row whose code they send (the digraph
-// "ch" is row 10); the CR LF pair comes after the last row.
-inline constexpr std::size_t kLineBreakUnit = 48;
-inline constexpr std::size_t kDigraphUnit = 10;
+// "ch" is its own row); the CR LF pair comes after the last row.
+inline constexpr std::size_t kLineBreakUnit = kAlphabet.size() + 1;
+inline constexpr auto kDigraphUnit = static_cast<std::size_t>(kDigraphRow);
+inline constexpr char16_t kDigraphFirst = kAlphabet[kDigraphRow - 1].text[0];
+inline constexpr char16_t kDigraphSecond = kAlphabet[kDigraphRow - 1].text[1];
 
+// Each row's code closed by "/", and the CR LF pair.
 inline constexpr auto kSentByUnit = [] {
   std::array<SentText, kLineBreakUnit + 1> sent{};
-  const auto put = [&sent](std::size_t unit, std::u16string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      sent[unit].padded[i] = text[i];
+  for (std::size_t row = 0; row < kAlphabet.size(); ++row) {
+    SentText& unit = sent[row + 1];
+    const std::u16string_view code = kAlphabet[row].code;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+      unit.padded[i] = code[i];
     }
-    sent[unit].length = text.size();
-  };
-  for (const EncoderEntry& entry : kEncoderTable) {
-    put(static_cast<std::size_t>(entry.row), entry.appended);
+    unit.padded[code.size()] = u'/';
+    unit.length = code.size() + 1;
   }
-  put(kDigraphUnit, kDigraphAppended);
-  put(kLineBreakUnit, u"\r\n");
+  sent[kLineBreakUnit] = {{u'\r', u'\n'}, 2};
   return sent;
 }();
 
@@ -73,7 +75,7 @@ struct UnitRead {
 inline UnitRead UnitAt(std::u16string_view input, std::size_t position) noexcept {
   const char16_t current = input[position];
   const bool hasNext = position + 1 < input.size();
-  if (current == u'c' && hasNext && input[position + 1] == u'h') {
+  if (current == kDigraphFirst && hasNext && input[position + 1] == kDigraphSecond) {
     return {kDigraphUnit, 2};
   }
   if (current < kUnitOfCharacter.size() && kUnitOfCharacter[current] != 0) {
@@ -85,24 +87,14 @@ inline UnitRead UnitAt(std::u16string_view input, std::size_t position) noexcept
   return {0, 0};
 }
 
-// The characters the encoder's fast path looks up together.
-inline constexpr std::size_t kBatch = 4;
-
 // The output characters of room the encoder claims at a time.
 inline constexpr std::size_t kEncodeClaim = 16384;
 
 // The most characters one input character makes the encoder append ("."
 // appends "....../"), so the output is never longer than this many times the
 // input; the digraph and the line break append less per character they use.
-inline constexpr std::size_t kLongestSentPerCharacter = 7;
-static_assert([] {
-  for (const EncoderEntry& entry : kEncoderTable) {
-    if (entry.appended.size() > kLongestSentPerCharacter) {
-      return false;
-    }
-  }
-  return kDigraphAppended.size() <= 2 * kLongestSentPerCharacter;
-}());
+inline constexpr std::size_t kLongestSentPerCharacter = kLongestCode + 1;
+static_assert(kLongestSentPerCharacter <= std::tuple_size_v<decltype(SentText::padded)>);
 
 }  // namespace detail
 
@@ -126,10 +118,7 @@ static_assert([] {
 template <typename Receiver>
 requires std::invocable<Receiver&, std::u16string_view> std::size_t EncodeText(
     std::u16string_view InputText, std::u16string& OutputText, Receiver&& showOutput) {
-  using detail::kBatch;
   constexpr std::size_t kSlack = std::tuple_size_v<decltype(detail::SentText::padded)>;
-  // What one step may touch: a batch of padded units.
-  constexpr std::size_t kStepRoom = kBatch * kSlack;
   // One allocation big enough for the whole output, reserved but not touched,
   // so its pages cost only as they fill: no regrowth copies. Room in it is
   // claimed (and zero-filled by resize) a little at a time, just before it is
@@ -143,34 +132,11 @@ requires std::invocable<Receiver&, std::u16string_view> std::size_t EncodeText(
   std::size_t position = 0;
   try {
     while (position < InputText.size()) {
-      // Near the end the bound itself leaves room for every step.
-      if (written + kStepRoom > room && room < bound) {
+      // Near the end the bound itself leaves room for every unit.
+      if (written + kSlack > room && room < bound) {
         room = std::min(bound, written + detail::kEncodeClaim);
         OutputText.resize(room);
         output = OutputText.data();
-      }
-      // Four plain characters (no digraph, line break or stop among them) are
-      // looked up before any of them is written: the loads of one batch then
-      // never wait on the stores of the one before.
-      if (position + kBatch < InputText.size()) {
-        std::array<std::size_t, kBatch> units;
-        bool plain = true;
-        for (std::size_t i = 0; i < kBatch; ++i) {
-          const char16_t current = InputText[position + i];
-          units[i] =
-              current < detail::kUnitOfCharacter.size() ? detail::kUnitOfCharacter[current] : 0;
-          plain &= units[i] != 0 && !(current == u'c' && InputText[position + i + 1] == u'h');
-        }
-        if (plain) {
-          for (const std::size_t unit : units) {
-            const detail::SentText& sent = detail::kSentByUnit[unit];
-            std::memcpy(output + written, sent.padded.data(), sizeof sent.padded);
-            written += sent.length;
-            ++position;
-            showOutput(std::u16string_view(output, written));
-          }
-          continue;
-        }
       }
       const detail::UnitRead read = detail::UnitAt(InputText, position);
       if (read.length == 0) {
@@ -200,7 +166,7 @@ requires std::invocable<Receiver&, std::u16string_view> PartRead EncodeTextPart(
   // Without its last character the rest of the part encodes as it would in
   // the whole text: a unit looks at the character after it only for an "h"
   // or a line feed, and the character left unread is neither.
-  if (!last && !part.empty() && (part.back() == u'c' || part.back() == u'\r')) {
+  if (!last && !part.empty() && (part.back() == detail::kDigraphFirst || part.back() == u'\r')) {
     part.remove_suffix(1);
   }
   const std::size_t read = EncodeText(part, OutputText, showOutput);

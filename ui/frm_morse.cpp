@@ -10,6 +10,7 @@
 #include "ui/box_text.h"
 #include "ui/caption_label.h"
 #include "ui/picture_box.h"
+#include "ui/shown_version.h"
 #include "ui/text_box.h"
 #include "ui/window_layout.h"
 
@@ -59,7 +60,7 @@ Control* Find(QWidget& window, const char* name) {
 FrmMorse::FrmMorse(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
   RegisterPictures();
   setObjectName(QStringLiteral("FrmMorse"));
-  setWindowTitle(QStringLiteral("Dorvexa 1.5"));
+  setWindowTitle(QStringLiteral("Dorvexa ") + ShownVersion());
   setWindowIcon(QIcon(QStringLiteral(":/AppIcon.ico")));
   setFixedSize(kWindowWidth, kWindowHeight);
   QPalette colours = palette();

@@ -9,6 +9,7 @@
 
 #include "ui/centring.h"
 #include "ui/picture_box.h"
+#include "ui/shown_version.h"
 
 static void InitAboutResources() {
   static bool done = false;
@@ -75,7 +76,7 @@ FrmOProgramu::FrmOProgramu(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
   InitAboutResources();
   setObjectName(QStringLiteral("FrmOProgramu"));
-  setWindowTitle(QStringLiteral("Quintolo 1.5"));
+  setWindowTitle(QStringLiteral("Quintolo ") + ShownVersion());
   setWindowIcon(QIcon(QStringLiteral(":/AppIcon.ico")));
   setFixedSize(kClientSize);
   QPalette colours = palette();

@@ -14,7 +14,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from window_layout import rect  # noqa: E402
-from x11_session import Session, pil_or_reexec, require_tools, wait_until  # noqa: E402
+from x11_session import (  # noqa: E402
+    ABOUT_WINDOW, MAIN_WINDOW, Session, pil_or_reexec, require_tools, wait_until)
 
 # Rectangles of the main window (x, y, width, height), from its layout table.
 TITLE_STRIP = rect("imgTitulek")
@@ -204,7 +205,7 @@ def test_minimize(session, resources):
     wait_until(lambda: "_NET_WM_STATE_HIDDEN" in session.window_state(window), "iconified")
     session.run("xdotool", "windowactivate", "--sync", window, check=False)
     wait_until(lambda: "_NET_WM_STATE_HIDDEN" not in session.window_state(window), "restored")
-    session.wait_for_window("Dorvexa 1.5")
+    session.wait_for_window(MAIN_WINDOW)
 
     def drawn_pair():
         pair = pixels(session.screenshot(), MIN_PAIR, origin)
@@ -260,7 +261,7 @@ def test_about(session, resources):
 
     session.pointer_to(*session.at(centre(IMG_OPROG)))
     session.run("xdotool", "click", "1")
-    about = session.wait_for_window("Quintolo 1.5")
+    about = session.wait_for_window(ABOUT_WINDOW)
     assert session.geometry(about) == (375, 299, 274, 170), \
         f"About window at {session.geometry(about)}"
     # Modal and transient for the main window: kept above it, no taskbar entry.
@@ -274,20 +275,20 @@ def test_about(session, resources):
     session.drag(session.at((100, 15)), (30, 30))
     time.sleep(0.3)
     after = session.screenshot()
-    assert session.visible_windows("Quintolo 1.5"), "a click on the main window closed About"
+    assert session.visible_windows(ABOUT_WINDOW), "a click on the main window closed About"
     assert session.geometry(main) == main_geometry, "the main window moved under About"
     assert pixels(after, DIRECTION_LABEL, origin) == pixels(before, DIRECTION_LABEL, origin), \
         "the direction label answered a click under About"
 
     x, y, w, h = session.geometry(about)
     session.click(x + w // 2, y + h // 2)
-    session.wait_for_no_window("Quintolo 1.5")
+    session.wait_for_no_window(ABOUT_WINDOW)
 
     session.pointer_to(*session.at(centre(IMG_OPROG)))
     session.run("xdotool", "click", "1")
-    session.wait_for_window("Quintolo 1.5")
+    session.wait_for_window(ABOUT_WINDOW)
     session.key("Return")
-    session.wait_for_no_window("Quintolo 1.5")
+    session.wait_for_no_window(ABOUT_WINDOW)
     # The Return that closed it neither translated nor reached the input box.
     time.sleep(0.3)
     output = pixels(session.screenshot(), (OUTPUT_BOX[0], OUTPUT_BOX[1], 180, 160), origin)
@@ -379,7 +380,7 @@ def test_hidpi(session, resources):
 
     # The About window likewise, its picture inside a doubled margin.
     session.click(x + 2 * centre(IMG_OPROG)[0], y + 2 * centre(IMG_OPROG)[1])
-    about = session.wait_for_window("Quintolo 1.5")
+    about = session.wait_for_window(ABOUT_WINDOW)
     ax, ay, aw, ah = session.geometry(about)
     assert (aw, ah) == (548, 340), f"About window of {aw} x {ah} device pixels"
     time.sleep(0.3)
@@ -393,7 +394,7 @@ def test_hidpi(session, resources):
 
     # A drag by odd numbers of device pixels moves the window by exactly those.
     session.key("Return")
-    session.wait_for_no_window("Quintolo 1.5")
+    session.wait_for_no_window(ABOUT_WINDOW)
     session.drag((x + 200, y + 30), (37, -23))
     expect_geometry(session, session.main_window, (x + 37, y - 23, w, h), "drag")
 

@@ -23,7 +23,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_tests import (DIRECTION_LABEL, IMG_EXIT, IMG_OPROG, INPUT_BOX, OUTPUT_BOX,  # noqa: E402
                        centre, copy_box, expect_geometry, pixels)
 from private_pulse import RATE, PrivatePulse  # noqa: E402
-from x11_session import Session, pil_or_reexec, require_tools, skip, wait_until  # noqa: E402
+from x11_session import (  # noqa: E402
+    ABOUT_WINDOW, Session, pil_or_reexec, require_tools, skip, wait_until)
 
 
 def listen(listener, raw, wpm, farnsworth=0):
@@ -112,10 +113,10 @@ def test_window_listen(session, pulse, listener, cli):
     expect_geometry(session, session.main_window, (x - 30, y + 20, w, h), "the window dragged")
     session.pointer_to(*session.at(centre(IMG_OPROG)))
     session.run("xdotool", "click", "1")
-    about = session.wait_for_window("Quintolo 1.5")
+    about = session.wait_for_window(ABOUT_WINDOW)
     ax, ay, aw, ah = session.geometry(about)
     session.click(ax + aw // 2, ay + ah // 2)
-    session.wait_for_no_window("Quintolo 1.5")
+    session.wait_for_no_window(ABOUT_WINDOW)
     assert pulse.streams() == 1, "the playback stopped while the window worked"
     worked = time.monotonic() - started
 

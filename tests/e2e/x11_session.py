@@ -17,6 +17,19 @@ import sys
 import tempfile
 import time
 
+# The windows' captions are the program's name and the version the build
+# shows, which CTest passes in DORVEXA_SHOWN_VERSION; run by hand
+# (make_screenshot.py), any version does.
+MAIN_WINDOW = "Dorvexa"
+ABOUT_WINDOW = "Quintolo"
+
+
+def caption_pattern(name):
+    version = os.environ.get("DORVEXA_SHOWN_VERSION")
+    shown = re.escape(version) if version else r"[0-9]+\.[0-9]+"
+    return "^" + re.escape(name) + " " + shown + "$"
+
+
 SKIP = 77  # CTest's SKIP_RETURN_CODE for these tests
 
 NEEDED_TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "import", "xclip")
@@ -177,10 +190,10 @@ class Session:
             if self.program_process.poll() is not None:
                 raise AssertionError(f"the program ended with status {self.program_process.returncode}"
                                      " before its window showed")
-            return (self.visible_windows("Dorvexa 1.5") or [None])[0]
+            return (self.visible_windows(MAIN_WINDOW) or [None])[0]
 
         try:
-            self.main_window = wait_until(shown_or_ended, 'the visible window "Dorvexa 1.5"')
+            self.main_window = wait_until(shown_or_ended, f'the visible window "{MAIN_WINDOW}"')
         except AssertionError:
             print(self.run("xwininfo", "-root", "-tree", check=False), file=sys.stderr)
             raise
@@ -194,17 +207,18 @@ class Session:
             raise AssertionError(f"{' '.join(command)} failed: {result.stderr.decode().strip()}")
         return result.stdout.decode(errors="replace")
 
-    def visible_windows(self, title):
-        found = self.run("xdotool", "search", "--onlyvisible", "--name",
-                         "^" + re.escape(title) + "$", check=False)
+    def visible_windows(self, name):
+        """The visible windows whose caption is `name` and the version."""
+        found = self.run("xdotool", "search", "--onlyvisible", "--name", caption_pattern(name),
+                         check=False)
         return found.split()
 
-    def wait_for_window(self, title, timeout=10.0):
-        return wait_until(lambda: (self.visible_windows(title) or [None])[0],
-                          f'a visible window "{title}"', timeout)
+    def wait_for_window(self, name, timeout=10.0):
+        return wait_until(lambda: (self.visible_windows(name) or [None])[0],
+                          f'a visible window "{name}"', timeout)
 
-    def wait_for_no_window(self, title, timeout=5.0):
-        wait_until(lambda: not self.visible_windows(title), f'"{title}" to go away', timeout)
+    def wait_for_no_window(self, name, timeout=5.0):
+        wait_until(lambda: not self.visible_windows(name), f'"{name}" to go away', timeout)
 
     def geometry(self, window):
         """(x, y, width, height) of a window on the screen."""

@@ -16,7 +16,8 @@ struct ExpectedRow {
   std::u16string_view code;
 };
 
-// The alphabet as the program documents it, row by row.
+// The alphabet as the program documents it, row by row: typed here again, on
+// purpose, as the reference the engine's own rows are held against.
 constexpr ExpectedRow kExpected[CodeTable::kRows] = {
     {u" ", u""},       {u"a", u".-"},    {u"b", u"-..."},   {u"c", u"-.-."},   {u"d", u"-.."},
     {u"e", u"."},      {u"f", u"..-."},  {u"g", u"--."},    {u"h", u"...."},   {u"ch", u"----"},

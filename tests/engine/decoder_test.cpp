@@ -107,13 +107,6 @@ TEST_F(Decoder, PendingCodeAndPositionHaveNoSixteenBitBound) {
   ExpectDecodes({input + u"----/", std::u16string(40000, u'e') + u"ch", 40001});
 }
 
-TEST_F(Decoder, LookupCoversEveryRow) {
-  for (int row = 1; row <= morse::CodeTable::kRows; ++row) {
-    EXPECT_LE(table_.At(2, row).size(), morse::detail::CodeLookup::kLongestCode) << row;
-    EXPECT_LE(table_.At(1, row).size(), morse::detail::CodeLookup::kLongestText) << row;
-  }
-}
-
 TEST_F(Decoder, AFailingReceiverLeavesTheOutputMadeBeforeIt) {
   const std::u16string_view input = u"----//.-\r\n/......./-.../";
   const std::u16string_view notified[] = {u"ch", u"ch ", u"ch \r\na", u"ch \r\na", u"ch \r\nab"};

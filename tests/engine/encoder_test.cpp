@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/code_table.h"
 #include "tests/engine/notification_log.h"
 
 namespace {
@@ -79,8 +78,8 @@ TEST(Encoder, LineBreaksPassOnlyAsCarriageReturnLineFeedPairs) {
   }
 }
 
-// Plain characters are looked up four at a time: a digraph, a line break or a
-// stop must be found wherever it falls against those groups.
+// A digraph, a line break or a stop must be found wherever it falls among
+// plain characters.
 TEST(Encoder, FindsDigraphsLineBreaksAndStopsAtEveryOffset) {
   for (std::size_t offset = 0; offset < 10; ++offset) {
     SCOPED_TRACE(offset);
@@ -115,77 +114,76 @@ TEST(Encoder, StopsSilentlyAtTheFirstUntranslatableCharacter) {
   ExpectEncodes({u"a\U0001F600b", u".-/", 1});
 }
 
-// The encoder's own table, row by row, as the program documents it: each
-// CodeTable row with the characters that send its code.
-TEST(Encoder, TableSendsTheCodeOfTheNamedRow) {
+// Every character the encoder accepts, with the code the program documents
+// for it; every other character value, alone, is untranslatable.
+TEST(Encoder, SendsTheDocumentedCodeOfEveryCharacterAndNoOther) {
   const struct {
-    int row;
-    std::u16string_view characters;
-  } groups[] = {
-      {1, u" "},
-      {2, u"aA\u00E1\u00C1"},
-      {3, u"bB"},
-      {4, u"cC\u010D\u010C"},
-      {5, u"dD\u010F\u010E"},
-      {6, u"eE\u00E9\u00C9\u011B\u011A"},
-      {7, u"fF"},
-      {8, u"gG"},
-      {9, u"hH"},
-      {11, u"iI\u00ED\u00CD"},
-      {12, u"jJ"},
-      {13, u"kK"},
-      {14, u"lL"},
-      {15, u"mM"},
-      {16, u"nN\u0148\u0147"},
-      {17, u"oO\u00F3\u00D3"},
-      {18, u"pP"},
-      {19, u"qQ"},
-      {20, u"rR\u0159\u0158"},
-      {21, u"sS\u0161\u0160"},
-      {22, u"tT\u0165\u0164"},
-      {23, u"uU\u00FA\u00DA\u016F\u016E"},
-      {24, u"vV"},
-      {25, u"wW"},
-      {26, u"xX"},
-      {27, u"yY\u00FD\u00DD"},
-      {28, u"zZ\u017E\u017D"},
-      {29, u"1"},
-      {30, u"2"},
-      {31, u"3"},
-      {32, u"4"},
-      {33, u"5"},
-      {34, u"6"},
-      {35, u"7"},
-      {36, u"8"},
-      {37, u"9"},
-      {38, u"0"},
-      {39, u"."},
-      {40, u","},
-      {41, u"?"},
-      {42, u"="},
-      {43, u"-"},
-      {44, u":"},
-      {45, u";"},
-      {46, u"/"},
-      {47, u"!"},
+    char16_t character;
+    std::u16string_view code;
+  } cases[] = {
+      // clang-format off
+      {u' ', u""},
+      {u'a', u".-"}, {u'A', u".-"}, {u'\u00E1', u".-"}, {u'\u00C1', u".-"},
+      {u'b', u"-..."}, {u'B', u"-..."},
+      {u'c', u"-.-."}, {u'C', u"-.-."}, {u'\u010D', u"-.-."}, {u'\u010C', u"-.-."},
+      {u'd', u"-.."}, {u'D', u"-.."}, {u'\u010F', u"-.."}, {u'\u010E', u"-.."},
+      {u'e', u"."}, {u'E', u"."}, {u'\u00E9', u"."}, {u'\u00C9', u"."}, {u'\u011B', u"."}, {u'\u011A', u"."},
+      {u'f', u"..-."}, {u'F', u"..-."},
+      {u'g', u"--."}, {u'G', u"--."},
+      {u'h', u"...."}, {u'H', u"...."},
+      {u'i', u".."}, {u'I', u".."}, {u'\u00ED', u".."}, {u'\u00CD', u".."},
+      {u'j', u".---"}, {u'J', u".---"},
+      {u'k', u"-.-"}, {u'K', u"-.-"},
+      {u'l', u".-.."}, {u'L', u".-.."},
+      {u'm', u"--"}, {u'M', u"--"},
+      {u'n', u"-."}, {u'N', u"-."}, {u'\u0148', u"-."}, {u'\u0147', u"-."},
+      {u'o', u"---"}, {u'O', u"---"}, {u'\u00F3', u"---"}, {u'\u00D3', u"---"},
+      {u'p', u".--."}, {u'P', u".--."},
+      {u'q', u"--.-"}, {u'Q', u"--.-"},
+      {u'r', u".-."}, {u'R', u".-."}, {u'\u0159', u".-."}, {u'\u0158', u".-."},
+      {u's', u"..."}, {u'S', u"..."}, {u'\u0161', u"..."}, {u'\u0160', u"..."},
+      {u't', u"-"}, {u'T', u"-"}, {u'\u0165', u"-"}, {u'\u0164', u"-"},
+      {u'u', u"..-"}, {u'U', u"..-"}, {u'\u00FA', u"..-"}, {u'\u00DA', u"..-"}, {u'\u016F', u"..-"}, {u'\u016E', u"..-"},
+      {u'v', u"...-"}, {u'V', u"...-"},
+      {u'w', u".--"}, {u'W', u".--"},
+      {u'x', u"-..-"}, {u'X', u"-..-"},
+      {u'y', u"-.--"}, {u'Y', u"-.--"}, {u'\u00FD', u"-.--"}, {u'\u00DD', u"-.--"},
+      {u'z', u"--.."}, {u'Z', u"--.."}, {u'\u017E', u"--.."}, {u'\u017D', u"--.."},
+      {u'1', u".----"},
+      {u'2', u"..---"},
+      {u'3', u"...--"},
+      {u'4', u"....-"},
+      {u'5', u"....."},
+      {u'6', u"-...."},
+      {u'7', u"--..."},
+      {u'8', u"---.."},
+      {u'9', u"----."},
+      {u'0', u"-----"},
+      {u'.', u"......"},
+      {u',', u"--..--"},
+      {u'?', u"..--.."},
+      {u'=', u"-...-"},
+      {u'-', u"-....-"},
+      {u':', u"---..."},
+      {u';', u"-.-.-."},
+      {u'/', u"-..-."},
+      {u'!', u"--..-"},
+      // clang-format on
   };
-  morse::CodeTable table;
-  table.Fill();
-  std::size_t index = 0;
-  for (const auto& group : groups) {
-    const std::u16string appended = table.At(2, group.row) + u"/";
-    for (const char16_t character : group.characters) {
-      ASSERT_LT(index, morse::kEncoderTable.size());
-      const morse::EncoderEntry& entry = morse::kEncoderTable[index++];
-      SCOPED_TRACE(::testing::PrintToString(std::u16string(1, character)));
-      EXPECT_EQ(entry.character, character);
-      EXPECT_EQ(entry.row, group.row);
-      EXPECT_EQ(entry.appended, appended);
-      ExpectEncodes({std::u16string_view(&character, 1), appended, 1});
+  std::u16string accepted;
+  for (const auto& c : cases) {
+    ExpectEncodes({std::u16string_view(&c.character, 1), std::u16string(c.code) + u"/", 1});
+    accepted += c.character;
+  }
+  ExpectEncodes({u"ch", u"----/", 1});
+  for (char32_t value = 0; value <= 0xFFFF; ++value) {
+    const auto character = static_cast<char16_t>(value);
+    if (accepted.find(character) == std::u16string::npos) {
+      std::u16string output;
+      morse::EncodeText(std::u16string_view(&character, 1), output, [](std::u16string_view) {});
+      EXPECT_EQ(output, u"") << "U+" << std::hex << static_cast<unsigned>(value);
     }
   }
-  EXPECT_EQ(index, morse::kEncoderTable.size());
-  EXPECT_EQ(morse::kDigraphAppended, table.At(2, 10) + u"/");
 }
 
 TEST(Encoder, AppendsToTheAccumulatorAndNotifiesAllOfIt) {

@@ -10,7 +10,6 @@
 #include "engine/code_table.h"
 #include "engine/decoder.h"
 #include "engine/encoder.h"
-#include "tests/engine/table_text.h"
 
 namespace {
 
@@ -66,6 +65,7 @@ TEST(ReferenceTranslators, FollowTheWorkedExamples) {
 TEST(ReferenceTranslators, EngineMatchesThemAcrossItsBlocks) {
   morse::CodeTable table;
   table.Fill();
+  using reference::kAccepted;
   std::mt19937 random(7);
   std::uniform_int_distribution<std::size_t> pick(0, kAccepted.size() + 20);
   std::u16string text;

@@ -7,9 +7,11 @@
 #include "engine/code_table.h"
 #include "engine/decoder.h"
 #include "engine/encoder.h"
-#include "tests/engine/table_text.h"
+#include "tests/reference/reference_translators.h"
 
 namespace {
+
+using reference::kAccepted;
 
 std::u16string RandomTableText(std::mt19937& random, std::size_t length) {
   // Besides the accepted characters, a line break now and then and many more
@@ -29,19 +31,25 @@ std::u16string RandomTableText(std::mt19937& random, std::size_t length) {
   return text;
 }
 
+// Both ways the engine gives the plain translators' output and notifications,
+// and decoding gives the text back in lower-case base letters.
 TEST(RoundTrip, TableTextComesBackAsLowerCaseBaseLetters) {
-  EXPECT_EQ(LowerBase(u"Chata CH \u010Ce\u0161tina \u016Fl"), u"chata ch cestina ul");
+  EXPECT_EQ(reference::LowerBase(u"Chata CH \u010Ce\u0161tina \u016Fl"), u"chata ch cestina ul");
   morse::CodeTable table;
   table.Fill();
   for (unsigned seed = 1; seed <= 200; ++seed) {
     std::mt19937 random(seed);
     const std::u16string text = RandomTableText(random, seed * 7);
-    std::u16string morseText;
-    morse::EncodeText(text, morseText, [](std::u16string_view) {});
-    std::u16string decoded;
-    morse::DecodeMorse(table, morseText, decoded, [](std::u16string_view) {});
-    ASSERT_EQ(decoded, LowerBase(text))
-        << "seed " << seed << ": " << ::testing::PrintToString(text);
+    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + ::testing::PrintToString(text));
+    const reference::Translation encoded = reference::Record(
+        [&](std::u16string& out, auto receiver) { morse::EncodeText(text, out, receiver); });
+    ASSERT_EQ(reference::FirstDifference(encoded, reference::EncodeText(text)), "");
+    const reference::Translation decoded =
+        reference::Record([&](std::u16string& out, auto receiver) {
+          morse::DecodeMorse(table, encoded.output, out, receiver);
+        });
+    ASSERT_EQ(reference::FirstDifference(decoded, reference::DecodeMorse(encoded.output)), "");
+    ASSERT_EQ(decoded.output, reference::LowerBase(text));
   }
 }
 

@@ -22,7 +22,6 @@
 #include "engine/decoder.h"
 #include "engine/encoder.h"
 #include "engine/translation_run.h"
-#include "tests/engine/table_text.h"
 #include "tests/reference/reference_translators.h"
 
 namespace {
@@ -118,25 +117,17 @@ reference::Translation CheckDecoder(std::u16string_view input) {
   return expected;
 }
 
+// Table-only text made of the input: both ways the engine does what the plain
+// translators do, and decoding gives the text back.
 void CheckRoundTrip(std::u16string_view input) {
-  // The text and, as it is made, what decoding its Morse must give back.
   std::u16string text;
-  std::u16string back;
   for (const char16_t unit : input) {
-    const std::size_t pick = unit % (kAccepted.size() + 1);
-    if (pick < kAccepted.size()) {
-      text += kAccepted[pick];
-      back += kDecoded[pick];
-    } else {
-      text += u"\r\n";
-      back += u"\r\n";
-    }
+    const std::size_t pick = unit % (reference::kAccepted.size() + 1);
+    text += pick < reference::kAccepted.size() ? std::u16string(1, reference::kAccepted[pick])
+                                               : u"\r\n";
   }
-  std::u16string morseText;
-  morse::EncodeText(text, morseText, [](std::u16string_view) {});
-  std::u16string decoded;
-  morse::DecodeMorse(Table(), morseText, decoded, [](std::u16string_view) {});
-  Require(decoded == back);
+  const reference::Translation morseText = CheckEncoder(text);
+  Require(CheckDecoder(morseText.output).output == reference::LowerBase(text));
 }
 
 class FailingWindow final : public morse::TranslationWindow {

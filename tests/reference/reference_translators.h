@@ -2,9 +2,14 @@
 
 // Plain translators written straight from the rules of the Morse text, slow
 // and obvious, to hold the engine's fast ones against: positions count from 1
-// as the rules do, every character is decided on its own, and the tables are
-// written out here again rather than shared with the engine. Standard library only, so that the
-// fuzz targets and the engine tests can both use them.
+// as the rules do, and every character is decided on its own. Standard
+// library only, so that the fuzz targets and the engine tests can both use
+// them.
+//
+// The code table and the encoder's characters are written out here again on
+// purpose, as test data independent of the engine's alphabet: a mistake in
+// the engine's rows must show as a difference, not be copied into the
+// expected translations.
 
 #include <algorithm>
 #include <array>
@@ -154,6 +159,13 @@ inline std::optional<int> RowSentFor(char16_t character) {
   return rowOf[character];
 }
 
+// The text of the row that `character` sends; the character itself when it
+// sends none.
+inline char16_t BaseOf(char16_t character) {
+  const std::optional<int> row = character == u'c' ? 4 : RowSentFor(character);
+  return row ? kCodeTable[static_cast<std::size_t>(*row - 1)].text[0] : character;
+}
+
 // The character at `position`, counted from 1; none past the end.
 inline std::optional<char16_t> CharacterAt(std::u16string_view text, std::size_t position) {
   if (position >= 1 && position <= text.size()) {
@@ -167,6 +179,32 @@ inline bool LineBreakAt(std::u16string_view text, std::size_t position) {
 }
 
 }  // namespace detail
+
+// Every character the encoder accepts: the lower-case "c" and the characters
+// of the encoder's table.
+inline constexpr auto kAccepted = [] {
+  std::array<char16_t, 102> accepted{};
+  std::size_t next = 0;
+  accepted[next++] = u'c';
+  for (const detail::CharactersOfRow& entry : detail::kEncoderTable) {
+    for (const char16_t character : entry.characters) {
+      accepted[next++] = character;
+    }
+  }
+  return accepted;
+}();
+
+// What decoding the Morse of `text` gives back, for text made only of accepted
+// characters and CR LF pairs: every letter as its lower-case base letter, any
+// other character as itself.
+inline std::u16string LowerBase(std::u16string_view text) {
+  std::u16string back;
+  back.reserve(text.size());
+  for (const char16_t character : text) {
+    back += detail::BaseOf(character);
+  }
+  return back;
+}
 
 // Text to Morse text.
 inline Translation EncodeText(std::u16string_view InputText) {

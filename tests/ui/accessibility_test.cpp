@@ -11,6 +11,7 @@
 #include "ui/caption_label.h"
 #include "ui/frm_morse.h"
 #include "ui/picture_box.h"
+#include "ui/shown_version.h"
 #include "ui/window_layout.h"
 
 using dorvexa::FrmMorse;
@@ -139,8 +140,9 @@ class AccessibilityTest : public QObject {
       QAccessibleInterface* text = Control(name.constData());
       QVERIFY2(text != nullptr, name.constData());
       QVERIFY2(text->role() == QAccessible::StaticText, name.constData());
-      QCOMPARE(text->text(QAccessible::Name),
-               label ? ToQString(row.caption) : QStringLiteral("Dorvexa 1.5"));
+      QCOMPARE(
+          text->text(QAccessible::Name),
+          label ? ToQString(row.caption) : QStringLiteral("Dorvexa ") + dorvexa::ShownVersion());
       QVERIFY2(
           text->actionInterface() == nullptr || text->actionInterface()->actionNames().isEmpty(),
           name.constData());

@@ -11,6 +11,7 @@
 #include "tests/ui/window_controls.h"
 #include "ui/frm_morse.h"
 #include "ui/picture_box.h"
+#include "ui/shown_version.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ class FrmMorseLayoutTest : public QObject {
     QCOMPARE(window_->size(), QSize(545, 473));
     QVERIFY(window_->windowFlags().testFlag(Qt::FramelessWindowHint));
     QVERIFY(window_->isWindow());
-    QCOMPARE(window_->windowTitle(), QStringLiteral("Dorvexa 1.5"));
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Dorvexa ") + dorvexa::ShownVersion());
     QVERIFY(!window_->windowIcon().isNull());
     QCOMPARE(window_->palette().color(QPalette::Window), QColor(Qt::black));
     QVERIFY(window_->autoFillBackground());

@@ -11,6 +11,7 @@
 
 #include "tests/ui/window_controls.h"
 #include "ui/picture_box.h"
+#include "ui/shown_version.h"
 
 using dorvexa::FrmOProgramu;
 
@@ -87,7 +88,7 @@ void FrmOProgramuTest::loadsFromItsDesignCentred() {
   QCOMPARE(about.pos(), QPoint(263, 315));
 
   QVERIFY(about.windowFlags().testFlag(Qt::FramelessWindowHint));
-  QCOMPARE(about.windowTitle(), QStringLiteral("Quintolo 1.5"));
+  QCOMPARE(about.windowTitle(), QStringLiteral("Quintolo ") + dorvexa::ShownVersion());
   QCOMPARE(about.windowIcon().pixmap(32, 32).size(), QSize(32, 32));
   QCOMPARE(about.minimumSize(), QSize(274, 170));
   QCOMPARE(about.maximumSize(), QSize(274, 170));

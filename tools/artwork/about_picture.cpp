@@ -62,7 +62,6 @@ constexpr SegmentStyle kTextFace{.height = 11.0,
 // The tag sits in the middle of the lozenge, whose centre is x = 109: its
 // cells are centred 4 px further left, as the "1" fills only the right of its
 // cell. FREEWARE stands above "exa".
-constexpr char kTag[] = "1.5";
 constexpr double kTagCentreX = 105.0;
 constexpr double kTagCentreY = 62.0;
 constexpr char kFreeware[] = "FREEWARE";
@@ -87,7 +86,7 @@ std::uint8_t Channel(double value) {
 
 CoverageMap AboutSegmentedText() {
   CoverageMap text(kWidth, kHeight);
-  DrawSegmentText(text, kTag, kTagCentreX - SegmentTextWidth(kTag, kTagFace) / 2.0,
+  DrawSegmentText(text, kAboutTag, kTagCentreX - SegmentTextWidth(kAboutTag, kTagFace) / 2.0,
                   kTagCentreY - kTagFace.height / 2.0, kTagFace);
   DrawSegmentText(text, kFreeware, kFreewareLeft, kFreewareTop, kTextFace);
   DrawCentred(text, kWebAddress, kWebAddressTop, kTextFace);

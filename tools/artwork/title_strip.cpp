@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kWidth = 210;
 constexpr int kHeight = 14;
-constexpr char kCaption[] = "DORVEXA 1.5";
 
 constexpr double kLeft = 3.0;
 constexpr double kTop = 1.0;
@@ -35,7 +34,7 @@ constexpr SegmentStyle kTitleFace{.height = kCapHeight,
 
 IndexedImage RenderTitleStrip() {
   CoverageMap coverage(kWidth, kHeight);
-  DrawSegmentText(coverage, kCaption, kLeft, kTop, kTitleFace);
+  DrawSegmentText(coverage, kTitleStripCaption, kLeft, kTop, kTitleFace);
 
   IndexedImage strip(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y) {

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace dorvexa {
+
+// The program's version as the windows' captions show it: "1.5" for the
+// release 1.50.
+QString ShownVersion();
+
+}  // namespace dorvexa
