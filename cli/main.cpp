@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "dorvexa_version.h"
 
 namespace {
 

@@ -4,9 +4,6 @@
 
 include(GNUInstallDirs)
 
-add_subdirectory(tools/hicolor_icon)
-add_subdirectory(data)
-
 install(TARGETS dorvexa RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${DORVEXA_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${DORVEXA_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

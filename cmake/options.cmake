@@ -6,7 +6,6 @@ target_compile_options(dorvexa_warnings INTERFACE -Wall -Wextra -Wpedantic -Wsha
 
 add_library(dorvexa_options INTERFACE)
 target_link_libraries(dorvexa_options INTERFACE dorvexa_warnings)
-target_compile_features(dorvexa_options INTERFACE cxx_std_20)
 
 if(DORVEXA_SANITIZE)
   target_compile_options(dorvexa_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer

@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "dorvexa_version.h"
 #include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/frm_morse.h"
@@ -8,7 +9,7 @@
 int main(int argc, char* argv[]) {
   dorvexa::Application application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Dorvexa"));
-  QApplication::setApplicationVersion(QStringLiteral(DORVEXA_VERSION));
+  QApplication::setApplicationVersion(QStringLiteral(DORVEXA_RELEASE));
   // Lets the desktop match the window to its menu entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(DORVEXA_APP_ID));
   dorvexa::InstallAccessibility();

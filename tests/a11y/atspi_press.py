@@ -3,91 +3,51 @@
 
     atspi_press.py <path to dorvexa>
 
-Starts a private X server, session bus and accessibility bus, runs the
-program on them and, as an assistive technology would, finds its buttons and
+Starts a private X server with its window manager (the end-to-end tests'
+x11_session), a session bus and an accessibility bus, runs the program on
+them and, as an assistive technology would, finds its buttons and
 boxes by their Czech names, types into "Vstup", presses "Přeložit" and reads
-"Výstup".
+"Výstup". Without the tools it needs it exits 77, which CTest reports as
+skipped.
 """
 
+import importlib.util
 import os
-import signal
+import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+
+from x11_session import Session, skip, wait_until  # noqa: E402
+
+AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 BUTTONS = ["Přeložit", "Smazat výstup", "Konec", "O programu", "Minimalizovat", "Zavřít",
            "Přepnout směr"]
 
 
-class Failed(Exception):
-    pass
+def require_tools():
+    missing = [tool for tool in ("Xvfb", "openbox", "xdotool", "dbus-daemon")
+               if shutil.which(tool) is None]
+    if not os.access(AT_SPI_BUS_LAUNCHER, os.X_OK):
+        missing.append(AT_SPI_BUS_LAUNCHER)
+    # Found, not imported: pyatspi binds to the session bus it sees at import.
+    if importlib.util.find_spec("pyatspi") is None:
+        missing.append("pyatspi (python3-pyatspi)")
+    if missing:
+        skip("missing " + ", ".join(missing) + " (see scripts/setup.sh)")
 
 
-def wait_for(what, probe, timeout=15.0):
-    deadline = time.monotonic() + timeout
-    while True:
-        result = probe()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise Failed(f"timed out waiting for {what}")
-        time.sleep(0.1)
-
-
-class Session:
-    """The processes of one run, each in a process group of its own."""
-
-    def __init__(self, tmp):
-        self.tmp = tmp
-        self.processes = []
-        self.env = dict(os.environ, XDG_RUNTIME_DIR=os.path.join(tmp, "xdg"), HOME=tmp)
-        os.mkdir(self.env["XDG_RUNTIME_DIR"], 0o700)
-        for name in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY",
-                     "QT_QPA_PLATFORM", "QT_ACCESSIBILITY"):
-            self.env.pop(name, None)
-
-    def start(self, *command, **kwargs):
-        process = subprocess.Popen(command, env=self.env, start_new_session=True,
-                                   stdin=subprocess.DEVNULL, **kwargs)
-        self.processes.append(process)
-        return process
-
-    def start_x(self):
-        read_end, write_end = os.pipe()
-        # -noreset: otherwise the server resets when its first client leaves,
-        # and refuses connections meanwhile.
-        self.start("Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                   "-nolisten", "tcp", "-noreset", pass_fds=(write_end,),
-                   stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as display:
-            number = display.readline().strip()
-        if not number:
-            raise Failed("Xvfb did not start")
-        self.env["DISPLAY"] = f":{number}"
-
-    def start_session_bus(self):
-        bus = self.start("dbus-daemon", "--session", "--nofork", "--print-address",
-                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        address = bus.stdout.readline().strip()
-        if not address:
-            raise Failed("the session bus did not start")
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
-
-    def stop(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                try:
-                    os.killpg(process.pid, signal.SIGTERM)
-                except ProcessLookupError:
-                    pass
-        for process in self.processes:
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                os.killpg(process.pid, signal.SIGKILL)
-                process.wait()
+def start_buses(session):
+    """The session bus and the accessibility bus, for the program and for pyatspi."""
+    bus = session.spawn("dbus-daemon", "--session", "--nofork", "--print-address",
+                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    address = bus.stdout.readline().strip()
+    if not address:
+        raise AssertionError("the session bus did not start")
+    session.env["DBUS_SESSION_BUS_ADDRESS"] = address
+    session.spawn(AT_SPI_BUS_LAUNCHER, "--launch-immediately", stderr=subprocess.DEVNULL)
 
 
 def descendants(node, depth=0):
@@ -98,17 +58,17 @@ def descendants(node, depth=0):
         yield from descendants(node.getChildAtIndex(i), depth + 1)
 
 
-def check(program, session):
-    session.start_x()
-    session.start_session_bus()
-    session.start("/usr/libexec/at-spi-bus-launcher", "--launch-immediately",
-                  stderr=subprocess.DEVNULL)
+def check(session):
+    start_buses(session)
     # pyatspi finds the accessibility bus through the session bus it sees at import.
+    for name in ("AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY"):
+        os.environ.pop(name, None)
     os.environ.update(session.env)
     import pyatspi
 
-    session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-    dorvexa = session.start(program)
+    session.extra_env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    session.start_program()
+    dorvexa = session.program_process
 
     desktop = pyatspi.Registry.getDesktop(0)
 
@@ -121,30 +81,32 @@ def check(program, session):
 
     def running_application():
         if dorvexa.poll() is not None:
-            raise Failed(f"dorvexa ended with {dorvexa.returncode}")
+            raise AssertionError(f"dorvexa ended with {dorvexa.returncode}")
         return application()
 
-    app = wait_for("the application Dorvexa on the accessibility bus", running_application)
+    app = wait_until(running_application, "the application Dorvexa on the accessibility bus",
+                     timeout=15)
 
     def named(name):
         return next((n for n in descendants(app) if n.name == name), None)
 
-    wait_for("the window's controls", lambda: named("Přeložit"))
+    wait_until(lambda: named("Přeložit"), "the window's controls", timeout=15)
     for name in BUTTONS:
         button = named(name)
         if button is None or button.getRole() != pyatspi.ROLE_PUSH_BUTTON:
-            raise Failed(f"{name!r} is not a push button: {button and button.getRoleName()}")
+            raise AssertionError(
+                f"{name!r} is not a push button: {button and button.getRoleName()}")
         action = button.queryAction()
         names = [action.getName(i) for i in range(action.nActions)]
         if names != ["Press"]:
-            raise Failed(f"{name!r} offers the actions {names}")
+            raise AssertionError(f"{name!r} offers the actions {names}")
     direction = named("Přepnout směr")
     if direction.description != "normal -> morse":
-        raise Failed(f"the direction's description is {direction.description!r}")
+        raise AssertionError(f"the direction's description is {direction.description!r}")
 
     for box in ("Vstup", "Výstup"):
         if named(box) is None:
-            raise Failed(f"no box named {box!r}")
+            raise AssertionError(f"no box named {box!r}")
     named("Vstup").queryEditableText().setTextContents("sos")
     named("Přeložit").queryAction().doAction(0)
 
@@ -153,23 +115,22 @@ def check(program, session):
         return text.getText(0, -1) == ".../---/.../"
 
     try:
-        wait_for("the translation in Výstup", output, timeout=5)
-    except Failed:
+        wait_until(output, "the translation in Výstup", timeout=5)
+    except AssertionError:
         text = named("Výstup").queryText().getText(0, -1)
-        raise Failed(f"Výstup reads {text!r}, expected '.../---/.../'")
+        raise AssertionError(f"Výstup reads {text!r}, expected '.../---/.../'")
 
 
 def main():
     if len(sys.argv) != 2:
         sys.exit(f"usage: {sys.argv[0]} <path to dorvexa>")
-    with tempfile.TemporaryDirectory(prefix="dorvexa-atspi-") as tmp:
-        session = Session(tmp)
+    require_tools()
+    with Session(os.path.abspath(sys.argv[1]), start_program=False) as session:
         try:
-            check(os.path.abspath(sys.argv[1]), session)
-        except Failed as failure:
+            check(session)
+        except AssertionError as failure:
+            session.print_logs()
             sys.exit(f"a11y.atspi_press: {failure}")
-        finally:
-            session.stop()
     print("a11y.atspi_press: ok")
 
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dorvexa_version.h"
 #include "tools/artwork/about_picture.h"
 #include "tools/artwork/title_strip.h"
 

@@ -13,21 +13,22 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from window_layout import rect  # noqa: E402
 from x11_session import (  # noqa: E402
     ABOUT_WINDOW, MAIN_WINDOW, Session, pil_or_reexec, require_tools, wait_until)
 
-# Rectangles of the main window (x, y, width, height), as its layout sets them.
-TITLE_STRIP = (8, 8, 210, 14)
-MIN_PAIR = (496, 8, 15, 15)
-END_PAIR = (520, 8, 15, 15)
-INPUT_BOX = (8, 48, 201, 161)
-OUTPUT_BOX = (8, 304, 201, 161)
-DIRECTION_LABEL = (16, 216, 105, 17)
-CHART_ROW_A = (224, 32, 217, 17)
-IMG_ENTER = (176, 208, 32, 32)
-IMG_DELETE = (176, 272, 32, 32)
-IMG_EXIT = (504, 416, 32, 32)
-IMG_OPROG = (464, 416, 32, 32)
+# Rectangles of the main window (x, y, width, height), from its layout table.
+TITLE_STRIP = rect("imgTitulek")
+MIN_PAIR = rect("imgMinOff")
+END_PAIR = rect("imgEndOff")
+INPUT_BOX = rect("txtVstup")
+OUTPUT_BOX = rect("txtVystup")
+DIRECTION_LABEL = rect("lblSmerDekodovani")
+CHART_ROW_A = rect("lblPa")
+IMG_ENTER = rect("imgEnter")
+IMG_DELETE = rect("imgDelete")
+IMG_EXIT = rect("imgExit")
+IMG_OPROG = rect("imgOProg")
 # Background points: no control lies there.
 BACKGROUND = (216, 150)
 RIGHT_MARGIN = (541, 250)

@@ -11,6 +11,7 @@ import os
 import re
 import select
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -73,11 +74,16 @@ def wait_until(predicate, what, timeout=10.0, interval=0.05):
 
 
 class Session:
-    def __init__(self, program, screen=(1024, 768), env=None):
+    """One display with its window manager and, unless start_program is False
+    (then call start_program() once the helpers it needs run), the program."""
+
+    def __init__(self, program, screen=(1024, 768), env=None, start_program=True):
         self.program = program
         self.screen = screen
         self.extra_env = env or {}
+        self.start_program_at_once = start_program
         self.processes = []
+        self.process_groups = set()  # helpers whose own children go with them
         self.program_process = None
         self.dir = None
 
@@ -88,7 +94,8 @@ class Session:
         try:
             self._start_x()
             self._start_window_manager()
-            self.start_program()
+            if self.start_program_at_once:
+                self.start_program()
         except BaseException as failure:
             self.__exit__(type(failure), failure, None)
             raise
@@ -98,13 +105,22 @@ class Session:
         if kind is not None:
             self.print_logs()
         for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=3)
-                except subprocess.TimeoutExpired:
+            grouped = process.pid in self.process_groups
+            try:
+                if grouped:
+                    os.killpg(process.pid, signal.SIGTERM)
+                elif process.poll() is None:
+                    process.terminate()
+            except ProcessLookupError:
+                pass
+            try:
+                process.wait(timeout=3)
+            except subprocess.TimeoutExpired:
+                if grouped:
+                    os.killpg(process.pid, signal.SIGKILL)
+                else:
                     process.kill()
-                    process.wait()
+                process.wait()
         shutil.rmtree(self.dir, ignore_errors=True)
         return False
 
@@ -154,6 +170,15 @@ class Session:
             ["openbox", "--sm-disable", "--startup", f"touch {ready}"], env=self.env,
             stdout=self._log("openbox"), stderr=subprocess.STDOUT))
         wait_until(lambda: os.path.exists(ready), "openbox to manage the display")
+
+    def spawn(self, *command, **kwargs):
+        """Starts a helper (a bus, a service) in a process group of its own, on the
+        session's display and environment; it and its children stop with the session."""
+        process = subprocess.Popen(command, env=self.env, stdin=subprocess.DEVNULL,
+                                   start_new_session=True, **kwargs)
+        self.processes.append(process)
+        self.process_groups.add(process.pid)
+        return process
 
     def start_program(self):
         env = dict(self.env, QT_QPA_PLATFORM="xcb", **self.extra_env)

@@ -5,23 +5,31 @@
 
 <check> is one of: install, desktop_entry, metainfo, deb. Each check installs
 or packages the build afresh into a temporary folder of its own, so the checks
-can run side by side.
+can run side by side. A check whose tools are missing exits 77, which CTest
+reports as skipped.
 """
 
 import gzip
 import os
 import pathlib
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
 
+SKIP = 77  # CTest's SKIP_RETURN_CODE for these checks
 SOURCE_DIR = pathlib.Path(__file__).resolve().parents[2]
 APP_ICON = SOURCE_DIR / "resources" / "AppIcon.ico"
 
 
 class CheckFailed(Exception):
     pass
+
+
+def skip(reason):
+    print(f"SKIP: {reason}")
+    sys.exit(SKIP)
 
 
 def expect(condition, message):
@@ -75,7 +83,10 @@ def desktop_keys(path):
 
 
 def check_install(build_dir, version, tmp):
-    from PIL import Image
+    try:
+        from PIL import Image
+    except ImportError:
+        skip("python3 has no PIL (Debian package python3-pil)")
 
     files = install(build_dir, tmp)
     app_id = app_id_of(files)
@@ -185,11 +196,22 @@ CHECKS = {
     "deb": check_deb,
 }
 
+# The programs each check runs besides the build's own.
+TOOLS = {
+    "install": ("cmake",),
+    "desktop_entry": ("cmake", "desktop-file-validate"),
+    "metainfo": ("cmake", "appstreamcli"),
+    "deb": ("cpack", "dpkg-deb", "dpkg"),
+}
+
 
 def main():
     if len(sys.argv) != 4 or sys.argv[1] not in CHECKS:
         sys.exit(f"usage: {sys.argv[0]} {{{','.join(CHECKS)}}} <build dir> <version>")
     check, build_dir, version = sys.argv[1:]
+    missing = [tool for tool in TOOLS[check] if shutil.which(tool) is None]
+    if missing:
+        skip(f"missing {', '.join(missing)} (see scripts/setup.sh)")
     with tempfile.TemporaryDirectory(prefix=f"dorvexa-{check}-") as tmp:
         try:
             CHECKS[check](build_dir, version, pathlib.Path(tmp))

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <memory>
 
+#include "tests/ui/window_controls.h"
 #include "ui/box_text_conversion.h"
 #include "ui/caption_label.h"
 #include "ui/frm_morse.h"
@@ -163,8 +164,7 @@ class AccessibilityTest : public QObject {
     QVERIFY(direction != nullptr);
     QCOMPARE(direction->text(QAccessible::Description), QStringLiteral("normal -> morse"));
     Press(direction);
-    QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("lblSmerDekodovani"))->text(),
-             QStringLiteral("morse -> normal"));
+    QCOMPARE(Direction(*window_), QStringLiteral("morse -> normal"));
     QCOMPARE(direction->text(QAccessible::Description), QStringLiteral("morse -> normal"));
 
     window_->findChild<QPlainTextEdit*>(QStringLiteral("txtVstup"))->setPlainText(".../---/.../");

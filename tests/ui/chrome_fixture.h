@@ -1,13 +1,11 @@
 #pragma once
 
 // What the chrome tests share: the main window's private fields, the control
-// under a point, real pointer delivery and the hover state as one string.
+// under a point and the hover state as one string.
 
 #include <QPlainTextEdit>
 #include <QString>
-#include <QTest>
 #include <QWidget>
-#include <QWindow>
 #include <array>
 #include <string>
 
@@ -60,16 +58,6 @@ inline QWidget* ControlAt(QWidget& window, QPoint point) {
     control = control->parentWidget();
   }
   return control;
-}
-
-// Pointer events through the window system, so that the toolkit decides which
-// control gets them, as it does for a real pointer.
-inline void PointerTo(QWidget& window, QPoint point) {
-  QTest::mouseMove(window.windowHandle(), point);
-}
-
-inline void ClickAt(QWidget& window, QPoint point, Qt::MouseButton button = Qt::LeftButton) {
-  QTest::mouseClick(window.windowHandle(), button, {}, point);
 }
 
 inline QString InputBox(const QWidget& window) {

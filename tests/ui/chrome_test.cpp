@@ -12,19 +12,15 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <cmath>
 #include <cstdio>
 
 #include "tests/ui/chrome_fixture.h"
-#include "ui/centring.h"
 #include "ui/frm_morse.h"
 #include "ui/frm_o_programu.h"
 
-using chrome::ClickAt;
 using chrome::ControlAt;
 using chrome::HoverState;
 using chrome::kAtRest;
-using chrome::PointerTo;
 using dorvexa::FrmMorse;
 
 namespace {
@@ -82,10 +78,6 @@ void TypeIntoInput(FrmMorse& window, const QString& text) {
   ControlNamed<QPlainTextEdit>(window, QStringLiteral("txtVstup"))->setPlainText(text);
 }
 
-QString Direction(const FrmMorse& window) {
-  return ControlNamed<QLabel>(window, QStringLiteral("lblSmerDekodovani"))->text();
-}
-
 // A pointer move somewhere else first: the toolkit drops a move to the point
 // the pointer already has.
 void PointerFreshlyTo(FrmMorse& window, QPoint point) {
@@ -140,11 +132,10 @@ class ChromeTest : public QObject {
 
 void ChromeTest::startsCentredWithTableFilledAndFocusInInputBox() {
   FrmMorse window;
-  // Centred before it is ever shown, on the whole screen.
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  const QPointF centre = dorvexa::CentredPosition(QSizeF(545, 473), screen.size());
-  QVERIFY(std::abs(window.x() - screen.x() - centre.x()) <= 0.5);
-  QVERIFY(std::abs(window.y() - screen.y() - centre.y()) <= 0.5);
+  // Centred before it is ever shown, on the whole 800 x 800 offscreen screen:
+  // (800 - 545) / 2 = 127.5 and (800 - 473) / 2 = 163.5, rounded half up.
+  QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 800, 800));
+  QCOMPARE(window.pos(), QPoint(128, 164));
   const auto& table = dorvexa::FrmMorseFields::CodeTable(window);
   QVERIFY(table.TextForCode(u"...") == u"s");
   QVERIFY(table.TextForCode(u"----") == u"ch");

@@ -23,30 +23,9 @@ constexpr auto kCtrl = Qt::ControlModifier;
 constexpr auto kAlt = Qt::AltModifier;
 const Qt::KeyboardModifiers kShiftCtrl = kShift | kCtrl;
 
-// A key event built by hand, so no modifier key presses come with it.
-void SendKey(QWidget* target, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
-             bool autoRepeat = false, const QString& text = {}) {
-  QKeyEvent event(type, key, modifiers, text, autoRepeat);
-  QCoreApplication::sendEvent(target, &event);
-}
-
 void PressEnter(QWidget* box, Qt::KeyboardModifiers modifiers, int key = Qt::Key_Return) {
-  SendKey(box, QEvent::KeyPress, key, modifiers, false, QStringLiteral("\r"));
-  SendKey(box, QEvent::KeyRelease, key, modifiers, false, QStringLiteral("\r"));
-}
-
-// Types text as key presses, Czech letters included.
-void Type(QWidget* box, const QString& text) {
-  for (const QChar c : text) {
-    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-  }
-}
-
-// Clicks whatever control lies topmost at `point` of the window.
-QWidget* ClickAt(QWidget& window, QPoint point) {
-  QWidget* target = window.childAt(point);
-  QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&window, point));
-  return target;
+  SendKey(box, QEvent::KeyPress, key, modifiers, QStringLiteral("\r"));
+  SendKey(box, QEvent::KeyRelease, key, modifiers, QStringLiteral("\r"));
 }
 
 // Counts the mouse events that reach the window itself.
@@ -157,9 +136,9 @@ class FrmMorseCommandsTest : public QObject {
     for (const auto& test : cases) {
       init();
       for (const Step& step : test.steps) {
-        SendKey(step.inOutputBox ? output_ : input_, step.type, step.key, step.modifiers,
+        SendKey(step.inOutputBox ? output_ : input_, step.type, step.key, step.modifiers, {},
                 step.autoRepeat);
-        QVERIFY2(direction_->text() == step.captionAfter, test.what);
+        QVERIFY2(Direction(*window_) == step.captionAfter, test.what);
       }
     }
   }
@@ -168,7 +147,7 @@ class FrmMorseCommandsTest : public QObject {
     // Enter arriving with Shift+Ctrl: the window's handler switches first.
     input_->setPlainText(QStringLiteral(".-/"));
     PressEnter(input_, kShiftCtrl);
-    QCOMPARE(direction_->text(), kDecoding);
+    QCOMPARE(Direction(*window_), kDecoding);
     QCOMPARE(output_->toPlainText(), QStringLiteral("a"));
 
     // Shift, Ctrl and Enter in turn: the Ctrl key has switched once already.
@@ -177,7 +156,7 @@ class FrmMorseCommandsTest : public QObject {
     SendKey(input_, QEvent::KeyPress, Qt::Key_Shift, {});
     SendKey(input_, QEvent::KeyPress, Qt::Key_Control, kShift);
     PressEnter(input_, kShiftCtrl);
-    QCOMPARE(direction_->text(), kEncoding);
+    QCOMPARE(Direction(*window_), kEncoding);
     QCOMPARE(output_->toPlainText(), QStringLiteral("....../-....-/-..-./"));
   }
 
@@ -194,7 +173,7 @@ class FrmMorseCommandsTest : public QObject {
                       {kEncoding, "Liberation Serif", 13, "Liberation Mono", 12}};
     for (const auto& expected : afterClick) {
       QTest::mouseClick(direction_, Qt::LeftButton);
-      QCOMPARE(direction_->text(), expected.caption);
+      QCOMPARE(Direction(*window_), expected.caption);
       QCOMPARE(direction_->accessibleDescription(), expected.caption);
       QCOMPARE(QFontInfo(input_->font()).family(), QLatin1String(expected.inputFamily));
       QCOMPARE(input_->font().pixelSize(), expected.inputSize);
@@ -259,9 +238,9 @@ class FrmMorseCommandsTest : public QObject {
   void directionLabel_answersOnlyALeftClick() {
     QTest::mouseClick(direction_, Qt::RightButton);
     QTest::mousePress(direction_, Qt::LeftButton);
-    QCOMPARE(direction_->text(), kEncoding);
+    QCOMPARE(Direction(*window_), kEncoding);
     QTest::mouseRelease(direction_, Qt::LeftButton);
-    QCOMPARE(direction_->text(), kDecoding);
+    QCOMPARE(Direction(*window_), kDecoding);
   }
 
   void clear_emptiesTheOutputBoxOnly() {
@@ -291,14 +270,14 @@ class FrmMorseCommandsTest : public QObject {
     QWidget* label = ControlNamed(*window_, caption);
 
     label->show();
-    QCOMPARE(ClickAt(*window_, corner), label);
+    QCOMPARE(ClickControlAt(*window_, corner), label);
     QCOMPARE(output_->toPlainText(), before);
-    ClickAt(*window_, elsewhere);
+    ClickControlAt(*window_, elsewhere);
     QVERIFY(output_->toPlainText() != before);
 
     output_->setPlainText(before);
     label->hide();
-    QVERIFY(ClickAt(*window_, corner) != label);
+    QVERIFY(ClickControlAt(*window_, corner) != label);
     QVERIFY(output_->toPlainText() != before);
   }
 
@@ -334,7 +313,7 @@ class FrmMorseCommandsTest : public QObject {
     QCOMPARE(spy.presses, 0);
     QCOMPARE(spy.moves, 0);
     QCOMPARE(window_->pos(), windowPos);
-    QCOMPARE(direction_->text(), kEncoding);
+    QCOMPARE(Direction(*window_), kEncoding);
     QCOMPARE(output_->toPlainText(), QString());
     QCOMPARE(input_->toPlainText(), QStringLiteral("e"));
   }

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "ui/centring.h"
+#include "tests/ui/window_controls.h"
 #include "ui/picture_box.h"
 #include "ui/shown_version.h"
 
@@ -63,21 +63,6 @@ void WithAboutOpen(MainWindow& main, const std::function<void(FrmOProgramu&)>& w
   QVERIFY(ran);
 }
 
-// Clicks a point of the window on whichever control lies there.
-void ClickAt(FrmOProgramu& about, QPoint point, Qt::MouseButton button = Qt::LeftButton) {
-  QWidget* target = about.childAt(point);
-  if (target == nullptr) {
-    target = &about;
-  }
-  QTest::mouseClick(target, button, {}, target->mapFrom(&about, point));
-}
-
-void SendKey(QWidget& receiver, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
-             const QString& text, bool autoRepeat = false) {
-  QKeyEvent event(type, key, modifiers, text, autoRepeat);
-  QApplication::sendEvent(&receiver, &event);
-}
-
 }  // namespace
 
 class FrmOProgramuTest : public QObject {
@@ -98,8 +83,9 @@ void FrmOProgramuTest::loadsFromItsDesignCentred() {
   FrmOProgramu about;
   // Centred by loading alone, before it is ever shown.
   QVERIFY(!about.isVisible());
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  QCOMPARE(about.pos(), dorvexa::CentredPosition(QSizeF(274, 170), screen.size()).toPoint());
+  // (800 - 274) / 2 and (800 - 170) / 2 on the 800 x 800 offscreen screen.
+  QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 800, 800));
+  QCOMPARE(about.pos(), QPoint(263, 315));
 
   QVERIFY(about.windowFlags().testFlag(Qt::FramelessWindowHint));
   QCOMPARE(about.windowTitle(), QStringLiteral("Quintolo ") + dorvexa::ShownVersion());
@@ -176,9 +162,10 @@ void FrmOProgramuTest::keys() {
   about->show();
   QVERIFY(QTest::qWaitForWindowExposed(about));
 
-  SendKey(*about, QEvent::KeyPress, key, modifiers, text);
+  SendKey(about.data(), QEvent::KeyPress, key, modifiers, text);
   // The release goes wherever the focus is by then.
-  SendKey(closes ? elsewhere : *about, QEvent::KeyRelease, key, modifiers, text);
+  SendKey(closes ? static_cast<QObject*>(&elsewhere) : about.data(), QEvent::KeyRelease, key,
+          modifiers, text);
 
   if (closes) {
     QVERIFY(about->isHidden());
@@ -214,7 +201,7 @@ void FrmOProgramuTest::clicks() {
   about->show();
   QVERIFY(QTest::qWaitForWindowExposed(about));
 
-  ClickAt(*about, point, button);
+  ClickControlAt(*about, point, button);
 
   if (closes) {
     QVERIFY(about->isHidden());
@@ -242,7 +229,7 @@ void FrmOProgramuTest::isModalAndGoneOnReturn() {
     QTest::keyClick(main.windowHandle(), Qt::Key_A);
     QCOMPARE(main.picture->presses, 0);
     QCOMPARE(main.box->toPlainText(), QString());
-    ClickAt(about, QPoint(100, 100));
+    ClickControlAt(about, QPoint(100, 100));
   });
 
   QVERIFY(opened.isNull());
@@ -261,13 +248,13 @@ void FrmOProgramuTest::secondOpeningIsFresh() {
     // Changes that a reused window would carry into the next opening.
     about.move(first_position + QPoint(40, 30));
     about.findChild<dorvexa::PictureBox*>(QStringLiteral("imgInfo"))->hide();
-    SendKey(about, QEvent::KeyPress, Qt::Key_Escape, {}, "\x1b");
+    SendKey(&about, QEvent::KeyPress, Qt::Key_Escape, {}, "\x1b");
   });
   WithAboutOpen(main, [&](FrmOProgramu& about) {
     QCOMPARE(about.pos(), first_position);
     QCOMPARE(about.size(), QSize(274, 170));
     QVERIFY(about.findChild<dorvexa::PictureBox*>(QStringLiteral("imgInfo"))->isVisible());
-    SendKey(about, QEvent::KeyPress, Qt::Key_Space, {}, " ");
+    SendKey(&about, QEvent::KeyPress, Qt::Key_Space, {}, " ");
   });
 }
 
@@ -279,20 +266,20 @@ void FrmOProgramuTest::closingKeystrokeStaysOutOfTheMainWindow() {
   main.box->setPlainText(QStringLiteral("ahoj"));
 
   WithAboutOpen(main, [&](FrmOProgramu& about) {
-    SendKey(about, QEvent::KeyPress, Qt::Key_Return, {}, "\r");
+    SendKey(&about, QEvent::KeyPress, Qt::Key_Return, {}, "\r");
   });
   // The held key's auto-repeats and its release arrive at the main window.
   for (int i = 0; i < 3; ++i) {
-    SendKey(*main.box, QEvent::KeyRelease, Qt::Key_Return, {}, "\r", true);
-    SendKey(*main.box, QEvent::KeyPress, Qt::Key_Return, {}, "\r", true);
+    SendKey(main.box, QEvent::KeyRelease, Qt::Key_Return, {}, "\r", true);
+    SendKey(main.box, QEvent::KeyPress, Qt::Key_Return, {}, "\r", true);
   }
-  SendKey(*main.box, QEvent::KeyRelease, Qt::Key_Return, {}, "\r");
+  SendKey(main.box, QEvent::KeyRelease, Qt::Key_Return, {}, "\r");
   QCOMPARE(main.box->toPlainText(), QStringLiteral("ahoj"));
 
   // Later keystrokes, the same key among them, type as usual.
   main.box->moveCursor(QTextCursor::End);
-  SendKey(*main.box, QEvent::KeyPress, Qt::Key_Return, {}, "\r");
-  SendKey(*main.box, QEvent::KeyPress, Qt::Key_X, {}, "x");
+  SendKey(main.box, QEvent::KeyPress, Qt::Key_Return, {}, "\r");
+  SendKey(main.box, QEvent::KeyPress, Qt::Key_X, {}, "x");
   QCOMPARE(main.box->toPlainText(), QStringLiteral("ahoj\nx"));
 }
 

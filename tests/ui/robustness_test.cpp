@@ -21,9 +21,7 @@
 #include "ui/frm_o_programu.h"
 #include "ui/long_runs.h"
 
-using chrome::ClickAt;
 using chrome::HoverState;
-using chrome::PointerTo;
 using dorvexa::FrmMorse;
 using dorvexa::FrmOProgramu;
 
@@ -33,25 +31,25 @@ constexpr int kEvents = 30000;
 constexpr unsigned kDefaultSeed = 20261218;
 constexpr int kLongestInput = 150;
 
-const QRect kWindowRect{0, 0, 545, 473};
 // The end commands would end the test program; the end tests cover them.
-const QRect kExitPicture{504, 416, 32, 32};
-const QRect kClosePair{520, 8, 15, 15};
-const QRect kInputBox{8, 48, 201, 161};
-const QRect kOutputBox{8, 304, 201, 161};
+const QRect kExitPicture = ControlRect("imgExit");
+const QRect kClosePair = ControlRect("imgEndOff");
+const QRect kInputBox = ControlRect("txtVstup");
+const QRect kOutputBox = ControlRect("txtVystup");
+// The About window's picture, inside its margin of 8 px.
 const QRect kAboutPicture{8, 8, 258, 154};
 
 // Aimed clicks, so that translations, clears, switches, the About window and
 // minimize come often, not only when a random point happens to hit them.
-const std::array<QRect, 7> kCommandRects = {{
-    {176, 208, 32, 32},  // imgEnter
-    {176, 272, 32, 32},  // imgDelete
-    {16, 216, 105, 17},  // lblSmerDekodovani
-    {464, 416, 32, 32},  // imgOProg
-    {496, 8, 15, 15},    // minimize pair
+const std::array<QRect, 7> kCommandRects = {
+    ControlRect("imgEnter"),
+    ControlRect("imgDelete"),
+    ControlRect("lblSmerDekodovani"),
+    ControlRect("imgOProg"),
+    ControlRect("imgMinOff"),
     kInputBox,
     kOutputBox,
-}};
+};
 
 struct Key {
   Qt::Key key;
@@ -125,12 +123,7 @@ const std::array<Key, 7> kClosingAboutKeys = {{
 }};
 
 void SendKey(QWindow* window, const Key& key) {
-  // A press that closes the About window may destroy it before the release.
-  const QPointer<QWindow> target = window;
-  QTest::sendKeyEvent(QTest::Press, window, key.key, key.text, key.modifiers);
-  if (target != nullptr) {
-    QTest::sendKeyEvent(QTest::Release, window, key.key, key.text, key.modifiers);
-  }
+  PressAndRelease(window, key.key, key.text, key.modifiers);
 }
 
 // Shift held, then Ctrl: the window sees Shift+Ctrl on the Ctrl press itself.
@@ -233,9 +226,7 @@ class RobustnessRun : public QObject {
     return {Between(rect.left(), rect.right()), Between(rect.top(), rect.bottom())};
   }
 
-  QString Direction() const {
-    return ControlNamed<QLabel>(window_, QStringLiteral("lblSmerDekodovani"))->text();
-  }
+  QString Direction() const { return ::Direction(window_); }
 
   // A point for a left click: anywhere but on the end commands.
   QPoint ClickPoint() {
