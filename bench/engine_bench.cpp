@@ -28,15 +28,6 @@ struct Texts {
   std::u16string morseText;
 };
 
-const morse::CodeTable& Table() {
-  static const morse::CodeTable table = [] {
-    morse::CodeTable filled;
-    filled.Fill();
-    return filled;
-  }();
-  return table;
-}
-
 const Texts& TextsOf(std::size_t length) {
   static std::map<std::size_t, Texts> cache;
   auto [at, added] = cache.try_emplace(length);
@@ -46,7 +37,8 @@ const Texts& TextsOf(std::size_t length) {
     // Decoding gives one character per character of prose only when the
     // encoder read all of it.
     std::u16string decoded;
-    morse::DecodeMorse(Table(), at->second.morseText, decoded, [](std::u16string_view) {});
+    morse::DecodeMorse(morse::FilledCodeTable(), at->second.morseText, decoded,
+                       [](std::u16string_view) {});
     if (decoded.size() != length) {
       std::fprintf(stderr, "the prose of %zu characters is not all translatable\n", length);
       std::abort();
@@ -88,7 +80,7 @@ void BM_Decode(benchmark::State& state) {
   for (auto _ : state) {
     std::u16string OutputText;
     LatestOutput receiver;
-    morse::DecodeMorse(Table(), texts.morseText, OutputText, receiver);
+    morse::DecodeMorse(morse::FilledCodeTable(), texts.morseText, OutputText, receiver);
     benchmark::DoNotOptimize(receiver.latest);
     benchmark::ClobberMemory();
   }
@@ -117,7 +109,7 @@ void BM_DecodeWarm(benchmark::State& state) {
   for (auto _ : state) {
     OutputText.clear();
     LatestOutput receiver;
-    morse::DecodeMorse(Table(), texts.morseText, OutputText, receiver);
+    morse::DecodeMorse(morse::FilledCodeTable(), texts.morseText, OutputText, receiver);
     benchmark::DoNotOptimize(receiver.latest);
     benchmark::ClobberMemory();
   }
@@ -153,7 +145,7 @@ void RunCommand(benchmark::State& state, const std::u16string& input,
   std::u16string InputText;
   std::u16string OutputText;
   for (auto _ : state) {
-    morse::RunTranslation(window, Table(), InputText, OutputText);
+    morse::RunTranslation(window, morse::FilledCodeTable(), InputText, OutputText);
     benchmark::DoNotOptimize(window.shown);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));

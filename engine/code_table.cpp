@@ -62,4 +62,13 @@ std::optional<std::u16string_view> CodeTable::TextForSlot(std::size_t slot) cons
   return cells_[0][row - 1];
 }
 
+const CodeTable& FilledCodeTable() {
+  static const CodeTable table = [] {
+    CodeTable filled;
+    filled.Fill();
+    return filled;
+  }();
+  return table;
+}
+
 }  // namespace morse

@@ -38,4 +38,8 @@ class CodeTable {
   std::array<std::array<std::u16string, kRows>, kColumns> cells_;
 };
 
+// A table filled once on first use, for translations outside a window: the
+// tests, the fuzz target and the benchmarks. Safe to call from any thread.
+const CodeTable& FilledCodeTable();
+
 }  // namespace morse

@@ -16,15 +16,6 @@ namespace {
 
 using dorvexa::cli::Direction;
 
-const morse::CodeTable& Table() {
-  static const morse::CodeTable table = [] {
-    morse::CodeTable filled;
-    filled.Fill();
-    return filled;
-  }();
-  return table;
-}
-
 // The output and the stop message ("" when it ran to the end) of a
 // translation given its input in blocks of the sizes `nextSize` gives.
 struct Result {
@@ -39,7 +30,7 @@ void PrintTo(const Result& result, std::ostream* out) {
 
 template <typename NextSize>
 Result InBlocks(Direction direction, std::string_view input, NextSize nextSize) {
-  dorvexa::cli::StreamTranslation translation(direction, Table());
+  dorvexa::cli::StreamTranslation translation(direction, morse::FilledCodeTable());
   Result result;
   bool going = true;
   while (going && !input.empty()) {
@@ -164,9 +155,10 @@ Result WholeText(Direction direction, const Text& text) {
   const std::u16string_view engineText(text.engineText);
   std::u16string translated;
   const auto ignore = [](std::u16string_view) {};
-  const std::size_t read = direction == kEncode
-                               ? morse::EncodeText(engineText, translated, ignore)
-                               : morse::DecodeMorse(Table(), engineText, translated, ignore);
+  const std::size_t read =
+      direction == kEncode
+          ? morse::EncodeText(engineText, translated, ignore)
+          : morse::DecodeMorse(morse::FilledCodeTable(), engineText, translated, ignore);
   const reference::Translation plain =
       direction == kEncode ? reference::EncodeText(engineText) : reference::DecodeMorse(engineText);
   Result result;

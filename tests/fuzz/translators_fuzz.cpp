@@ -32,15 +32,6 @@ void Require(bool holds) {
   }
 }
 
-const morse::CodeTable& Table() {
-  static const morse::CodeTable table = [] {
-    morse::CodeTable filled;
-    filled.Fill();
-    return filled;
-  }();
-  return table;
-}
-
 bool IsUnitOfMorse(std::u16string_view unit) {
   if (unit == u"\r\n") {
     return true;
@@ -83,7 +74,7 @@ reference::Translation CheckEncoder(std::u16string_view input) {
 reference::Translation CheckDecoder(std::u16string_view input) {
   const reference::Translation expected = reference::DecodeMorse(input);
   Require(reference::Record([&](std::u16string& out, auto receiver) {
-            morse::DecodeMorse(Table(), input, out, receiver);
+            morse::DecodeMorse(morse::FilledCodeTable(), input, out, receiver);
           }) == expected);
   // One notification per "/" read before the first character that stops it.
   std::size_t slashes = 0;
@@ -110,7 +101,7 @@ reference::Translation CheckDecoder(std::u16string_view input) {
     }
     bool isText = piece.empty();
     for (int row = 1; row <= morse::CodeTable::kRows && !isText; ++row) {
-      isText = piece == Table().At(1, row);
+      isText = piece == morse::FilledCodeTable().At(1, row);
     }
     Require(isText);
   }
@@ -168,7 +159,7 @@ void CheckRun(std::u16string_view input, std::size_t failing, const reference::T
     FailingWindow window(input, caption, failing);
     std::u16string InputText;
     std::u16string OutputText;
-    morse::RunTranslation(window, Table(), InputText, OutputText);
+    morse::RunTranslation(window, morse::FilledCodeTable(), InputText, OutputText);
     Require(OutputText.empty());
     Require(InputText == input);
     Require(!window.waiting);
