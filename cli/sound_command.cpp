@@ -1,14 +1,11 @@
 #include <array>
-#include <iostream>
 #include <memory>
 #include <string>
 
 #include "cli/commands.h"
 #include "cli/io.h"
 #include "cli/sound_output.h"
-#include "cli/stop_message.h"
-#include "cli/stream_translation.h"
-#include "engine/code_table.h"
+#include "cli/translated_input.h"
 #include "sound/sound_file.h"
 #include "sound/synthesiser.h"
 
@@ -16,7 +13,6 @@ namespace dorvexa::cli {
 
 namespace {
 
-constexpr std::size_t kBlockBytes = 128 * 1024;
 constexpr int kSampleRate = 48000;
 
 struct SoundOptions {
@@ -36,38 +32,21 @@ void AppendMorse(std::string_view bytes, std::u16string& morse) {
 // standard error and `morse` holds what came before it.
 bool ReadMorse(const SoundOptions& options, std::u16string& morse) {
   Input input(options.path);
+  const auto take = [&morse](std::string_view bytes) { AppendMorse(bytes, morse); };
+  if (!options.morse) {
+    return TranslateInput(input, Direction::kEncode, take);
+  }
+  // Bytes that are not Morse, the parts of a UTF-8 character included, are
+  // skipped by the keyer.
   const auto block = std::make_unique<std::array<char, kBlockBytes>>();
-  if (options.morse) {
-    // Bytes that are not Morse, the parts of a UTF-8 character included, are
-    // skipped by the keyer.
-    while (const std::size_t read = input.Read(block->data(), block->size())) {
-      AppendMorse({block->data(), read}, morse);
-    }
-    return true;
+  while (const std::size_t read = input.Read(block->data(), block->size())) {
+    take({block->data(), read});
   }
-  morse::CodeTable table;
-  table.Fill();
-  StreamTranslation translation(Direction::kEncode, table);
-  std::string output;
-  for (;;) {
-    const std::size_t read = input.Read(block->data(), block->size());
-    const bool going = read == 0 ? translation.Finish(output)
-                                 : translation.Translate({block->data(), read}, output);
-    AppendMorse(output, morse);
-    output.clear();
-    if (!going) {
-      std::cerr << "dorvexa-cli: " << (input.IsStandardInput() ? "" : input.Name() + ": ")
-                << StopMessage(*translation.stop(), Direction::kEncode) << '\n';
-      return false;
-    }
-    if (read == 0) {
-      return true;
-    }
-  }
+  return true;
 }
 
 int Sound(const SoundOptions& options) {
-  try {
+  return ReportingFailures([&options] {
     std::u16string morse;
     const bool whole = ReadMorse(options, morse);
     sound::Synthesiser synthesiser(std::move(morse), options.settings);
@@ -82,12 +61,7 @@ int Sound(const SoundOptions& options) {
       }
     }
     return whole ? 0 : 1;
-  } catch (const IoError& error) {
-    std::cerr << "dorvexa-cli: " << error.what() << '\n';
-  } catch (const std::bad_alloc&) {
-    std::cerr << "dorvexa-cli: out of memory\n";
-  }
-  return 1;
+  });
 }
 
 // A value the sound cannot be made with is a usage error, named by its

@@ -1,52 +1,19 @@
-#include <array>
-#include <iostream>
 #include <memory>
 #include <string>
 
 #include "cli/commands.h"
 #include "cli/io.h"
-#include "cli/stop_message.h"
-#include "cli/stream_translation.h"
-#include "engine/code_table.h"
+#include "cli/translated_input.h"
 
 namespace dorvexa::cli {
 
 namespace {
 
-// The input bytes read and translated at a time: big enough that the system
-// calls cost little, small enough that the output of one block (up to seven
-// times its characters) stays a few megabytes.
-constexpr std::size_t kBlockBytes = 128 * 1024;
-
 int Translate(Direction direction, const std::string& path) {
-  try {
+  return ReportingFailures([direction, &path] {
     Input input(path);
-    morse::CodeTable table;
-    table.Fill();
-    StreamTranslation translation(direction, table);
-    const auto block = std::make_unique<std::array<char, kBlockBytes>>();
-    std::string output;
-    for (;;) {
-      const std::size_t read = input.Read(block->data(), block->size());
-      const bool going = read == 0 ? translation.Finish(output)
-                                   : translation.Translate({block->data(), read}, output);
-      WriteToStandardOutput(output);
-      output.clear();
-      if (!going) {
-        std::cerr << "dorvexa-cli: " << (input.IsStandardInput() ? "" : input.Name() + ": ")
-                  << StopMessage(*translation.stop(), direction) << '\n';
-        return 1;
-      }
-      if (read == 0) {
-        return 0;
-      }
-    }
-  } catch (const IoError& error) {
-    std::cerr << "dorvexa-cli: " << error.what() << '\n';
-  } catch (const std::bad_alloc&) {
-    std::cerr << "dorvexa-cli: out of memory\n";
-  }
-  return 1;
+    return TranslateInput(input, direction, WriteToStandardOutput) ? 0 : 1;
+  });
 }
 
 void AddTranslateCommand(CLI::App& app, int& exitStatus, Direction direction, const char* name,

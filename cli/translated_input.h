@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+#include "cli/io.h"
+#include "cli/stream_translation.h"
+
+namespace dorvexa::cli {
+
+// The input bytes read and translated at a time: big enough that the system
+// calls cost little, small enough that the output of one block (up to seven
+// times its characters) stays a few megabytes.
+inline constexpr std::size_t kBlockBytes = 128 * 1024;
+
+// Reads `input` to its end in blocks and translates it in `direction` exactly
+// as one whole text, handing each block's output (UTF-8, line breaks as LF)
+// to `take`. False when the translation stopped before the end: the stop is
+// told on standard error with its line and column, and `take` has had all
+// that came before it. Throws IoError.
+bool TranslateInput(Input& input, Direction direction,
+                    const std::function<void(std::string_view)>& take);
+
+// Runs a command; a file that failed or memory that ran out is told on
+// standard error and gives status 1.
+int ReportingFailures(const std::function<int()>& command);
+
+}  // namespace dorvexa::cli
