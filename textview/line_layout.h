@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "textview/text_store.h"
+
+namespace dorvexa {
+
+// Where a store's text breaks into the lines a box shows, in one face, at one
+// line width and one wrap mode, without shaping it: from a table of each code
+// unit's advance. Kept current edit by edit in time proportional to the edit
+// and the lines it moves, not to the text: a paragraph whose every unit has
+// the same advance (Morse in a fixed-pitch face) breaks by arithmetic, and
+// any other is broken again from the edited line until its breaks meet the
+// old ones.
+//
+// The rules are those of Qt's own text layout for a plain paragraph: a line
+// holds what fits its width; with word wrapping it breaks after the last
+// break opportunity that fits (white space other than a no-break space, and
+// U+200B), and anywhere when a run without one is wider than a line; white
+// space at a line's end hangs past the width; U+2028 ends a line; a tab
+// advances to the next tab stop.
+class LineLayout {
+ public:
+  using Position = TextStore::Position;
+  // Advances in 1/64 px, as Qt's fixed point counts them.
+  using Advance = std::int32_t;
+  // The advance of one code unit in the face; asked once per distinct unit.
+  using AdvanceOf = std::function<Advance(char16_t unit)>;
+
+  enum class Wrap { kAnywhere, kAtWordBoundaryOrAnywhere };
+
+  struct Line {
+    Position start = 0;  // store positions; a line's end never includes its
+    Position end = 0;    // paragraph's separator
+    Position paragraph = 0;
+  };
+
+  LineLayout(const TextStore& store, AdvanceOf advanceOf, Advance width, Advance tabStop,
+             Wrap wrap);
+
+  // Breaks the whole text again.
+  void Rebuild();
+  // Follows one Replace of the store, called right after it.
+  void Apply(const TextStore::Edit& edit);
+
+  Wrap WrapMode() const { return wrap_; }
+  Advance Width() const { return width_; }
+
+  // Never less than one: an empty text shows one empty line.
+  Position LineCount() const;
+  Line LineAt(Position line) const;
+  // The line that shows the position; a position where a line wraps belongs
+  // to the line it starts.
+  Position LineOf(Position position) const;
+  Position FirstLineOf(Position paragraph) const;
+
+ private:
+  struct Paragraph;
+
+  const TextStore& store_;
+  AdvanceOf advanceOf_;
+  std::vector<Advance> advances_;  // per code unit, negative until asked
+  Advance width_;
+  Advance tabStop_;
+  Wrap wrap_;
+  std::vector<Paragraph> paragraphs_;
+};
+
+}  // namespace dorvexa

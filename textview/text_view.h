@@ -1,0 +1,164 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QFont>
+#include <QString>
+#include <QTextCursor>
+#include <QTextOption>
+#include <memory>
+#include <optional>
+
+#include "textview/line_layout.h"
+#include "textview/text_store.h"
+#include "textview/undo_history.h"
+
+class QMenu;
+class QMimeData;
+
+namespace dorvexa {
+
+// A plain multi-line text box for texts of any size: one paragraph of
+// hundreds of millions of characters types, scrolls and repaints as fast as
+// a short one. It looks and behaves as Qt's QPlainTextEdit with the same
+// font, palette and size (the same pixels, keys, mouse, clipboard and X
+// selection, undo, context menu, input methods), but holds its text in a
+// TextStore, breaks it into lines by LineLayout and shapes only the lines in
+// view, one QTextLayout each.
+//
+// Positions count UTF-16 code units of the raw text, in which a paragraph
+// break is U+2029 and a line break within a paragraph (Shift+Enter) U+2028,
+// as in a Qt document.
+class TextView : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  using Position = TextStore::Position;
+
+  explicit TextView(QWidget* parent = nullptr);
+  ~TextView() override;
+
+  // The text with every line break as "\n" and every no-break space as a
+  // plain one, as QPlainTextEdit::toPlainText gives it.
+  QString toPlainText() const;
+  // The text as held.
+  QString toRawText() const;
+  // Units [position, position + count) of the raw text.
+  QString rawText(Position position, Position count) const;
+  QChar characterAt(Position position) const;
+  Position characterCount() const;  // of the raw text
+  bool isEmpty() const;
+
+  // Replaces the whole text and forgets the undo history. "\n", "\r\n" and
+  // "\r" each become a paragraph break, as in QPlainTextEdit.
+  void setPlainText(const QString& text);
+  // Inserts at the caret, replacing the selection, as one undoable step.
+  void insertPlainText(const QString& text);
+
+  // The caret and the selection, [min(anchor, caret), max(anchor, caret)).
+  Position caretPosition() const { return caret_; }
+  Position anchorPosition() const { return anchor_; }
+  bool hasSelection() const { return caret_ != anchor_; }
+  // The selected raw text, as QTextCursor::selectedText gives it.
+  QString selectedText() const;
+  void setSelection(Position anchor, Position caret);
+  void setCaretPosition(Position caret) { setSelection(caret, caret); }
+  void moveCursor(QTextCursor::MoveOperation operation,
+                  QTextCursor::MoveMode mode = QTextCursor::MoveAnchor);
+  void removeSelectedText();
+  void ensureCursorVisible();
+  QRect cursorRect() const;  // in viewport coordinates
+  int cursorWidth() const { return 1; }
+
+  QTextOption::WrapMode wordWrapMode() const;
+  // WrapAnywhere or WrapAtWordBoundaryOrAnywhere.
+  void setWordWrapMode(QTextOption::WrapMode mode);
+  // Keeps the lines of a second font and wrap current as well, so that a
+  // later setFont with them switches at once, whatever the text's size.
+  void prepareFont(const QFont& font, QTextOption::WrapMode mode);
+
+  // The lines on screen, counted over the whole text.
+  Position lineCount() const;
+  // The raw text's units [start, end) that a line shows.
+  std::pair<Position, Position> lineRange(Position line) const;
+  // The space between the viewport's edge and the text, as a document's margin.
+  static constexpr int kMargin = 4;
+
+  bool tabChangesFocus() const { return tabChangesFocus_; }
+  void setTabChangesFocus(bool changes) { tabChangesFocus_ = changes; }
+  bool isReadOnly() const { return readOnly_; }
+  void setReadOnly(bool readOnly);
+
+  bool isUndoAvailable() const;
+  bool isRedoAvailable() const;
+
+  // The standard menu of a plain text box, its texts from Qt's own
+  // translations, with each entry enabled as the box's state allows.
+  QMenu* createStandardContextMenu(const QPoint& position);
+
+ public slots:
+  void undo();
+  void redo();
+  void cut();
+  void copy();
+  void paste();
+  void clear();
+  void selectAll();
+
+ signals:
+  void textChanged();
+  // Before the lines are laid out again: `removed` units at `position` were
+  // replaced by `added`.
+  void contentsChange(Position position, Position removed, Position added);
+  void cursorPositionChanged();
+  void selectionChanged();
+  void copyAvailable(bool available);
+  void undoAvailable(bool available);
+  void redoAvailable(bool available);
+
+ protected:
+  // As in QPlainTextEdit: what a copy, a cut, a drag or the X selection
+  // carries, and what a paste or a drop inserts.
+  virtual QMimeData* createMimeDataFromSelection() const;
+  virtual bool canInsertFromMimeData(const QMimeData* source) const;
+  virtual void insertFromMimeData(const QMimeData* source);
+
+  bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  bool focusNextPrevChild(bool next) override;
+
+ private:
+  class Lines;
+
+  // Replaces units and records the step; every edit of the text goes here.
+  void Edit(Position position, Position removed, const QString& added, bool mergeable);
+
+  TextStore store_;
+  UndoHistory history_;
+  std::unique_ptr<Lines> lines_;
+  Position anchor_ = 0;
+  Position caret_ = 0;
+  bool tabChangesFocus_ = false;
+  bool readOnly_ = false;
+  QBasicTimer caretBlink_;
+  bool caretShown_ = false;
+};
+
+}  // namespace dorvexa
