@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "textview/text_view_accessible.h"
 #include "ui/caption_label.h"
 #include "ui/picture_box.h"
 
@@ -111,6 +112,9 @@ class CaptionAccessible final : public SkinControlAccessible {
 };
 
 QAccessibleInterface* SkinControlFactory(const QString& className, QObject* object) {
+  if (QAccessibleInterface* box = TextViewAccessible(className, object)) {
+    return box;
+  }
   if (className == QLatin1String(PictureBox::staticMetaObject.className())) {
     return new PictureAccessible(static_cast<PictureBox*>(object));
   }

@@ -3,7 +3,6 @@
 #include <QActionGroup>
 #include <QKeySequence>
 #include <QMenu>
-#include <QTextDocument>
 #include <array>
 #include <string_view>
 
@@ -111,7 +110,7 @@ void BoxPlayback::PlayOrStop(const TextBox& box) {
   if (player_.IsPlaying()) {
     player_.Stop();
   } else if (MorsePlayer::HasOutputDevice()) {
-    player_.Play(MorseToPlay(box.document()->toRawText()), settings_);
+    player_.Play(MorseToPlay(box.toRawText()), settings_);
   }
 }
 

@@ -6,13 +6,13 @@
 
 namespace dorvexa {
 
-// The engine sees every line break as CR LF. A box's document holds a
+// The engine sees every line break as CR LF. A box holds a
 // paragraph break as U+2029 and a line break within a paragraph (Shift+Enter)
 // as U+2028; both become CR LF and no other character changes, a no-break
 // space included.
 std::u16string EngineTextFromBox(QStringView rawText);
 
-// The engine's text for a box, without a copy: a document turns every CR LF
+// The engine's text for a box, without a copy: a box turns every CR LF
 // pair into one line break by itself. Valid only while `text` is.
 QString BoxTextFromEngine(std::u16string_view text);
 
@@ -22,7 +22,7 @@ QString BoxTextFromEngine(std::u16string_view text);
 QString CopiedText(QStringView rawText);
 
 // Whether a text is Morse: not empty, and nothing but ".", "-", "/" and line
-// breaks (CR, LF and a document's U+2028 and U+2029).
+// breaks (CR, LF and a box's U+2028 and U+2029).
 bool IsMorseText(QStringView text);
 
 // A text of the window's tables (a caption, a font face) as a QString of its own.

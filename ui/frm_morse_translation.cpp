@@ -1,5 +1,4 @@
 #include <QGuiApplication>
-#include <QTextDocument>
 
 #include "ui/box_text_conversion.h"
 #include "ui/caption_label.h"
@@ -10,7 +9,7 @@ namespace dorvexa {
 
 std::u16string FrmMorse::InputBoxText() const {
   // The raw text: the plain one would turn a no-break space into a space.
-  return EngineTextFromBox(txtVstup->document()->toRawText());
+  return EngineTextFromBox(txtVstup->toRawText());
 }
 
 std::u16string FrmMorse::DirectionCaption() const {

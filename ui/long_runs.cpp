@@ -1,9 +1,9 @@
 #include "ui/long_runs.h"
 
 #include <QFontMetricsF>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <algorithm>
+
+#include "textview/text_view.h"
 
 namespace dorvexa {
 
@@ -30,13 +30,13 @@ const std::vector<std::uint8_t>& BreakTable() {
 // one insertion point in the list on.
 class LongRuns::Walk {
  public:
-  Walk(LongRuns& owner, int from)
+  Walk(LongRuns& owner, qsizetype from)
       : owner_(owner),
         insertAt_(std::lower_bound(owner.runs_.begin(), owner.runs_.end(), from,
-                                   [](const Run& run, int at) { return run.start < at; })),
+                                   [](const Run& run, qsizetype at) { return run.start < at; })),
         runStart_(from) {}
 
-  void Feed(QChar c, int position) {
+  void Feed(QChar c, qsizetype position) {
     if (breaks_[c.unicode()]) {
       Close(position);
       runStart_ = position + 1;
@@ -48,7 +48,7 @@ class LongRuns::Walk {
   }
 
   // The same for a whole text, which may be all of a big one: kept in locals.
-  void Feed(QStringView text, int from) {
+  void Feed(QStringView text, qsizetype from) {
     static_assert(kFaces == 2);
     const char16_t* units = text.utf16();
     const std::uint8_t* breaks = breaks_.data();
@@ -61,8 +61,8 @@ class LongRuns::Walk {
       const char16_t unit = units[index];
       if (breaks[unit] != 0) {
         wideIn_ = wideIn;
-        Close(from + static_cast<int>(index));
-        runStart_ = from + static_cast<int>(index) + 1;
+        Close(from + index);
+        runStart_ = from + index + 1;
         morseWidth = plainWidth = 0;
         wideIn = 0;
       } else if (wideIn != kWideInAll) {
@@ -77,13 +77,13 @@ class LongRuns::Walk {
   }
 
   // A stretch known to hold no break: read only until its run is wide in every face.
-  void FeedQuiet(int from, int to) {
-    for (int position = from; position < to && wideIn_ != kWideInAll; ++position) {
-      Widen(owner_.document_.characterAt(position));
+  void FeedQuiet(qsizetype from, qsizetype to) {
+    for (qsizetype position = from; position < to && wideIn_ != kWideInAll; ++position) {
+      Widen(owner_.text_.characterAt(position));
     }
   }
 
-  void Close(int end) {
+  void Close(qsizetype end) {
     if (wideIn_ != 0) {
       insertAt_ = std::next(owner_.runs_.insert(insertAt_, Run{runStart_, end, wideIn_}));
       for (int face = 0; face < kFaces; ++face) {
@@ -106,13 +106,13 @@ class LongRuns::Walk {
   LongRuns& owner_;
   const std::vector<std::uint8_t>& breaks_ = BreakTable();
   std::vector<Run>::iterator insertAt_;
-  int runStart_;
+  qsizetype runStart_;
   const float lineWidth_ = static_cast<float>(owner_.lineWidth_);
   std::array<float, kFaces> width_{};
   std::uint8_t wideIn_ = 0;
 };
 
-LongRuns::LongRuns(QTextDocument& document) : document_(document) {}
+LongRuns::LongRuns(const TextView& text) : text_(text) {}
 
 float LongRuns::Measured(std::size_t face, char16_t unit) {
   const QFontMetricsF metrics(faces_[face]);
@@ -122,6 +122,14 @@ float LongRuns::Measured(std::size_t face, char16_t unit) {
                                                           : metrics.horizontalAdvance(c));
   advances_[face][unit] = advance;
   return advance;
+}
+
+void LongRuns::FeedInPieces(Walk& walk, qsizetype from, qsizetype to) const {
+  // A piece at a time, so a text being set is never copied whole once more.
+  constexpr qsizetype kPiece = qsizetype{1} << 20;
+  for (qsizetype at = from; at < to; at += kPiece) {
+    walk.Feed(text_.rawText(at, std::min(kPiece, to - at)), at);
+  }
 }
 
 bool LongRuns::AnyIn(QStringView text, int face) {
@@ -153,21 +161,16 @@ void LongRuns::Measure(const std::array<QFont, kFaces>& faces, qreal lineWidth) 
   runs_.clear();
   wideCount_.fill(0);
   Walk walk(*this, 0);
-  const QString text = document_.toRawText();
-  walk.Feed(text, 0);
-  walk.Close(static_cast<int>(text.size()));
+  const qsizetype end = text_.characterCount();
+  FeedInPieces(walk, 0, end);
+  walk.Close(end);
 }
 
-int LongRuns::TextEnd() const {
-  // The document's count includes the paragraph separator that ends its last block.
-  return std::max(0, document_.characterCount() - 1);
-}
-
-void LongRuns::Change(int position, int removed, int added) {
-  const int delta = added - removed;
+void LongRuns::Change(qsizetype position, qsizetype removed, qsizetype added) {
+  const qsizetype delta = added - removed;
   // Every run the change touches is scanned again, with what it now joins.
   auto first = std::lower_bound(runs_.begin(), runs_.end(), position,
-                                [](const Run& run, int at) { return run.end < at; });
+                                [](const Run& run, qsizetype at) { return run.end < at; });
   auto last = first;
   while (last != runs_.end() && last->start <= position + removed) {
     for (int face = 0; face < kFaces; ++face) {
@@ -175,8 +178,8 @@ void LongRuns::Change(int position, int removed, int added) {
     }
     ++last;
   }
-  int from = position;
-  int to = position + removed;
+  qsizetype from = position;
+  qsizetype to = position + removed;
   if (first != last) {
     from = std::min(from, first->start);
     to = std::max(to, std::prev(last)->end);
@@ -186,45 +189,37 @@ void LongRuns::Change(int position, int removed, int added) {
     after->end += delta;
   }
 
-  const int end = TextEnd();
-  const int addedFrom = std::min(position, end);
-  const int addedTo = std::min(position + added, end);
-  const int touchedFrom = from;
-  const int touchedTo = std::clamp(to + delta, addedTo, end);
+  const qsizetype end = text_.characterCount();
+  const qsizetype addedFrom = std::min(position, end);
+  const qsizetype addedTo = std::min(position + added, end);
+  const qsizetype touchedFrom = from;
+  const qsizetype touchedTo = std::clamp(to + delta, addedTo, end);
   // Outside the touched runs the text's runs are short, so these walks are too.
-  while (from > 0 && !IsBreak(document_.characterAt(from - 1))) {
+  while (from > 0 && !IsBreak(text_.characterAt(from - 1))) {
     --from;
   }
   to = touchedTo;
-  while (to < end && !IsBreak(document_.characterAt(to))) {
+  while (to < end && !IsBreak(text_.characterAt(to))) {
     ++to;
   }
 
   Walk walk(*this, from);
-  const int quietFrom = std::min(touchedFrom, addedFrom);
-  for (int at = from; at < quietFrom; ++at) {
-    walk.Feed(document_.characterAt(at), at);
+  const qsizetype quietFrom = std::min(touchedFrom, addedFrom);
+  for (qsizetype at = from; at < quietFrom; ++at) {
+    walk.Feed(text_.characterAt(at), at);
   }
   walk.FeedQuiet(quietFrom, addedFrom);
   constexpr int kTyped = 64;
   if (addedTo - addedFrom <= kTyped) {
-    // A key or two: a cursor would place itself in the paragraph's layout first.
-    for (int at = addedFrom; at < addedTo; ++at) {
-      walk.Feed(document_.characterAt(at), at);
+    for (qsizetype at = addedFrom; at < addedTo; ++at) {
+      walk.Feed(text_.characterAt(at), at);
     }
-  } else if (addedTo - addedFrom > end / 2) {
-    // Most of the text, as when a text is set: the whole in one copy is cheaper.
-    const QString text = document_.toRawText();
-    walk.Feed(QStringView(text).mid(addedFrom, addedTo - addedFrom), addedFrom);
   } else {
-    QTextCursor cursor(&document_);
-    cursor.setPosition(addedFrom);
-    cursor.setPosition(addedTo, QTextCursor::KeepAnchor);
-    walk.Feed(cursor.selectedText(), addedFrom);
+    FeedInPieces(walk, addedFrom, addedTo);
   }
   walk.FeedQuiet(addedTo, touchedTo);
-  for (int at = touchedTo; at < to; ++at) {
-    walk.Feed(document_.characterAt(at), at);
+  for (qsizetype at = touchedTo; at < to; ++at) {
+    walk.Feed(text_.characterAt(at), at);
   }
   walk.Close(to);
 }

@@ -6,17 +6,18 @@
 #include <cstdint>
 #include <vector>
 
-class QTextDocument;
 
 namespace dorvexa {
 
-// The runs of a document's text without a break opportunity that are wider
+class TextView;
+
+// The runs of a box's text without a break opportunity that are wider
 // than a line, in each of the box's two faces: a box wraps at words while
 // there are none in its face, and anywhere once one is present, because Qt's
 // word wrapping costs the square of the length of such a run (every Morse line
 // longer than the box is one).
 //
-// Kept current from the document's contentsChange in time proportional to the
+// Kept current from the box's contentsChange in time proportional to the
 // change, not to the text: an edit inside a 20 M-character Morse line reads
 // the edited characters and at most about a line's worth around them. Both
 // faces are measured at once, so a direction switch reads nothing.
@@ -25,20 +26,20 @@ class LongRuns {
   static constexpr int kFaces = 2;
 
   struct Run {
-    int start;  // document positions, the end one past the last character
-    int end;
+    qsizetype start;  // text positions, the end one past the last character
+    qsizetype end;
     std::uint8_t wideIn;  // bit f: wider than a line in face f
     bool operator==(const Run&) const = default;
   };
 
-  explicit LongRuns(QTextDocument& document);
+  explicit LongRuns(const TextView& text);
 
   // Measures with these faces against this line width from now on, and scans
   // the whole text again.
   void Measure(const std::array<QFont, kFaces>& faces, qreal lineWidth);
 
-  // The document's contentsChange, with its arguments.
-  void Change(int position, int removed, int added);
+  // The box's contentsChange, with its arguments.
+  void Change(qsizetype position, qsizetype removed, qsizetype added);
 
   bool Any(int face) const { return wideCount_[static_cast<std::size_t>(face)] > 0; }
 
@@ -55,10 +56,10 @@ class LongRuns {
  private:
   class Walk;
 
-  int TextEnd() const;
   float Measured(std::size_t face, char16_t unit);
+  void FeedInPieces(Walk& walk, qsizetype from, qsizetype to) const;
 
-  QTextDocument& document_;
+  const TextView& text_;
   std::array<QFont, kFaces> faces_;
   qreal lineWidth_ = 0;
   // Per UTF-16 code unit and face, negative until measured.

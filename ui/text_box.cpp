@@ -7,8 +7,6 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QSignalBlocker>
-#include <QTextCursor>
-#include <QTextDocument>
 
 #include "ui/box_text_conversion.h"
 #include "ui/direction_fonts.h"
@@ -16,109 +14,128 @@
 
 namespace dorvexa {
 
-TextBox::TextBox(const ControlFont& font, QWidget* parent)
-    : QPlainTextEdit(parent), longRuns_(*document()) {
+TextBox::TextBox(const ControlFont& font, QWidget* parent) : TextView(parent), longRuns_(*this) {
   setFrameShape(QFrame::NoFrame);
   PaintTextBox(*this);
   // Always shown, so a growing text never narrows the wrap width and lays a
-  // big document out a second time.
+  // big text out a second time.
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setTabChangesFocus(true);
   setAttribute(Qt::WA_NoMousePropagation);
   // The text area gets the pointer moves; they must arrive without a button held.
   viewport()->setMouseTracking(true);
-  // The document tells of a change before it lays the text out again, so the
-  // new text is laid out with the wrap it needs.
-  connect(document(), &QTextDocument::contentsChange, this,
-          [this](int position, int removed, int added) {
+  connect(this, &TextView::contentsChange, this,
+          [this](qsizetype position, qsizetype removed, qsizetype added) {
             longRuns_.Change(position, removed, added);
             WrapByContent();
           });
+  morseFace_ = font.face == kMorseFace;
+  setFont(SkinFont(this->font(), font));
   MeasureRuns();
-  SetBoxFont(font);
 }
 
 void TextBox::SetBoxFont(const ControlFont& font) {
-  // The wrap for the new face first, so the text is never laid out with the wrong one.
+  const QFont face = SkinFont(this->font(), font);
+  if (face == this->font()) {
+    return;
+  }
+  // The new face's lines are the prepared ones, with its wrap: the switch
+  // trades them for the old face's, which stay ready for the next switch.
+  const auto oldWrap = wordWrapMode();
   morseFace_ = font.face == kMorseFace;
+  prepareFont(face, WrapFor(Face()));
+  setFont(face);
+  preparedWrap_ = oldWrap;
   WrapByContent();
-  setFont(FaceFont(font));
 }
 
 void TextBox::ReplaceText(const QString& text) {
-  // The wrap the new text needs, set before the text: set on the old text or
-  // after the new one, it would have Qt lay out a whole text once more. The
-  // old text goes first, unseen, when the wrap changes.
+  // The wrap the new text needs, set before the text, so the new text is laid
+  // out once, in the wrap it keeps. The old text goes first, unseen.
   const auto mode = longRuns_.AnyIn(text, Face()) ? QTextOption::WrapAnywhere
                                                   : QTextOption::WrapAtWordBoundaryOrAnywhere;
-  if (mode != wordWrapMode()) {
+  const auto preparedMode = longRuns_.AnyIn(text, OtherFace())
+                                ? QTextOption::WrapAnywhere
+                                : QTextOption::WrapAtWordBoundaryOrAnywhere;
+  if (mode != wordWrapMode() || preparedMode != preparedWrap_) {
     const QSignalBlocker unseen(this);
     clear();
     setWordWrapMode(mode);
+    prepareFont(FaceFont(OtherFace()), preparedMode);
+    preparedWrap_ = preparedMode;
   }
   setPlainText(text);
 }
 
-QFont TextBox::FaceFont(const ControlFont& face) const { return SkinFont(font(), face); }
+QFont TextBox::FaceFont(int face) const {
+  return SkinFont(font(), face == kMorse ? kMorseBoxFont : kPlainBoxFont);
+}
 
 void TextBox::MeasureRuns() {
   // Both faces at once, so a direction switch reads no text.
-  longRuns_.Measure({FaceFont(kMorseBoxFont), FaceFont(kPlainBoxFont)}, LineWidth());
+  longRuns_.Measure({FaceFont(kMorse), FaceFont(kPlain)}, LineWidth());
+  preparedWrap_ = QTextOption::NoWrap;
   WrapByContent();
 }
 
+QTextOption::WrapMode TextBox::WrapFor(int face) const {
+  return longRuns_.Any(face) ? QTextOption::WrapAnywhere
+                             : QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+
 void TextBox::WrapByContent() {
-  // An empty box costs nothing to lay out in either wrap, and Qt empties a box
-  // before it writes a new text into it: keeping the wrap then keeps the one
-  // that ReplaceText chose for the new text.
-  if (document()->isEmpty()) {
+  // An empty box costs nothing to lay out in either wrap, and a box is
+  // emptied before a new text is written into it: keeping the wrap then keeps
+  // the one that ReplaceText chose for the new text.
+  if (isEmpty() && preparedWrap_ != QTextOption::NoWrap) {
     return;
   }
-  const auto mode =
-      longRuns_.Any(Face()) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+  const auto mode = WrapFor(Face());
   if (wordWrapMode() != mode) {
     setWordWrapMode(mode);
+  }
+  const auto preparedMode = WrapFor(OtherFace());
+  if (preparedWrap_ != preparedMode) {
+    prepareFont(FaceFont(OtherFace()), preparedMode);
+    preparedWrap_ = preparedMode;
   }
 }
 
 void TextBox::insertFromMimeData(const QMimeData* source) {
   // While nothing owns the clipboard or the selection, a paste gets data
-  // without a single format, and Qt reads its first format regardless.
+  // without a single format.
   if (source == nullptr || !source->hasText()) {
     return;
   }
-  // The plain text alone: Qt takes a text/markdown offered first as formatted
-  // text, and its marks go ("- " starts a list).
+  // The plain text alone: a text/markdown offered first keeps its marks.
   QMimeData plain;
   plain.setText(source->text());
   // A long run pasted: the wrap changes before the paste is laid out, not after.
   if (longRuns_.AnyIn(plain.text(), Face())) {
     setWordWrapMode(QTextOption::WrapAnywhere);
   }
-  QPlainTextEdit::insertFromMimeData(&plain);
+  TextView::insertFromMimeData(&plain);
 }
 
 bool TextBox::canInsertFromMimeData(const QMimeData* source) const {
-  return source != nullptr && QPlainTextEdit::canInsertFromMimeData(source);
+  return source != nullptr && TextView::canInsertFromMimeData(source);
 }
 
 QMimeData* TextBox::createMimeDataFromSelection() const {
-  // Qt's own copy goes through QTextDocumentFragment::toPlainText, which turns
-  // each no-break space into a plain one.
+  // Each no-break space as it stands, each line break as "\n".
   auto* copied = new QMimeData;
-  copied->setText(CopiedText(textCursor().selectedText()));
+  copied->setText(CopiedText(selectedText()));
   return copied;
 }
 
 qreal TextBox::LineWidth() const {
-  // What the document's layout leaves a line of the text area.
-  return viewport()->width() - 2 * document()->documentMargin() - cursorWidth();
+  // What the view leaves a line of the text area.
+  return viewport()->width() - 2 * kMargin - cursorWidth();
 }
 
 void TextBox::resizeEvent(QResizeEvent* event) {
-  QPlainTextEdit::resizeEvent(event);
+  TextView::resizeEvent(event);
   // The window sizes its boxes once, while they are still empty.
   if (event->size().width() != event->oldSize().width()) {
     MeasureRuns();
@@ -127,25 +144,23 @@ void TextBox::resizeEvent(QResizeEvent* event) {
 
 void TextBox::keyPressEvent(QKeyEvent* event) {
   emit keyDown(*event);
-  // Qt types nothing for Ctrl+Enter; a user expects the line break that
+  // Ctrl+Enter types nothing by default; a user expects the line break that
   // Enter and Shift+Enter give.
   if (IsEnterKey(event->key()) && event->modifiers().testFlag(Qt::ControlModifier)) {
-    QTextCursor cursor = textCursor();
-    cursor.insertBlock();
-    setTextCursor(cursor);
+    insertPlainText(QStringLiteral("\n"));
     ensureCursorVisible();
     return;
   }
-  QPlainTextEdit::keyPressEvent(event);
+  TextView::keyPressEvent(event);
 }
 
 void TextBox::mouseMoveEvent(QMouseEvent* event) {
   emit mouseMove(*event);
-  QPlainTextEdit::mouseMoveEvent(event);
+  TextView::mouseMoveEvent(event);
 }
 
 void TextBox::contextMenuEvent(QContextMenuEvent* event) {
-  // As QPlainTextEdit does it, with the window's entries added.
+  // The standard menu, with the window's entries added.
   QMenu* menu = createStandardContextMenu(event->pos());
   emit contextMenu(*menu);
   menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include <QTextOption>
 
+#include "textview/text_view.h"
 #include "ui/long_runs.h"
 #include "ui/skin.h"
 
@@ -20,7 +21,7 @@ namespace dorvexa {
 // handling of the key and every pointer move over its text area, and keeps
 // mouse events from reaching the window behind it. Its context menu is the
 // standard one, which the window may extend before it shows.
-class TextBox : public QPlainTextEdit {
+class TextBox : public TextView {
   Q_OBJECT
 
  public:
@@ -51,14 +52,23 @@ class TextBox : public QPlainTextEdit {
   // while every run without a break fits a line, anywhere once a longer one
   // is there (a Morse line is one), where Qt's word wrapping would cost the
   // square of the run's length.
-  QFont FaceFont(const ControlFont& face) const;
+  QFont FaceFont(int face) const;
   void MeasureRuns();
   void WrapByContent();
-  int Face() const { return morseFace_ ? 0 : 1; }  // as MeasureRuns gives them
+  int Face() const { return morseFace_ ? kMorse : kPlain; }
+  int OtherFace() const { return morseFace_ ? kPlain : kMorse; }
+  QTextOption::WrapMode WrapFor(int face) const;
   qreal LineWidth() const;
+
+  // The faces as MeasureRuns measures them.
+  static constexpr int kMorse = 0;
+  static constexpr int kPlain = 1;
 
   LongRuns longRuns_;
   bool morseFace_ = false;
+  // The other face's lines are kept ready, with the wrap its runs ask for,
+  // so a direction switch lays out nothing.
+  QTextOption::WrapMode preparedWrap_ = QTextOption::NoWrap;
 };
 
 }  // namespace dorvexa

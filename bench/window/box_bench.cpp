@@ -7,7 +7,7 @@
 // Czech prose in one paragraph, (c) 50 M characters of prose in ordinary
 // lines, (d) 200 M Morse characters without a line break. Select them with
 // --benchmark_filter. Qt 6.4 crashes laying out text (d), so a run without a
-// filter leaves it out; --benchmark_filter=/d_ runs it. DORVEXA_BOX_BENCH_SCALE
+// filter leaves the bare box's (d) out; --benchmark_filter=bare/d_ runs it. DORVEXA_BOX_BENCH_SCALE
 // shrinks every text for a quick run, DORVEXA_BOX_BENCH_SAMPLES sets the
 // samples of each interaction (20) and DORVEXA_BOX_BENCH_BUDGET_S the seconds
 // after which an interaction takes no more (30). Run one pair per process
@@ -23,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -35,6 +34,7 @@
 
 #include "bench/czech_prose.h"
 #include "engine/encoder.h"
+#include "textview/text_view.h"
 #include "ui/caption_label.h"
 #include "ui/direction_fonts.h"
 #include "ui/frm_morse.h"
@@ -112,7 +112,8 @@ class Fixture {
       if (morse_) {
         direction_->Click();  // Morse is typed or pasted into the input box after a switch
       }
-      box_ = window_->findChild<QPlainTextEdit*>(QStringLiteral("txtVstup"));
+      ourBox_ = window_->findChild<dorvexa::TextView*>(QStringLiteral("txtVstup"));
+      box_ = ourBox_;
       window_->show();
     } else {
       bare_ = std::make_unique<QPlainTextEdit>();
@@ -133,7 +134,11 @@ class Fixture {
       characters_ = content.size();
       QElapsedTimer timer;
       timer.start();
-      box_->setPlainText(content);
+      if (ours_) {
+        ourBox_->setPlainText(content);
+      } else {
+        bare_->setPlainText(content);
+      }
       Settle();
       setMilliseconds_ = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     }
@@ -144,7 +149,7 @@ class Fixture {
     MoveCaretTo(characters_ / 2);
   }
 
-  QPlainTextEdit& Box() { return *box_; }
+  QAbstractScrollArea& Box() { return *box_; }
   qsizetype Characters() const { return characters_; }
   double SetMilliseconds() const { return setMilliseconds_; }
   double MemoryPerTextByte() const {
@@ -163,9 +168,13 @@ class Fixture {
   }
 
   void MoveCaretTo(qsizetype position) {
-    QTextCursor caret = box_->textCursor();
-    caret.setPosition(static_cast<int>(position));
-    box_->setTextCursor(caret);
+    if (ours_) {
+      ourBox_->setCaretPosition(position);
+    } else {
+      QTextCursor caret = bare_->textCursor();
+      caret.setPosition(static_cast<int>(position));
+      bare_->setTextCursor(caret);
+    }
     Settle();
   }
 
@@ -212,7 +221,8 @@ class Fixture {
   bool switched_ = false;
   std::unique_ptr<dorvexa::FrmMorse> window_;
   std::unique_ptr<QPlainTextEdit> bare_;
-  QPlainTextEdit* box_ = nullptr;
+  dorvexa::TextView* ourBox_ = nullptr;
+  QAbstractScrollArea* box_ = nullptr;
   dorvexa::CaptionLabel* direction_ = nullptr;
   qsizetype characters_ = 0;
   double setMilliseconds_ = 0;
@@ -318,10 +328,10 @@ void Interact(benchmark::State& state, bool ours, const Text& text, const Step& 
 
 void RegisterAll(bool withHugeText) {
   for (const Text& text : kTexts) {
-    if (text.length > 100'000'000 && !withHugeText) {
-      continue;
-    }
     for (const bool ours : {true, false}) {
+      if (!ours && text.length > 100'000'000 && !withHugeText) {
+        continue;
+      }
       for (const Step& step : kSteps) {
         const std::string name =
             std::string(ours ? "ours/" : "bare/") + text.name + "/" + step.name;

@@ -1,11 +1,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QPlainTextEdit>
 #include <map>
 #include <memory>
 
 #include "bench/czech_prose.h"
+#include "textview/text_view.h"
 #include "ui/caption_label.h"
 #include "ui/frm_morse.h"
 #include "ui/picture_box.h"
@@ -31,15 +31,15 @@ const QString& Prose(std::size_t megabytes) {
 
 struct Shown {
   std::unique_ptr<dorvexa::FrmMorse> window;
-  QPlainTextEdit* input;
-  QPlainTextEdit* output;
+  dorvexa::TextView* input;
+  dorvexa::TextView* output;
   dorvexa::PictureBox* translate;
 };
 
 Shown ShowWindow() {
   Shown shown{std::make_unique<dorvexa::FrmMorse>(), nullptr, nullptr, nullptr};
-  shown.input = Named<QPlainTextEdit>(*shown.window, "txtVstup");
-  shown.output = Named<QPlainTextEdit>(*shown.window, "txtVystup");
+  shown.input = Named<dorvexa::TextView>(*shown.window, "txtVstup");
+  shown.output = Named<dorvexa::TextView>(*shown.window, "txtVystup");
   shown.translate = Named<dorvexa::PictureBox>(*shown.window, "imgEnter");
   shown.window->show();
   QCoreApplication::processEvents();
@@ -56,7 +56,7 @@ void LetTheWindowShowIt(const Shown& shown) {
 void Report(benchmark::State& state, qsizetype inputLength, const Shown& shown) {
   const double input = static_cast<double>(inputLength);
   state.counters["input_chars"] = input;
-  state.counters["output_chars"] = static_cast<double>(shown.output->document()->characterCount());
+  state.counters["output_chars"] = static_cast<double>(shown.output->characterCount());
   state.counters["input_chars_per_s"] = benchmark::Counter(
       input * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

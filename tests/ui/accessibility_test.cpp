@@ -1,7 +1,7 @@
+#include "textview/text_view.h"
 #include "ui/accessibility.h"
 
 #include <QAccessible>
-#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -150,7 +150,7 @@ class AccessibilityTest : public QObject {
   }
 
   void pressTranslate() {
-    window_->findChild<QPlainTextEdit*>(QStringLiteral("txtVstup"))->setPlainText("sos");
+    window_->findChild<dorvexa::TextView*>(QStringLiteral("txtVstup"))->setPlainText("sos");
     Press(Reachable(QStringLiteral("Přeložit")));
     QAccessibleInterface* output = Reachable(QStringLiteral("Výstup"));
     QVERIFY(output != nullptr);
@@ -167,7 +167,7 @@ class AccessibilityTest : public QObject {
     QCOMPARE(Direction(*window_), QStringLiteral("morse -> normal"));
     QCOMPARE(direction->text(QAccessible::Description), QStringLiteral("morse -> normal"));
 
-    window_->findChild<QPlainTextEdit*>(QStringLiteral("txtVstup"))->setPlainText(".../---/.../");
+    window_->findChild<dorvexa::TextView*>(QStringLiteral("txtVstup"))->setPlainText(".../---/.../");
     Press(Reachable(QStringLiteral("Přeložit")));
     QCOMPARE(AllText(Reachable(QStringLiteral("Výstup"))), QStringLiteral("sos"));
 
@@ -176,7 +176,7 @@ class AccessibilityTest : public QObject {
   }
 
   void pressClear() {
-    window_->findChild<QPlainTextEdit*>(QStringLiteral("txtVystup"))->setPlainText("-.-/");
+    window_->findChild<dorvexa::TextView*>(QStringLiteral("txtVystup"))->setPlainText("-.-/");
     Press(Reachable(QStringLiteral("Smazat výstup")));
     QCOMPARE(AllText(Reachable(QStringLiteral("Výstup"))), QString());
   }

@@ -4,10 +4,10 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <memory>
 
+#include "textview/text_view.h"
 #include "tests/ui/window_controls.h"
 #include "ui/frm_morse.h"
 
@@ -24,14 +24,14 @@ class BoxClipboardTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<dorvexa::FrmMorse> window_;
-  QPlainTextEdit* input_ = nullptr;
-  QPlainTextEdit* output_ = nullptr;
+  dorvexa::TextView* input_ = nullptr;
+  dorvexa::TextView* output_ = nullptr;
 
  private slots:
   void init() {
     window_ = std::make_unique<dorvexa::FrmMorse>();
-    input_ = ControlNamed<QPlainTextEdit>(*window_, "txtVstup");
-    output_ = ControlNamed<QPlainTextEdit>(*window_, "txtVystup");
+    input_ = ControlNamed<dorvexa::TextView>(*window_, "txtVstup");
+    output_ = ControlNamed<dorvexa::TextView>(*window_, "txtVystup");
     QGuiApplication::clipboard()->clear();
   }
   void cleanup() { window_.reset(); }
@@ -50,13 +50,13 @@ class BoxClipboardTest : public QObject {
     } else if (held == u"picture") {
       QGuiApplication::clipboard()->setImage(QImage(2, 2, QImage::Format_RGB32));
     }
-    for (QPlainTextEdit* box : {input_, output_}) {
+    for (dorvexa::TextView* box : {input_, output_}) {
       box->setPlainText(QStringLiteral("ab"));
       box->selectAll();
       SendShortcut(box, QKeySequence::Paste);
       box->paste();
       QCOMPARE(box->toPlainText(), QStringLiteral("ab"));
-      QVERIFY(box->textCursor().hasSelection());
+      QVERIFY(box->hasSelection());
     }
   }
 
@@ -67,7 +67,7 @@ class BoxClipboardTest : public QObject {
     offered->setData(QStringLiteral("text/markdown"), morse.toUtf8());
     offered->setText(morse);
     QGuiApplication::clipboard()->setMimeData(offered);
-    for (QPlainTextEdit* box : {input_, output_}) {
+    for (dorvexa::TextView* box : {input_, output_}) {
       box->paste();
       QCOMPARE(box->toPlainText(), morse);
     }
@@ -86,15 +86,15 @@ class BoxClipboardTest : public QObject {
   void copy_takesTheTextAsItStands() {
     QFETCH(QString, raw);
     QFETCH(QString, copied);
-    input_->document()->setPlainText(raw);
-    QCOMPARE(input_->document()->toRawText(), raw);
+    input_->setPlainText(raw);
+    QCOMPARE(input_->toRawText(), raw);
 
     input_->selectAll();
     SendShortcut(input_, QKeySequence::Copy);
     QCOMPARE(QGuiApplication::clipboard()->text(), copied);
     // Pasted back, the text is the one the box held.
     output_->paste();
-    QCOMPARE(output_->document()->toRawText(), QString(raw).replace(u'\u2028', u'\u2029'));
+    QCOMPARE(output_->toRawText(), QString(raw).replace(u'\u2028', u'\u2029'));
 
     SendShortcut(input_, QKeySequence::Cut);
     QCOMPARE(input_->toPlainText(), QString());
@@ -103,10 +103,7 @@ class BoxClipboardTest : public QObject {
 
   void copy_ofPartOfALine_takesOnlyTheSelection() {
     input_->setPlainText(QStringLiteral("x\u00A0y\nz"));
-    QTextCursor cursor = input_->textCursor();
-    cursor.setPosition(1);
-    cursor.setPosition(4, QTextCursor::KeepAnchor);
-    input_->setTextCursor(cursor);
+    input_->setSelection(1, 4);
     input_->copy();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("\u00A0y\n"));
   }

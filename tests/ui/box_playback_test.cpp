@@ -1,3 +1,4 @@
+#include "textview/text_view.h"
 #include "ui/box_playback.h"
 
 #include <QAction>
@@ -5,7 +6,6 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QTest>
 
 #include "tests/ui/window_controls.h"
@@ -16,7 +16,7 @@
 namespace {
 
 // Opens a box's context menu as a right click does, and returns it.
-QMenu* OpenContextMenu(QPlainTextEdit* box) {
+QMenu* OpenContextMenu(dorvexa::TextView* box) {
   const QPoint point = box->viewport()->rect().center();
   QContextMenuEvent event(QContextMenuEvent::Mouse, point, box->viewport()->mapToGlobal(point));
   QCoreApplication::sendEvent(box->viewport(), &event);
@@ -94,7 +94,7 @@ class BoxPlaybackTest : public QObject {
   void EachBoxMenuOffersPlaybackButNoDeviceToPlayOn() {
     dorvexa::FrmMorse window;
     for (const char* name : {"txtVstup", "txtVystup"}) {
-      auto* box = ControlNamed<QPlainTextEdit>(window, QLatin1String(name));
+      auto* box = ControlNamed<dorvexa::TextView>(window, QLatin1String(name));
       box->setPlainText(QStringLiteral("SOS"));
       QMenu* menu = OpenContextMenu(box);
       QVERIFY2(menu != nullptr, name);
@@ -122,8 +122,8 @@ class BoxPlaybackTest : public QObject {
   void SpeedAndToneChosenLastForTheRun() {
     dorvexa::FrmMorse window;
     auto* playback = window.findChild<dorvexa::BoxPlayback*>();
-    auto* input = ControlNamed<QPlainTextEdit>(window, QStringLiteral("txtVstup"));
-    auto* output = ControlNamed<QPlainTextEdit>(window, QStringLiteral("txtVystup"));
+    auto* input = ControlNamed<dorvexa::TextView>(window, QStringLiteral("txtVstup"));
+    auto* output = ControlNamed<dorvexa::TextView>(window, QStringLiteral("txtVystup"));
 
     QMenu* menu = OpenContextMenu(input);
     Entry(*Entry(*menu, QStringLiteral("Rychlost"))->menu(), kSpeeds[7])->trigger();
@@ -136,7 +136,7 @@ class BoxPlaybackTest : public QObject {
     QCOMPARE(playback->Settings().toneHz, 800.0);
 
     // Both boxes show the one choice of the run.
-    for (QPlainTextEdit* box : {input, output}) {
+    for (dorvexa::TextView* box : {input, output}) {
       menu = OpenContextMenu(box);
       QCOMPARE(Checked(*Entry(*menu, QStringLiteral("Rychlost"))->menu()), QStringList{kSpeeds[7]});
       QCOMPARE(Checked(*Entry(*menu, QStringLiteral("Tón"))->menu()),
@@ -158,12 +158,12 @@ class BoxPlaybackTest : public QObject {
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     auto* playback = window.findChild<dorvexa::BoxPlayback*>();
-    auto* input = ControlNamed<QPlainTextEdit>(window, QStringLiteral("txtVstup"));
-    auto* output = ControlNamed<QPlainTextEdit>(window, QStringLiteral("txtVystup"));
+    auto* input = ControlNamed<dorvexa::TextView>(window, QStringLiteral("txtVstup"));
+    auto* output = ControlNamed<dorvexa::TextView>(window, QStringLiteral("txtVystup"));
     const auto* direction = ControlNamed<QLabel>(window, QStringLiteral("lblSmerDekodovani"));
     input->setPlainText(QStringLiteral("ab"));
     output->setPlainText(QStringLiteral(".-/-.../"));
-    for (QPlainTextEdit* box : {input, output}) {
+    for (dorvexa::TextView* box : {input, output}) {
       box->setFocus();
       QTest::keyClick(box, Qt::Key_P, Qt::ControlModifier);
       QTest::keyClick(box, Qt::Key_P, Qt::ControlModifier);

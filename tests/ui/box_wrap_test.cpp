@@ -3,18 +3,14 @@
 
 #include <QFontMetricsF>
 #include <QLabel>
-#include <QPlainTextDocumentLayout>
-#include <QPlainTextEdit>
 #include <QTest>
-#include <QTextBlock>
 #include <QTextCursor>
-#include <QTextDocument>
-#include <QTextLayout>
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <random>
 
+#include "textview/text_view.h"
 #include "tests/ui/window_controls.h"
 #include "ui/frm_morse.h"
 #include "ui/long_runs.h"
@@ -61,13 +57,14 @@ QString Describe(const std::vector<LongRuns::Run>& runs) {
   return text;
 }
 
-// Whether Qt broke a line of the box's first paragraph inside a word.
-bool BreaksInsideAWord(const QPlainTextEdit& box) {
-  const QTextBlock block = box.document()->firstBlock();
-  const QTextLayout* layout = block.layout();
-  const QString text = block.text();
-  for (int line = 0; line + 1 < layout->lineCount(); ++line) {
-    const int end = layout->lineAt(line).textStart() + layout->lineAt(line).textLength();
+// Whether the box broke a line of its first paragraph inside a word.
+bool BreaksInsideAWord(const dorvexa::TextView& box) {
+  const QString text = box.toRawText();
+  for (qsizetype line = 0; line + 1 < box.lineCount(); ++line) {
+    const auto [start, end] = box.lineRange(line);
+    if (end == text.size() || text[end] == QChar::ParagraphSeparator) {
+      break;
+    }
     if (text[end - 1] != u' ') {
       return true;
     }
@@ -83,8 +80,8 @@ class BoxWrapTest : public QObject {
  private slots:
   void init() {
     window_ = std::make_unique<dorvexa::FrmMorse>();
-    input_ = ControlNamed<QPlainTextEdit>(*window_, "txtVstup");
-    output_ = ControlNamed<QPlainTextEdit>(*window_, "txtVystup");
+    input_ = ControlNamed<dorvexa::TextView>(*window_, "txtVstup");
+    output_ = ControlNamed<dorvexa::TextView>(*window_, "txtVystup");
     window_->show();
   }
   void cleanup() { window_.reset(); }
@@ -114,12 +111,12 @@ class BoxWrapTest : public QObject {
     if (switched) {
       QTest::mouseClick(ControlNamed(*window_, "lblSmerDekodovani"), Qt::LeftButton);
     }
-    auto* target = ControlNamed<QPlainTextEdit>(*window_, box);
+    auto* target = ControlNamed<dorvexa::TextView>(*window_, box);
     target->setPlainText(text);
     QCoreApplication::processEvents();
     QCOMPARE(target->wordWrapMode(),
              anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QVERIFY(target->document()->firstBlock().layout()->lineCount() > 1 || text.size() < 20);
+    QVERIFY(target->lineCount() > 1 || text.size() < 20);
     QCOMPARE(BreaksInsideAWord(*target), anywhere);
   }
 
@@ -134,29 +131,25 @@ class BoxWrapTest : public QObject {
       input_->insertPlainText(kMorseLine);
       QCOMPARE(input_->wordWrapMode(), QTextOption::WrapAnywhere);
       input_->selectAll();
-      input_->textCursor().removeSelectedText();
+      input_->removeSelectedText();
       input_->insertPlainText(kCzech.repeated(3));
       QCOMPARE(input_->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
       QVERIFY(!BreaksInsideAWord(*input_));
       // A Morse line pasted after the Czech, and taken back with undo.
-      QTextCursor paste(input_->document());
-      paste.movePosition(QTextCursor::End);
-      paste.beginEditBlock();
-      paste.insertText(kMorseLine);
-      paste.endEditBlock();
+      input_->moveCursor(QTextCursor::End);
+      input_->insertPlainText(kMorseLine);
       QCOMPARE(input_->wordWrapMode(), QTextOption::WrapAnywhere);
       input_->undo();
       QCOMPARE(input_->toPlainText(), kCzech.repeated(3));
       QCOMPARE(input_->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
       // Spaces typed into a long run split it into short ones.
-      const int runStart = input_->document()->characterCount() - 1;
-      QTextCursor cursor(input_->document());
-      cursor.movePosition(QTextCursor::End);
-      cursor.insertText(QString(60, u'-'));
+      const qsizetype runStart = input_->characterCount();
+      input_->moveCursor(QTextCursor::End);
+      input_->insertPlainText(QString(60, u'-'));
       QCOMPARE(input_->wordWrapMode(), QTextOption::WrapAnywhere);
       for (int at = 50; at > 0; at -= 10) {
-        cursor.setPosition(runStart + at);
-        cursor.insertText(QStringLiteral(" "));
+        input_->setCaretPosition(runStart + at);
+        input_->insertPlainText(QStringLiteral(" "));
       }
       QCOMPARE(input_->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
     }
@@ -165,10 +158,8 @@ class BoxWrapTest : public QObject {
   void longRuns_matchAWholeScan_afterRandomEdits() {
     // Small edits, pastes, deletions across line breaks, undo and whole
     // replacements, each checked against a scan of the whole text.
-    // A document tells of changes only once it has a layout, as a box's has.
-    QTextDocument document;
-    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
-    LongRuns runs(document);
+    dorvexa::TextView box;
+    LongRuns runs(box);
     QFont morse(QStringLiteral("Courier New"));
     morse.setPixelSize(12);
     QFont plain(QStringLiteral("Times New Roman"));
@@ -176,9 +167,10 @@ class BoxWrapTest : public QObject {
     const std::array<QFont, 2> faces{morse, plain};
     constexpr qreal kLineWidth = 40;
     runs.Measure(faces, kLineWidth);
-    connect(
-        &document, &QTextDocument::contentsChange, this,
-        [&runs](int position, int removed, int added) { runs.Change(position, removed, added); });
+    connect(&box, &dorvexa::TextView::contentsChange, this,
+            [&runs](qsizetype position, qsizetype removed, qsizetype added) {
+              runs.Change(position, removed, added);
+            });
     const QString alphabet = QStringLiteral("..--//aaž..--//aaž..-- \u00A0\n\u2028\t");
     std::mt19937 random(20261218);
     const auto between = [&random](int low, int high) {
@@ -193,23 +185,22 @@ class BoxWrapTest : public QObject {
     };
     int withRuns = 0;
     for (int step = 0; step < 4000; ++step) {
-      QTextCursor cursor(&document);
-      const int end = document.characterCount() - 1;
+      const int end = static_cast<int>(box.characterCount());
       const int kind = between(0, 99);
       if (kind < 2) {
-        document.setPlainText(randomText(between(0, 200)));
+        box.setPlainText(randomText(between(0, 200)));
       } else if (kind < 6) {
-        document.undo();
+        box.undo();
       } else if (kind < 40) {
-        cursor.setPosition(between(0, end));
-        cursor.setPosition(between(0, end), QTextCursor::KeepAnchor);
-        cursor.insertText(randomText(between(0, 3)));
+        const int anchor = between(0, end);
+        box.setSelection(anchor, between(0, end));
+        box.insertPlainText(randomText(between(0, 3)));
       } else {
-        cursor.setPosition(between(0, end));
-        cursor.insertText(between(0, 9) == 0 ? randomText(between(1, 60))
-                                             : QString(alphabet[between(0, 5)]));
+        box.setCaretPosition(between(0, end));
+        box.insertPlainText(between(0, 9) == 0 ? randomText(between(1, 60))
+                                               : QString(alphabet[between(0, 5)]));
       }
-      const auto expected = LongRunsOf(document.toRawText(), faces, kLineWidth);
+      const auto expected = LongRunsOf(box.toRawText(), faces, kLineWidth);
       withRuns += expected.empty() ? 0 : 1;
       for (int face = 0; face < 2; ++face) {
         QCOMPARE(runs.Any(face), std::any_of(expected.begin(), expected.end(), [face](auto run) {
@@ -227,8 +218,8 @@ class BoxWrapTest : public QObject {
 
  private:
   std::unique_ptr<dorvexa::FrmMorse> window_;
-  QPlainTextEdit* input_ = nullptr;
-  QPlainTextEdit* output_ = nullptr;
+  dorvexa::TextView* input_ = nullptr;
+  dorvexa::TextView* output_ = nullptr;
 };
 
 QTEST_MAIN(BoxWrapTest)

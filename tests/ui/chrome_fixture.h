@@ -3,12 +3,12 @@
 // What the chrome tests share: the main window's private fields, the control
 // under a point and the hover state as one string.
 
-#include <QPlainTextEdit>
 #include <QString>
 #include <QWidget>
 #include <array>
 #include <string>
 
+#include "textview/text_view.h"
 #include "engine/code_table.h"
 #include "tests/ui/window_controls.h"
 #include "ui/frm_morse.h"
@@ -61,11 +61,11 @@ inline QWidget* ControlAt(QWidget& window, QPoint point) {
 }
 
 inline QString InputBox(const QWidget& window) {
-  return ControlNamed<QPlainTextEdit>(window, QStringLiteral("txtVstup"))->toPlainText();
+  return ControlNamed<dorvexa::TextView>(window, QStringLiteral("txtVstup"))->toPlainText();
 }
 
 inline QString OutputBox(const QWidget& window) {
-  return ControlNamed<QPlainTextEdit>(window, QStringLiteral("txtVystup"))->toPlainText();
+  return ControlNamed<dorvexa::TextView>(window, QStringLiteral("txtVystup"))->toPlainText();
 }
 
 }  // namespace chrome

@@ -14,6 +14,7 @@
 #include <QWindow>
 #include <cstdio>
 
+#include "textview/text_view.h"
 #include "tests/ui/chrome_fixture.h"
 #include "ui/frm_morse.h"
 #include "ui/frm_o_programu.h"
@@ -75,7 +76,7 @@ void ShowAndWait(FrmMorse& window) {
 }
 
 void TypeIntoInput(FrmMorse& window, const QString& text) {
-  ControlNamed<QPlainTextEdit>(window, QStringLiteral("txtVstup"))->setPlainText(text);
+  ControlNamed<dorvexa::TextView>(window, QStringLiteral("txtVstup"))->setPlainText(text);
 }
 
 // A pointer move somewhere else first: the toolkit drops a move to the point
@@ -263,7 +264,7 @@ void ChromeTest::shownCaptionTakesTheClickOverItsCorner() {
   FrmMorse window;
   ShowAndWait(window);
   TypeIntoInput(window, QStringLiteral("sos"));
-  ControlNamed<QPlainTextEdit>(window, QStringLiteral("txtVystup"))
+  ControlNamed<dorvexa::TextView>(window, QStringLiteral("txtVystup"))
       ->setPlainText(QStringLiteral("x"));
 
   // The move onto the picture shows its caption, which then has the corner.
@@ -364,7 +365,7 @@ void ChromeTest::aboutWindowBlocksTheMainWindowUntilClosed() {
   FrmMorse window;
   ShowAndWait(window);
   TypeIntoInput(window, QStringLiteral("sos"));
-  ControlNamed<QPlainTextEdit>(window, QStringLiteral("txtVystup"))
+  ControlNamed<dorvexa::TextView>(window, QStringLiteral("txtVystup"))
       ->setPlainText(QStringLiteral("x"));
   PointerFreshlyTo(window, kOProg);
   const QString hovered = HoverState(window);

@@ -1,9 +1,9 @@
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTest>
 #include <memory>
 
+#include "textview/text_view.h"
 #include "tests/ui/window_controls.h"
 #include "ui/frm_morse.h"
 
@@ -20,9 +20,9 @@ class CliAgreementTest : public QObject {
     if (decode) {
       QTest::mouseClick(ControlNamed<QLabel>(window, "lblSmerDekodovani"), Qt::LeftButton);
     }
-    ControlNamed<QPlainTextEdit>(window, "txtVstup")->setPlainText(text);
+    ControlNamed<dorvexa::TextView>(window, "txtVstup")->setPlainText(text);
     QTest::mouseClick(ControlNamed(window, "imgEnter"), Qt::LeftButton);
-    return ControlNamed<QPlainTextEdit>(window, "txtVystup")->toPlainText().toUtf8();
+    return ControlNamed<dorvexa::TextView>(window, "txtVystup")->toPlainText().toUtf8();
   }
 
   QByteArray OnTheCommandLine(const QString& text, bool decode) {

@@ -3,12 +3,12 @@
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <memory>
 
+#include "textview/text_view.h"
 #include "tests/ui/window_controls.h"
 #include "ui/frm_morse.h"
 #include "ui/picture_box.h"
@@ -56,8 +56,8 @@ class FrmMorseCommandsTest : public QObject {
  private slots:
   void init() {
     window_ = std::make_unique<dorvexa::FrmMorse>();
-    input_ = ControlNamed<QPlainTextEdit>(*window_, "txtVstup");
-    output_ = ControlNamed<QPlainTextEdit>(*window_, "txtVystup");
+    input_ = ControlNamed<dorvexa::TextView>(*window_, "txtVstup");
+    output_ = ControlNamed<dorvexa::TextView>(*window_, "txtVystup");
     direction_ = ControlNamed<QLabel>(*window_, "lblSmerDekodovani");
   }
   void cleanup() { window_.reset(); }
@@ -77,10 +77,10 @@ class FrmMorseCommandsTest : public QObject {
     Type(input_, QStringLiteral("SOS"));
     PressEnter(input_, modifiers, key);
     QCOMPARE(output_->toPlainText(), QStringLiteral(".../---/.../"));
-    const QString raw = input_->document()->toRawText();
+    const QString raw = input_->toRawText();
     QCOMPARE(raw.size(), 4);
     QVERIFY(raw.endsWith(QChar::ParagraphSeparator) || raw.endsWith(QChar::LineSeparator));
-    QCOMPARE(input_->textCursor().position(), 4);
+    QCOMPARE(input_->caretPosition(), 4);
 
     // The next translation includes that line break.
     Type(input_, QStringLiteral("e"));
@@ -182,7 +182,7 @@ class FrmMorseCommandsTest : public QObject {
       // The wrap goes by what a box holds, not by its face: short texts wrap at words.
       QCOMPARE(input_->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
       QCOMPARE(output_->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
-      for (const QPlainTextEdit* box : {input_, output_}) {
+      for (const dorvexa::TextView* box : {input_, output_}) {
         QVERIFY(!box->font().italic());
         QCOMPARE(box->font().weight(), QFont::Normal);
       }
@@ -300,7 +300,7 @@ class FrmMorseCommandsTest : public QObject {
     input_->setPlainText(QStringLiteral("e"));
     QWidget* target = ControlNamed(*window_, control);
     target->show();
-    if (auto* box = qobject_cast<QPlainTextEdit*>(target)) {
+    if (auto* box = qobject_cast<dorvexa::TextView*>(target)) {
       target = box->viewport();
     }
     const QPoint inside = target->rect().center();
@@ -352,15 +352,14 @@ class FrmMorseCommandsTest : public QObject {
     if (decoding) {
       QTest::mouseClick(direction_, Qt::LeftButton);
     }
-    QTextCursor cursor(input_->document());
-    cursor.insertText(input);
+    input_->insertPlainText(input);
     QTest::mouseClick(ControlNamed(*window_, "imgEnter"), Qt::LeftButton);
     QCOMPARE(output_->toPlainText(), output);
   }
 
   void run_replacesTheOutput_underTheWaitCursor() {
     QList<int> cursorWhileWriting;
-    connect(output_, &QPlainTextEdit::textChanged, this, [&cursorWhileWriting] {
+    connect(output_, &dorvexa::TextView::textChanged, this, [&cursorWhileWriting] {
       const QCursor* cursor = QGuiApplication::overrideCursor();
       cursorWhileWriting.append(cursor != nullptr ? cursor->shape() : -1);
     });
@@ -381,8 +380,8 @@ class FrmMorseCommandsTest : public QObject {
 
  private:
   std::unique_ptr<dorvexa::FrmMorse> window_;
-  QPlainTextEdit* input_ = nullptr;
-  QPlainTextEdit* output_ = nullptr;
+  dorvexa::TextView* input_ = nullptr;
+  dorvexa::TextView* output_ = nullptr;
   QLabel* direction_ = nullptr;
 };
 

@@ -1,8 +1,8 @@
 #include <QFontMetrics>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QTest>
 
+#include "textview/text_view.h"
 #include "tests/ui/window_controls.h"
 #include "ui/frm_morse.h"
 

@@ -1,13 +1,13 @@
 #include <QAbstractScrollArea>
 #include <QFontInfo>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <memory>
 
+#include "textview/text_view.h"
 #include "tests/ui/window_controls.h"
 #include "ui/frm_morse.h"
 #include "ui/picture_box.h"
@@ -182,7 +182,7 @@ class FrmMorseLayoutTest : public QObject {
 
     switch (expected.kind) {
       case Kind::kBox: {
-        const auto* box = qobject_cast<const QPlainTextEdit*>(control);
+        const auto* box = qobject_cast<const dorvexa::TextView*>(control);
         QVERIFY(box != nullptr);
         QCOMPARE(box->toPlainText(), QString());
         break;
@@ -260,13 +260,13 @@ class FrmMorseLayoutTest : public QObject {
 
   void boxes_areFlatBlueAndWrapAtTheirWidth() {
     for (const char* name : {"txtVstup", "txtVystup"}) {
-      auto* box = ControlNamed<QPlainTextEdit>(*window_, name);
+      auto* box = ControlNamed<dorvexa::TextView>(*window_, name);
       QCOMPARE(box->frameShape(), QFrame::NoFrame);
       QCOMPARE(box->palette().color(QPalette::Base), QColor(0, 0, 0xFF));
       QCOMPARE(box->palette().color(QPalette::Text), QColor(Qt::white));
       QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
       QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-      QCOMPARE(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+      QVERIFY(box->wordWrapMode() != QTextOption::NoWrap);
       QVERIFY(box->tabChangesFocus());
       QVERIFY(!box->isReadOnly());
     }
@@ -274,10 +274,10 @@ class FrmMorseLayoutTest : public QObject {
 
   void boxes_wrapALongLineAndScrollTallText() {
     window_->show();
-    auto* box = ControlNamed<QPlainTextEdit>(*window_, "txtVstup");
+    auto* box = ControlNamed<dorvexa::TextView>(*window_, "txtVstup");
     box->setPlainText(QString(200, u'x') + QString(" slovo").repeated(100));
     QCoreApplication::processEvents();
-    QVERIFY(box->document()->firstBlock().layout()->lineCount() > 5);
+    QVERIFY(box->lineCount() > 5);
     QVERIFY(!box->horizontalScrollBar()->isVisible());
     QVERIFY(box->verticalScrollBar()->maximum() > 0);
   }
@@ -287,7 +287,7 @@ class FrmMorseLayoutTest : public QObject {
   void boxScrollBars_lookAsOrdinaryOnes() {
     window_->show();
     for (const char* name : {"txtVstup", "txtVystup"}) {
-      auto* box = ControlNamed<QPlainTextEdit>(*window_, name);
+      auto* box = ControlNamed<dorvexa::TextView>(*window_, name);
       box->setPlainText(QStringLiteral("slovo\n").repeated(40));
       QScrollBar* bar = box->verticalScrollBar();
       bar->setValue(bar->maximum() / 2);
@@ -312,7 +312,7 @@ class FrmMorseLayoutTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), output);
     QTest::keyClick(output, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), input);
-    QCOMPARE(ControlNamed<QPlainTextEdit>(*window_, "txtVstup")->toPlainText(), QString());
+    QCOMPARE(ControlNamed<dorvexa::TextView>(*window_, "txtVstup")->toPlainText(), QString());
   }
 
   void accessibleNames_nameTheCommands_data() {

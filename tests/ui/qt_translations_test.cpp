@@ -1,8 +1,8 @@
+#include "textview/text_view.h"
 #include "ui/qt_translations.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <memory>
 
@@ -16,7 +16,7 @@ namespace {
 QStringList ContextMenuItems(const char* box) {
   dorvexa::FrmMorse window;
   const std::unique_ptr<QMenu> menu(
-      ControlNamed<QPlainTextEdit>(window, box)->createStandardContextMenu());
+      ControlNamed<dorvexa::TextView>(window, box)->createStandardContextMenu(QPoint()));
   QStringList items;
   for (const QAction* action : menu->actions()) {
     if (!action->isSeparator()) {

@@ -8,14 +8,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
-#include <QTextCursor>
 #include <QTimer>
 #include <array>
 #include <random>
 
+#include "textview/text_view.h"
 #include "tests/ui/chrome_fixture.h"
 #include "ui/frm_morse.h"
 #include "ui/frm_o_programu.h"
@@ -150,8 +149,8 @@ class RobustnessRun : public QObject {
  public:
   explicit RobustnessRun(unsigned seed)
       : random_(seed),
-        input_(ControlNamed<QPlainTextEdit>(window_, QStringLiteral("txtVstup"))),
-        output_(ControlNamed<QPlainTextEdit>(window_, QStringLiteral("txtVystup"))),
+        input_(ControlNamed<dorvexa::TextView>(window_, QStringLiteral("txtVstup"))),
+        output_(ControlNamed<dorvexa::TextView>(window_, QStringLiteral("txtVystup"))),
         imgEnter_(ControlNamed(window_, QStringLiteral("imgEnter"))),
         imgDelete_(ControlNamed(window_, QStringLiteral("imgDelete"))) {
     qApp->installEventFilter(this);
@@ -285,11 +284,10 @@ class RobustnessRun : public QObject {
             ? kCommandKeys[Between(0, static_cast<int>(kCommandKeys.size()) - 1)]
             : Typed(kTypedCharacters[Between(0, static_cast<int>(kTypedCharacters.size()) - 1)]);
     // A plain character or a line break lands at the caret.
-    const QTextCursor caret = input_->textCursor();
     const bool lineBreak = key.key == Qt::Key_Return || key.key == Qt::Key_Enter;
-    if (typedIntoInput && !caret.hasSelection() && (!command || lineBreak)) {
+    if (typedIntoInput && !input_->hasSelection() && (!command || lineBreak)) {
       expectedInput = input;
-      expectedInput.insert(caret.position(), lineBreak ? QStringLiteral("\n") : key.text);
+      expectedInput.insert(input_->caretPosition(), lineBreak ? QStringLiteral("\n") : key.text);
     }
     SendKey(handle, key);
     return Describe(key);
@@ -400,10 +398,10 @@ class RobustnessRun : public QObject {
 
   // A box that holds text wraps anywhere exactly while a run without a break
   // is wider than a line in its face; the box keeps that current from each change.
-  void CheckWrap(const QPlainTextEdit& box) {
-    const QString text = box.document()->toRawText();
+  void CheckWrap(const dorvexa::TextView& box) {
+    const QString text = box.toRawText();
     const qreal lineWidth =
-        box.viewport()->width() - 2 * box.document()->documentMargin() - box.cursorWidth();
+        box.viewport()->width() - 2 * dorvexa::TextView::kMargin - box.cursorWidth();
     const QFontMetricsF metrics(box.font());
     bool wide = false;
     qreal width = 0;
@@ -426,8 +424,8 @@ class RobustnessRun : public QObject {
 
   std::mt19937 random_;
   FrmMorse window_;
-  QPlainTextEdit* input_;
-  QPlainTextEdit* output_;
+  dorvexa::TextView* input_;
+  dorvexa::TextView* output_;
   QWidget* imgEnter_;
   QWidget* imgDelete_;
   QString failure_;
