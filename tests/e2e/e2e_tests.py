@@ -470,6 +470,12 @@ def test_box_menu_czech(session, resources):
     wait_until(lambda: session.clipboard() == "ab", 'the menu\'s "Kopírovat" to copy', 5)
 
 
+def test_dead_keys_compose(session, resources):
+    """A letter composed with a dead key (the Czech keyboard's acute, caron and ring) is typed."""
+    session.key("dead_acute", "a", "dead_caron", "r", "dead_abovering", "u")
+    expect_box_text(session, INPUT_BOX, "ářů")
+
+
 TESTS = {
     "smoke": (test_smoke, {}),
     "drag_moves_window": (test_drag_moves_window, {}),
@@ -485,6 +491,7 @@ TESTS = {
     "paste_nothing_owned": (test_paste_nothing_owned, {}),
     "paste_owned": (test_paste_owned, {}),
     "box_menu_czech": (test_box_menu_czech, {}),
+    "dead_keys_compose": (test_dead_keys_compose, {}),
 }
 
 
