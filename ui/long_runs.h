@@ -13,9 +13,8 @@ class TextView;
 
 // The runs of a box's text without a break opportunity that are wider
 // than a line, in each of the box's two faces: a box wraps at words while
-// there are none in its face, and anywhere once one is present, because Qt's
-// word wrapping costs the square of the length of such a run (every Morse line
-// longer than the box is one).
+// there are none in its face, and anywhere once one is present (every Morse
+// line longer than the box is one).
 //
 // Kept current from the box's contentsChange in time proportional to the
 // change, not to the text: an edit inside a 20 M-character Morse line reads

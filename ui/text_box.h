@@ -50,8 +50,7 @@ class TextBox : public TextView {
  private:
   // The wrap policy goes by what the box holds, not by its face: at words
   // while every run without a break fits a line, anywhere once a longer one
-  // is there (a Morse line is one), where Qt's word wrapping would cost the
-  // square of the run's length.
+  // is there (a Morse line is one), so Morse fills every line to the edge.
   QFont FaceFont(int face) const;
   void MeasureRuns();
   void WrapByContent();
