@@ -81,6 +81,12 @@ class TextView : public QAbstractScrollArea {
   Position lineCount() const;
   // The raw text's units [start, end) that a line shows.
   std::pair<Position, Position> lineRange(Position line) const;
+  // The raw text's units [start, end) of the paragraph that holds a position,
+  // its separator excluded; a separator belongs to the paragraph it ends.
+  std::pair<Position, Position> paragraphRange(Position position) const {
+    const Position paragraph = store_.ParagraphOf(position);
+    return {store_.ParagraphStart(paragraph), store_.ParagraphEnd(paragraph)};
+  }
   // The space between the viewport's edge and the text, as a document's margin.
   static constexpr int kMargin = 4;
 
