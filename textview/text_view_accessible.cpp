@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <QFontInfo>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -84,9 +85,8 @@ class TextViewInterface final : public QAccessibleWidget,
     *startOffset = 0;
     *endOffset = 0;
     if (selectionIndex == 0 && View().hasSelection()) {
-      const auto [start, end] = std::minmax(View().anchorPosition(), View().caretPosition());
-      *startOffset = Offset(start);
-      *endOffset = Offset(end);
+      *startOffset = Offset(std::min(View().anchorPosition(), View().caretPosition()));
+      *endOffset = Offset(std::max(View().anchorPosition(), View().caretPosition()));
     }
   }
 
@@ -332,24 +332,24 @@ class TextViewInterface final : public QAccessibleWidget,
 
   int LineHeight() const { return View().cursorRect().height(); }
 
-  // The top left corner of a line's text, in the viewport.
+  // The top left corner of a line's text, in the viewport, counted from the
+  // caret's line: the lines are all of one height.
   QPoint LineOrigin(Position line) const {
     const QRect caret = View().cursorRect();
     const Position caretLine = LineOf(View().caretPosition());
-    const auto [start, end] = View().lineRange(caretLine);
-    QTextLayout layout(View().rawText(start, end - start), View().font());
-    const QTextLine shown = LaidOut(layout);
-    const int left =
-        caret.left() - qRound(shown.cursorToX(static_cast<int>(View().caretPosition() - start)));
-    return {left, caret.top() + static_cast<int>(line - caretLine) * caret.height()};
+    return {TextView::kMargin, caret.top() + static_cast<int>(line - caretLine) * caret.height()};
   }
 
+  // Brings the position's line into view without moving the caret; the
+  // scroll bar counts lines, its page the lines in view.
   void ScrollTo(Position position) {
-    const Position anchor = View().anchorPosition();
-    const Position caret = View().caretPosition();
-    View().setCaretPosition(position);
-    View().ensureCursorVisible();
-    View().setSelection(anchor, caret);
+    QScrollBar& bar = *View().verticalScrollBar();
+    const auto line = static_cast<int>(LineOf(position));
+    if (line < bar.value()) {
+      bar.setValue(line);
+    } else if (line >= bar.value() + bar.pageStep()) {
+      bar.setValue(line - bar.pageStep() + 1);
+    }
   }
 
   void Select(int startOffset, int endOffset) {

@@ -144,6 +144,8 @@ class TextViewAccessibleTest : public QObject {
   // text box has them: at rest, focused and read-only.
   void kind_asQtsTextBox() {
     Show(QStringLiteral("a\u00a0b\u2028c\nd"), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    view_->clearFocus();
+    plain_->clearFocus();
     QAccessibleInterface* ours = Ours();
     QAccessibleInterface* qts = Qts();
     QCOMPARE(ours->role(), qts->role());
@@ -165,6 +167,7 @@ class TextViewAccessibleTest : public QObject {
     QCOMPARE(ourFocused, Bits(qts->state()));
     QVERIFY(qts->state().focused);
 
+    plain_->clearFocus();
     view_->setReadOnly(true);
     plain_->setReadOnly(true);
     QCOMPARE(Bits(ours->state()), Bits(qts->state()));
@@ -264,7 +267,7 @@ class TextViewAccessibleTest : public QObject {
     CompareCarets();
     both([](QAccessibleTextInterface* text) { text->setSelection(0, 8, 3); });
     CompareCarets();
-    QCOMPARE(view_->selectedText(), QStringLiteral("ní ř"));
+    QCOMPARE(view_->selectedText(), QStringLiteral("ní řá"));
     both([](QAccessibleTextInterface* text) { text->removeSelection(0); });
     CompareCarets();
     both([](QAccessibleTextInterface* text) { text->addSelection(4, 4); });
