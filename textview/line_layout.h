@@ -40,6 +40,7 @@ class LineLayout {
 
   LineLayout(const TextStore& store, AdvanceOf advanceOf, Advance width, Advance tabStop,
              Wrap wrap);
+  ~LineLayout();  // where Paragraph is complete
 
   // Breaks the whole text again.
   void Rebuild();

@@ -27,6 +27,7 @@ class TextStore {
   };
 
   TextStore();
+  ~TextStore();  // where Piece is complete
 
   Position Size() const;
   bool Empty() const { return Size() == 0; }

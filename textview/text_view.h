@@ -2,9 +2,11 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QClipboard>
 #include <QFont>
 #include <QString>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTextOption>
 #include <memory>
 #include <optional>
@@ -81,6 +83,12 @@ class TextView : public QAbstractScrollArea {
   Position lineCount() const;
   // The raw text's units [start, end) that a line shows.
   std::pair<Position, Position> lineRange(Position line) const;
+  // The raw text's units [start, end) of the paragraph that holds a position,
+  // its separator excluded; a separator belongs to the paragraph it ends.
+  std::pair<Position, Position> paragraphRange(Position position) const {
+    const Position paragraph = store_.ParagraphOf(position);
+    return {store_.ParagraphStart(paragraph), store_.ParagraphEnd(paragraph)};
+  }
   // The space between the viewport's edge and the text, as a document's margin.
   static constexpr int kMargin = 4;
 
@@ -126,6 +134,7 @@ class TextView : public QAbstractScrollArea {
   bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
@@ -149,6 +158,49 @@ class TextView : public QAbstractScrollArea {
 
   // Replaces units and records the step; every edit of the text goes here.
   void Edit(Position position, Position removed, const QString& added, bool mergeable);
+  // The store and the lines alone, and what follows any change of the text.
+  void Apply(Position position, Position removed, std::u16string_view added);
+  void AfterChange(Position position, Position removed, Position added, const QString& removedText);
+  void ReplaceSelection(const QString& text, bool mergeable);
+  void DeletePrevious();
+  void EmitUndoState();
+
+  // Sets the selection and tells of what changed.
+  void MoveTo(Position anchor, Position caret, bool ensureVisible);
+  void ShowCaret();
+  void Relaid();  // after the lines changed without the text
+
+  // Geometry: the first line shown is the scroll bar's value.
+  Position TopLine() const;
+  int TopMargin() const;
+  int LineY(Position line) const;
+  Position LineAtY(int y) const;
+  int FullyVisibleLines() const;
+  void AdjustScrollBars();
+  void SetTopLine(Position line);
+  // One line shaped as it shows, positioned as a plain document places it.
+  std::unique_ptr<QTextLayout> LayoutOf(Position line, bool withPreedit) const;
+  Position PositionAt(const QPoint& point) const;
+
+  Position NextCharacter(Position position) const;
+  Position PreviousCharacter(Position position) const;
+  Position NextWord(Position position) const;
+  Position PreviousWord(Position position) const;
+  std::pair<Position, Position> WordAt(Position position) const;
+  Position LineEndForCaret(Position line) const;
+  // The position `lines` lines away at the remembered x, or -1 past the text.
+  Position VerticalMove(Position position, Position lines);
+  void PageMove(bool down, QTextCursor::MoveMode mode);
+
+  bool MoveKey(QKeyEvent* event);
+  bool EditKey(QKeyEvent* event);
+  bool IsAcceptableInput(const QKeyEvent& event) const;
+  void ReadOnlyKey(QKeyEvent* event);
+
+  void Paste(QClipboard::Mode mode);
+  void SetPrimarySelection();
+  void SelectTo(const QPoint& point);
+  void AutoScroll();
 
   TextStore store_;
   UndoHistory history_;
@@ -159,6 +211,23 @@ class TextView : public QAbstractScrollArea {
   bool readOnly_ = false;
   QBasicTimer caretBlink_;
   bool caretShown_ = false;
+  // What was last told of the caret and the selection.
+  Position lastAnchor_ = 0;
+  Position lastCaret_ = 0;
+  qreal x_ = -1;              // kept by Up and Down; -1 when to be taken from the caret
+  std::optional<int> pageY_;  // the caret's row kept by Page Up and Down
+
+  QString preedit_;
+  int preeditCursor_ = 0;
+  QList<QTextLayout::FormatRange> preeditFormats_;
+
+  enum class Selecting { kNone, kCharacters, kWords, kParagraphs };
+  Selecting selecting_ = Selecting::kNone;
+  std::pair<Position, Position> wordAnchor_;  // the word or paragraph first selected
+  QBasicTimer autoScroll_;
+  QPoint mousePoint_;
+  QBasicTimer tripleClick_;
+  QPoint tripleClickPoint_;
 };
 
 }  // namespace dorvexa

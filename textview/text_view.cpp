@@ -1,0 +1,1602 @@
+#include "textview/text_view.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleHints>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace dorvexa {
+
+namespace {
+
+using Position = TextStore::Position;
+constexpr char16_t kLineSeparator = u'\u2028';
+// Pieces of a text converted at a time, so that a huge one is copied once, into the store.
+constexpr Position kChunk = 1 << 20;
+
+std::u16string_view View(QStringView text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+QString ToQString(const std::u16string& text) {
+  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+LineLayout::Wrap WrapOf(QTextOption::WrapMode mode) {
+  return mode == QTextOption::WrapAnywhere ? LineLayout::Wrap::kAnywhere
+                                           : LineLayout::Wrap::kAtWordBoundaryOrAnywhere;
+}
+
+LineLayout::Advance Fixed(qreal pixels) {
+  return static_cast<LineLayout::Advance>(std::lround(pixels * 64));
+}
+
+// Line breaks of a pasted or set text as a document holds them: "\n", "\r\n"
+// and "\r" each end a paragraph. `pendingCr` carries a "\r" that ended the
+// previous piece, so a "\r\n" split between two pieces is one break.
+std::u16string Paragraphs(QStringView text, bool& pendingCr) {
+  std::u16string out;
+  out.reserve(static_cast<std::size_t>(text.size()));
+  for (const QChar c : text) {
+    const char16_t unit = c.unicode();
+    if (unit == u'\n' && pendingCr) {
+      pendingCr = false;
+      continue;
+    }
+    pendingCr = unit == u'\r';
+    out.push_back(unit == u'\n' || unit == u'\r' ? TextStore::kParagraphSeparator : unit);
+  }
+  return out;
+}
+
+// Qt's word separators for moving and selecting by words.
+bool IsWordSeparator(char16_t unit) {
+  switch (unit) {
+    case u'.':
+    case u',':
+    case u'?':
+    case u'!':
+    case u'@':
+    case u'#':
+    case u'$':
+    case u':':
+    case u';':
+    case u'-':
+    case u'<':
+    case u'>':
+    case u'[':
+    case u']':
+    case u'(':
+    case u')':
+    case u'{':
+    case u'}':
+    case u'=':
+    case u'/':
+    case u'+':
+    case u'%':
+    case u'&':
+    case u'^':
+    case u'*':
+    case u'\'':
+    case u'"':
+    case u'`':
+    case u'~':
+    case u'|':
+    case u'\\':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsWhiteSpace(char16_t unit) { return QChar::isSpace(unit); }
+
+QString Accelerated(const char* text, QKeySequence::StandardKey key) {
+  QString label = QCoreApplication::translate("QWidgetTextControl", text);
+  if (QGuiApplication::styleHints()->showShortcutsInContextMenus()) {
+    label += QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
+  }
+  return label;
+}
+
+}  // namespace
+
+// The lines of the text in the shown face and wrap, and in one more that a
+// later font switch will want, both kept current on every edit.
+class TextView::Lines {
+ public:
+  Lines(const TextStore& store, const QFont& font, QTextOption::WrapMode wrap, int width)
+      : store_(store), width_(width), current_(Make(font, wrap)) {}
+
+  const LineLayout& Layout() const { return *current_.layout; }
+  const QFont& Font() const { return current_.font; }
+  QTextOption::WrapMode Wrap() const { return current_.wrap; }
+  int Height() const { return current_.height; }
+  // The line's own height, before rounding up, as a document's scroll offset counts it.
+  qreal ExactHeight() const { return current_.exactHeight; }
+
+  // Shows the face and wrap, from the prepared lines when they are these.
+  void Show(QFont font, QTextOption::WrapMode wrap) {  // a copy: `font` may be ours
+    if (current_.Is(font, wrap)) {
+      return;
+    }
+    if (prepared_ && prepared_->Is(font, wrap)) {
+      std::swap(current_, *prepared_);
+      return;
+    }
+    // The face shown so far stays ready for a switch back.
+    prepared_ = std::move(current_);
+    current_ = Make(font, wrap);
+  }
+
+  void Prepare(QFont font, QTextOption::WrapMode wrap) {
+    if (current_.Is(font, wrap) || (prepared_ && prepared_->Is(font, wrap))) {
+      return;
+    }
+    prepared_ = Make(font, wrap);
+  }
+
+  void SetWidth(int width) {
+    if (width == width_) {
+      return;
+    }
+    width_ = width;
+    current_ = Make(current_.font, current_.wrap);
+    if (prepared_) {
+      prepared_ = Make(prepared_->font, prepared_->wrap);
+    }
+  }
+
+  void Apply(const TextStore::Edit& edit) {
+    current_.layout->Apply(edit);
+    if (prepared_) {
+      prepared_->layout->Apply(edit);
+    }
+  }
+
+  void Rebuild() {
+    current_.layout->Rebuild();
+    if (prepared_) {
+      prepared_->layout->Rebuild();
+    }
+  }
+
+ private:
+  struct Face {
+    QFont font;
+    QTextOption::WrapMode wrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
+    int height = 1;
+    qreal exactHeight = 1;
+    std::unique_ptr<LineLayout> layout;
+
+    bool Is(const QFont& other, QTextOption::WrapMode otherWrap) const {
+      return wrap == otherWrap && font == other && font.key() == other.key();
+    }
+  };
+
+  Face Make(const QFont& font, QTextOption::WrapMode wrap) const {
+    const QFontMetricsF metrics(font);
+    auto advanceOf = [metrics](char16_t unit) -> LineLayout::Advance {
+      if (QChar::isLowSurrogate(unit)) {
+        return 0;
+      }
+      if (QChar::isHighSurrogate(unit)) {
+        const QChar pair[] = {QChar(unit), QChar(0xDC00)};
+        return Fixed(metrics.horizontalAdvance(QString(pair, 2)));
+      }
+      return Fixed(metrics.horizontalAdvance(QChar(unit)));
+    };
+    Face face;
+    face.font = font;
+    face.wrap = wrap;
+    // A line of a plain document is as high as its ascent, descent and
+    // leading together, rounded up to whole pixels.
+    const auto height = Fixed(metrics.ascent()) + Fixed(metrics.descent()) +
+                        std::max<LineLayout::Advance>(0, Fixed(metrics.leading()));
+    face.height = std::max(1, (height + 63) / 64);
+    face.exactHeight = height / 64.0;
+    const LineLayout::Advance lineWidth = std::max(0, width_ - 2 * kMargin) * 64;
+    face.layout = std::make_unique<LineLayout>(
+        store_, advanceOf, lineWidth, Fixed(QTextOption().tabStopDistance()), WrapOf(wrap));
+    return face;
+  }
+
+  const TextStore& store_;
+  int width_;
+  Face current_;
+  std::optional<Face> prepared_;
+};
+
+TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent) {
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setInputMethodHints(Qt::ImhMultiLine);
+  setFocusPolicy(Qt::StrongFocus);
+  setAcceptDrops(true);
+  viewport()->setCursor(Qt::IBeamCursor);
+  viewport()->setBackgroundRole(QPalette::Base);
+  viewport()->setAutoFillBackground(true);
+  lines_ = std::make_unique<Lines>(store_, font(), QTextOption::WrapAtWordBoundaryOrAnywhere,
+                                   viewport()->width());
+  verticalScrollBar()->setSingleStep(1);
+  AdjustScrollBars();
+}
+
+TextView::~TextView() = default;
+
+// The text ------------------------------------------------------------------
+
+QString TextView::toPlainText() const {
+  QString text = toRawText();
+  for (QChar& c : text) {
+    const char16_t unit = c.unicode();
+    if (unit == TextStore::kParagraphSeparator || unit == kLineSeparator) {
+      c = QLatin1Char('\n');
+    } else if (unit == u'\u00a0') {
+      c = QLatin1Char(' ');
+    }
+  }
+  return text;
+}
+
+QString TextView::toRawText() const { return rawText(0, store_.Size()); }
+
+QString TextView::rawText(Position position, Position count) const {
+  return ToQString(store_.Text(position, count));
+}
+
+QChar TextView::characterAt(Position position) const {
+  return position >= 0 && position < store_.Size() ? QChar(store_.At(position)) : QChar();
+}
+
+TextView::Position TextView::characterCount() const { return store_.Size(); }
+
+bool TextView::isEmpty() const { return store_.Empty(); }
+
+void TextView::setPlainText(const QString& text) {
+  const Position oldSize = store_.Size();
+  const QString removedText = QAccessible::isActive() && oldSize > 0 ? toRawText() : QString();
+  preedit_.clear();
+  store_.Replace(0, oldSize, {});
+  bool pendingCr = false;
+  for (qsizetype at = 0; at < text.size(); at += kChunk) {
+    const auto piece = Paragraphs(QStringView(text).mid(at, kChunk), pendingCr);
+    store_.Replace(store_.Size(), 0, piece);
+  }
+  lines_->Rebuild();
+  history_.Clear();
+  const Position added = store_.Size();
+  verticalScrollBar()->setValue(0);
+  AfterChange(0, oldSize, added, removedText);
+  MoveTo(0, 0, false);
+  EmitUndoState();
+}
+
+void TextView::insertPlainText(const QString& text) {
+  bool pendingCr = false;
+  const auto units = Paragraphs(text, pendingCr);
+  ReplaceSelection(ToQString(units), false);
+}
+
+void TextView::clear() { setPlainText(QString()); }
+
+// Every edit of the text comes here: the store, the lines, the undo step,
+// then the signals, whose listeners may change the wrap.
+void TextView::Edit(Position position, Position removed, const QString& added, bool mergeable) {
+  position = std::clamp<Position>(position, 0, store_.Size());
+  removed = std::clamp<Position>(removed, 0, store_.Size() - position);
+  if (removed == 0 && added.isEmpty()) {
+    return;
+  }
+  UndoHistory::Step step;
+  step.position = position;
+  step.removed = store_.Text(position, removed);
+  step.added = std::u16string(View(added));
+  step.anchorBefore = anchor_;
+  step.caretBefore = caret_;
+  const Position after = position + added.size();
+  step.anchorAfter = after;
+  step.caretAfter = after;
+  const QString removedText = QAccessible::isActive() ? ToQString(step.removed) : QString();
+  const bool couldUndo = history_.CanUndo();
+  const bool couldRedo = history_.CanRedo();
+  Apply(position, removed, step.added);
+  history_.Record(std::move(step), mergeable);
+  // The caret follows the edit before anyone hears of it.
+  anchor_ = caret_ = after;
+  AfterChange(position, removed, added.size(), removedText);
+  MoveTo(after, after, true);
+  if (couldUndo != history_.CanUndo() || couldRedo != history_.CanRedo()) {
+    EmitUndoState();
+  }
+}
+
+void TextView::Apply(Position position, Position removed, std::u16string_view added) {
+  const auto edit = store_.Replace(position, removed, added);
+  lines_->Apply(edit);
+}
+
+void TextView::AfterChange(Position position, Position removed, Position added,
+                           const QString& removedText) {
+  x_ = -1;
+  pageY_.reset();
+  AdjustScrollBars();
+  viewport()->update();
+  if (QAccessible::isActive()) {
+    const int at = static_cast<int>(std::min<Position>(position, INT_MAX));
+    if (removed > 0) {
+      QAccessibleTextRemoveEvent event(this, at, removedText);
+      QAccessible::updateAccessibility(&event);
+    }
+    if (added > 0) {
+      QAccessibleTextInsertEvent event(this, at, rawText(position, added));
+      QAccessible::updateAccessibility(&event);
+    }
+  }
+  emit contentsChange(position, removed, added);
+  emit textChanged();
+}
+
+void TextView::ReplaceSelection(const QString& text, bool mergeable) {
+  const Position start = std::min(anchor_, caret_);
+  const Position end = std::max(anchor_, caret_);
+  Edit(start, end - start, text, mergeable && start == end);
+}
+
+void TextView::removeSelectedText() {
+  if (hasSelection()) {
+    ReplaceSelection(QString(), false);
+  }
+}
+
+QString TextView::selectedText() const {
+  const Position start = std::min(anchor_, caret_);
+  return rawText(start, std::max(anchor_, caret_) - start);
+}
+
+// The caret and the selection ---------------------------------------------
+
+void TextView::setSelection(Position anchor, Position caret) { MoveTo(anchor, caret, true); }
+
+void TextView::MoveTo(Position anchor, Position caret, bool ensureVisible) {
+  const Position size = store_.Size();
+  anchor = std::clamp<Position>(anchor, 0, size);
+  caret = std::clamp<Position>(caret, 0, size);
+  const bool caretMoved = caret != caret_ || lastCaret_ != caret;
+  const bool hadSelection = lastCaret_ != lastAnchor_;
+  anchor_ = anchor;
+  caret_ = caret;
+  if (ensureVisible) {
+    ensureCursorVisible();
+  }
+  ShowCaret();
+  viewport()->update();
+  if (caretMoved) {
+    lastCaret_ = caret;
+    if (QAccessible::isActive()) {
+      QAccessibleTextCursorEvent event(this, static_cast<int>(std::min<Position>(caret, INT_MAX)));
+      QAccessible::updateAccessibility(&event);
+    }
+    emit cursorPositionChanged();
+  }
+  // As Qt's text boxes: a change of whether there is a selection, or of a
+  // selection that stays, is a selection change.
+  const bool hasSel = anchor != caret;
+  const bool changed = caret != lastCaret_ || anchor != lastAnchor_;
+  lastCaret_ = caret;
+  if (anchor != lastAnchor_ || caretMoved) {
+    lastAnchor_ = anchor;
+    if (hadSelection != hasSel) {
+      emit copyAvailable(hasSel);
+    }
+    if (hadSelection != hasSel || hasSel) {
+      if (QAccessible::isActive()) {
+        QAccessibleTextSelectionEvent event(this,
+                                            static_cast<int>(std::min<Position>(anchor, INT_MAX)),
+                                            static_cast<int>(std::min<Position>(caret, INT_MAX)));
+        QAccessible::updateAccessibility(&event);
+      }
+      emit selectionChanged();
+    }
+  }
+  (void)changed;
+  updateMicroFocus();
+}
+
+void TextView::ShowCaret() {
+  caretShown_ = hasFocus();
+  if (caretShown_ && QApplication::cursorFlashTime() > 0) {
+    caretBlink_.start(QApplication::cursorFlashTime() / 2, this);
+  } else {
+    caretBlink_.stop();
+  }
+}
+
+void TextView::selectAll() { MoveTo(0, store_.Size(), false); }
+
+TextView::Position TextView::lineCount() const { return lines_->Layout().LineCount(); }
+
+std::pair<TextView::Position, TextView::Position> TextView::lineRange(Position line) const {
+  const auto found = lines_->Layout().LineAt(line);
+  return {found.start, found.end};
+}
+
+QTextOption::WrapMode TextView::wordWrapMode() const { return lines_->Wrap(); }
+
+void TextView::setWordWrapMode(QTextOption::WrapMode mode) {
+  if (mode != QTextOption::WrapAnywhere) {
+    mode = QTextOption::WrapAtWordBoundaryOrAnywhere;
+  }
+  if (mode == lines_->Wrap()) {
+    return;
+  }
+  lines_->Show(lines_->Font(), mode);
+  Relaid();
+}
+
+void TextView::prepareFont(const QFont& font, QTextOption::WrapMode mode) {
+  if (mode != QTextOption::WrapAnywhere) {
+    mode = QTextOption::WrapAtWordBoundaryOrAnywhere;
+  }
+  lines_->Prepare(font.resolve(this->font()), mode);
+}
+
+void TextView::Relaid() {
+  x_ = -1;
+  pageY_.reset();
+  AdjustScrollBars();
+  viewport()->update();
+  updateMicroFocus();
+}
+
+void TextView::setReadOnly(bool readOnly) {
+  readOnly_ = readOnly;
+  setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
+  ShowCaret();
+  viewport()->update();
+}
+
+// Geometry --------------------------------------------------------------------
+
+int TextView::TopMargin() const {
+  // A document's offset scrolled to a paragraph's first line is that line's
+  // top; to a later line, the bottom of the line above at its height before
+  // rounding, cut to whole pixels: the text then sits that much lower.
+  const Position top = TopLine();
+  if (top == 0) {
+    return kMargin;
+  }
+  const auto line = lines_->Layout().LineAt(top);
+  if (line.start == store_.ParagraphStart(line.paragraph)) {
+    return 0;
+  }
+  return lines_->Height() - static_cast<int>(lines_->ExactHeight());
+}
+
+TextView::Position TextView::TopLine() const { return verticalScrollBar()->value(); }
+
+int TextView::LineY(Position line) const {
+  const Position rows = line - TopLine();
+  return static_cast<int>(
+      std::clamp<Position>(rows * lines_->Height() + TopMargin(), -(1 << 24), 1 << 24));
+}
+
+TextView::Position TextView::LineAtY(int y) const {
+  const int height = lines_->Height();
+  const int offset = y - TopMargin();
+  const Position rows = offset < 0 ? (offset - height + 1) / height : offset / height;
+  return std::clamp<Position>(TopLine() + rows, 0, lineCount() - 1);
+}
+
+int TextView::FullyVisibleLines() const {
+  // As a plain text box counts them: what fits above the bottom margin.
+  const int room = viewport()->height() - 2 * kMargin - 1;
+  return room < 0 ? 0 : room / lines_->Height();
+}
+
+void TextView::AdjustScrollBars() {
+  const Position count = lineCount();
+  auto* bar = verticalScrollBar();
+  int maximum = 0;
+  int page = 0;
+  if (isVisible()) {
+    const Position fromBottom = std::min<Position>(count, FullyVisibleLines());
+    maximum = static_cast<int>(std::clamp<Position>(count - fromBottom, 0, INT_MAX));
+    page = static_cast<int>(fromBottom);
+  } else {
+    maximum = static_cast<int>(std::clamp<Position>(count - 1, 0, INT_MAX));
+    const int spacing = QFontMetrics(font()).lineSpacing();
+    page = spacing != 0 ? viewport()->height() / spacing : 0;
+  }
+  bar->setRange(0, maximum);
+  bar->setPageStep(page);
+}
+
+void TextView::SetTopLine(Position line) {
+  verticalScrollBar()->setValue(
+      static_cast<int>(std::clamp<Position>(line, 0, verticalScrollBar()->maximum())));
+}
+
+void TextView::ensureCursorVisible() {
+  const Position line = lines_->Layout().LineOf(caret_);
+  const Position top = TopLine();
+  const int height = lines_->Height();
+  const int viewHeight = viewport()->height();
+  // The caret's line bottom against the view's, in pixels from the top line.
+  const Position bottom = (line + 1 - top) * height + TopMargin();
+  if (bottom >= viewHeight) {
+    // The top that shows the caret's line as the last one.
+    Position newTop = line + 1 - viewHeight / height;
+    if (newTop <= 0) {
+      newTop = (line + 1) * height + kMargin <= viewHeight ? 0 : 1;
+    } else if ((line + 1 - newTop) * height > viewHeight) {
+      ++newTop;
+    }
+    SetTopLine(newTop);
+  } else if (line < top) {
+    SetTopLine(line);
+  }
+}
+
+std::unique_ptr<QTextLayout> TextView::LayoutOf(Position line, bool withPreedit) const {
+  const auto& lines = lines_->Layout();
+  const auto range = lines.LineAt(line);
+  const bool preedit = withPreedit && !preedit_.isEmpty() && caret_ >= range.start &&
+                       caret_ <= range.end && lines.LineOf(caret_) == line;
+  // A line that wraps is laid out with the next line, and one that ends at a
+  // line separator with it, so that Qt itself ends it where its paragraph's
+  // layout does: its hanging spaces, its selection and its caret positions
+  // are then those of a line in a document.
+  Position next = 0;
+  if (!preedit && range.end < store_.Size()) {
+    if (store_.At(range.end) == kLineSeparator) {
+      next = 1;
+    } else if (line + 1 < lines.LineCount()) {
+      const auto following = lines.LineAt(line + 1);
+      next = following.start == range.end ? following.end - range.end : 0;
+    }
+  }
+  const Position length = range.end - range.start;
+  auto layout = std::make_unique<QTextLayout>(rawText(range.start, length + next), lines_->Font());
+  QTextOption option(Qt::AlignLeft);
+  option.setWrapMode(next != 0 ? lines_->Wrap() : QTextOption::NoWrap);
+  layout->setTextOption(option);
+  layout->setCacheEnabled(true);
+  if (preedit) {
+    layout->setPreeditArea(static_cast<int>(caret_ - range.start), preedit_);
+    layout->setFormats(preeditFormats_);
+  }
+  const auto breakUp = [&](qreal width) {
+    layout->beginLayout();
+    QTextLine first = layout->createLine();
+    first.setLeadingIncluded(true);
+    first.setLineWidth(width);
+    first.setPosition(QPointF(kMargin, 0));
+    // The rest lies far below, where no paint reaches.
+    for (QTextLine rest = layout->createLine(); rest.isValid(); rest = layout->createLine()) {
+      rest.setLineWidth(width);
+      rest.setPosition(QPointF(kMargin, 1e7));
+    }
+    layout->endLayout();
+    return first.textLength();
+  };
+  if (next == 0) {
+    breakUp(1e7);
+  } else if (breakUp(std::max(0, viewport()->width() - 2 * kMargin)) != length) {
+    // Qt's shaping ends the line elsewhere (kerning): the line as broken.
+    option.setWrapMode(QTextOption::NoWrap);
+    layout->setText(rawText(range.start, length));
+    layout->setTextOption(option);
+    breakUp(1e7);
+  }
+  return layout;
+}
+
+QRect TextView::cursorRect() const {
+  const Position line = lines_->Layout().LineOf(caret_);
+  const auto range = lines_->Layout().LineAt(line);
+  const auto layout = LayoutOf(line, true);
+  int position = static_cast<int>(caret_ - range.start);
+  if (!preedit_.isEmpty()) {
+    position += preeditCursor_;
+  }
+  const qreal x = layout->lineAt(0).cursorToX(position);
+  return QRect(static_cast<int>(x), LineY(line), cursorWidth(), lines_->Height());
+}
+
+TextView::Position TextView::PositionAt(const QPoint& point) const {
+  const Position line = LineAtY(point.y());
+  const auto range = lines_->Layout().LineAt(line);
+  const auto layout = LayoutOf(line, false);
+  return range.start + layout->lineAt(0).xToCursor(point.x());
+}
+
+// Moving by characters and words, with Qt's own idea of a character ----------
+
+TextView::Position TextView::NextCharacter(Position position) const {
+  const Position paragraph = store_.ParagraphOf(position);
+  const Position end = store_.ParagraphEnd(paragraph);
+  if (position >= end) {
+    return std::min(position + 1, store_.Size());
+  }
+  for (Position reach = 64;; reach *= 4) {
+    const Position stop = std::min(end, position + reach);
+    const QString text = rawText(position, stop - position);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(0);
+    const auto next = finder.toNextBoundary();
+    if (next > 0 && (next < text.size() || stop == end)) {
+      return position + next;
+    }
+  }
+}
+
+TextView::Position TextView::PreviousCharacter(Position position) const {
+  const Position paragraph = store_.ParagraphOf(position);
+  const Position start = store_.ParagraphStart(paragraph);
+  if (position <= start) {
+    return std::max<Position>(position - 1, 0);
+  }
+  for (Position reach = 64;; reach *= 4) {
+    const Position from = std::max(start, position - reach);
+    const QString text = rawText(from, position - from);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.toEnd();
+    const auto previous = finder.toPreviousBoundary();
+    if (previous >= 0 && (previous > 0 || from == start)) {
+      return from + previous;
+    }
+  }
+}
+
+TextView::Position TextView::NextWord(Position position) const {
+  const Position end = store_.ParagraphEnd(store_.ParagraphOf(position));
+  if (position >= end) {
+    return std::min(position + 1, store_.Size());
+  }
+  Position at = position;
+  if (IsWordSeparator(store_.At(at))) {
+    ++at;
+    while (at < end && IsWordSeparator(store_.At(at))) {
+      ++at;
+    }
+  } else {
+    while (at < end && !IsWhiteSpace(store_.At(at)) && !IsWordSeparator(store_.At(at))) {
+      ++at;
+    }
+  }
+  while (at < end && IsWhiteSpace(store_.At(at))) {
+    ++at;
+  }
+  return at;
+}
+
+TextView::Position TextView::PreviousWord(Position position) const {
+  const Position start = store_.ParagraphStart(store_.ParagraphOf(position));
+  if (position <= start) {
+    return std::max<Position>(position - 1, 0);
+  }
+  Position at = position;
+  while (at > start && IsWhiteSpace(store_.At(at - 1))) {
+    --at;
+  }
+  if (at > start && IsWordSeparator(store_.At(at - 1))) {
+    --at;
+    while (at > start && IsWordSeparator(store_.At(at - 1))) {
+      --at;
+    }
+  } else {
+    while (at > start && !IsWhiteSpace(store_.At(at - 1)) && !IsWordSeparator(store_.At(at - 1))) {
+      --at;
+    }
+  }
+  return at;
+}
+
+std::pair<TextView::Position, TextView::Position> TextView::WordAt(Position position) const {
+  const Position paragraph = store_.ParagraphOf(position);
+  const Position start = store_.ParagraphStart(paragraph);
+  const Position end = store_.ParagraphEnd(paragraph);
+  // Where the word begins, as Qt finds it: a step back by words from just
+  // after the position, unless the paragraph ends there after a space or a
+  // separator.
+  Position first = position;
+  if (position > start) {
+    const char16_t before = store_.At(position - 1);
+    const bool endsAfterGap = position == end && (IsWhiteSpace(before) || IsWordSeparator(before));
+    if (!endsAfterGap) {
+      first = PreviousWord(position < end ? position + 1 : position);
+    }
+  }
+  Position last = first;
+  if (last < end) {
+    if (IsWordSeparator(store_.At(last))) {
+      ++last;
+      while (last < end && IsWordSeparator(store_.At(last))) {
+        ++last;
+      }
+    } else {
+      while (last < end && !IsWhiteSpace(store_.At(last)) && !IsWordSeparator(store_.At(last))) {
+        ++last;
+      }
+    }
+  }
+  return {first, last};
+}
+
+TextView::Position TextView::LineEndForCaret(Position line) const {
+  const auto& layout = lines_->Layout();
+  const auto range = layout.LineAt(line);
+  Position end = range.end;
+  // A wrapped line's End stops before the space that it wrapped at, so the
+  // caret stays on the line.
+  const bool wrapped = line + 1 < layout.LineCount() && layout.LineAt(line + 1).start == range.end;
+  if (wrapped && end > range.start && QChar::isSpace(store_.At(end - 1))) {
+    --end;
+  }
+  return end;
+}
+
+TextView::Position TextView::VerticalMove(Position position, Position lines) {
+  const auto& layout = lines_->Layout();
+  const Position line = layout.LineOf(position);
+  if (x_ < 0) {
+    const auto range = layout.LineAt(line);
+    x_ = LayoutOf(line, false)->lineAt(0).cursorToX(static_cast<int>(position - range.start));
+  }
+  const Position target = line + lines;
+  if (target < 0 || target >= layout.LineCount()) {
+    return -1;
+  }
+  const auto range = layout.LineAt(target);
+  return range.start + LayoutOf(target, false)->lineAt(0).xToCursor(x_);
+}
+
+void TextView::moveCursor(QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode) {
+  const auto& layout = lines_->Layout();
+  const bool keep = mode == QTextCursor::KeepAnchor;
+  const Position start = std::min(anchor_, caret_);
+  const Position end = std::max(anchor_, caret_);
+  const qreal x = x_;
+  bool keepX = false;
+  Position to = caret_;
+  switch (operation) {
+    case QTextCursor::NoMove:
+      return;
+    case QTextCursor::Start:
+      to = 0;
+      break;
+    case QTextCursor::End:
+      to = store_.Size();
+      break;
+    case QTextCursor::StartOfLine:
+      to = layout.LineAt(layout.LineOf(caret_)).start;
+      break;
+    case QTextCursor::EndOfLine:
+      to = LineEndForCaret(layout.LineOf(caret_));
+      break;
+    case QTextCursor::StartOfBlock:
+      to = store_.ParagraphStart(store_.ParagraphOf(caret_));
+      break;
+    case QTextCursor::EndOfBlock:
+      to = store_.ParagraphEnd(store_.ParagraphOf(caret_));
+      break;
+    case QTextCursor::Left:
+    case QTextCursor::PreviousCharacter:
+      to = !keep && start != end ? start : PreviousCharacter(caret_);
+      break;
+    case QTextCursor::Right:
+    case QTextCursor::NextCharacter:
+      to = !keep && start != end ? end : NextCharacter(caret_);
+      break;
+    case QTextCursor::WordLeft:
+    case QTextCursor::PreviousWord:
+      to = PreviousWord(caret_);
+      break;
+    case QTextCursor::WordRight:
+    case QTextCursor::NextWord:
+      to = NextWord(caret_);
+      break;
+    case QTextCursor::StartOfWord:
+      to = WordAt(caret_).first;
+      break;
+    case QTextCursor::EndOfWord:
+      to = WordAt(caret_).second;
+      break;
+    case QTextCursor::Up:
+    case QTextCursor::Down: {
+      const Position found = VerticalMove(caret_, operation == QTextCursor::Up ? -1 : 1);
+      if (found < 0) {
+        return;
+      }
+      to = found;
+      keepX = true;
+      break;
+    }
+    case QTextCursor::PreviousBlock:
+      to = store_.ParagraphStart(std::max<Position>(store_.ParagraphOf(caret_) - 1, 0));
+      break;
+    case QTextCursor::NextBlock: {
+      const Position paragraph = store_.ParagraphOf(caret_);
+      if (paragraph + 1 >= store_.ParagraphCount()) {
+        return;
+      }
+      to = store_.ParagraphStart(paragraph + 1);
+      break;
+    }
+    default:
+      return;
+  }
+  MoveTo(keep ? anchor_ : to, to, true);
+  x_ = keepX ? (x >= 0 ? x : x_) : -1;
+}
+
+void TextView::PageMove(bool down, QTextCursor::MoveMode mode) {
+  ensureCursorVisible();
+  const auto& layout = lines_->Layout();
+  const Position line = layout.LineOf(caret_);
+  if (!pageY_) {
+    pageY_ = LineY(line);
+  }
+  const int rowY = *pageY_;
+  const int height = lines_->Height();
+  const Position top = TopLine();
+  const int viewHeight = viewport()->height();
+  if (down) {
+    // The first line that did not fit wholly becomes the top.
+    Position newTop = top + (viewHeight - TopMargin()) / height;
+    const Position last = layout.LineCount() - 1;
+    if ((last + 1 - top) * height + TopMargin() + kMargin <= viewHeight) {
+      newTop = top;
+    }
+    SetTopLine(newTop);
+  } else {
+    Position newTop = top - (viewHeight + height - 1 - TopMargin()) / height;
+    if (top == 0) {
+      newTop = 0;
+    }
+    SetTopLine(std::max<Position>(newTop, 0));
+  }
+  // The caret keeps its row on the screen, as far as the text goes.
+  Position target = LineAtY(rowY);
+  if (down && top == TopLine() && rowY >= LineY(layout.LineCount() - 1)) {
+    target = layout.LineCount() - 1;
+  }
+  if (!down && TopLine() == 0 && top == 0) {
+    target = 0;
+  }
+  const qreal x = x_ >= 0 ? x_
+                          : LayoutOf(line, false)
+                                ->lineAt(0)
+                                .cursorToX(static_cast<int>(caret_ - layout.LineAt(line).start));
+  const auto range = layout.LineAt(target);
+  const Position to = range.start + LayoutOf(target, false)->lineAt(0).xToCursor(x);
+  const bool keep = mode == QTextCursor::KeepAnchor;
+  const int savedY = rowY;
+  MoveTo(keep ? anchor_ : to, to, true);
+  x_ = x;
+  pageY_ = savedY;
+}
+
+// Undo and the clipboard --------------------------------------------------------
+
+bool TextView::isUndoAvailable() const { return history_.CanUndo(); }
+bool TextView::isRedoAvailable() const { return history_.CanRedo(); }
+
+void TextView::EmitUndoState() {
+  emit undoAvailable(history_.CanUndo());
+  emit redoAvailable(history_.CanRedo());
+}
+
+void TextView::undo() {
+  const UndoHistory::Step* step = history_.Undo();
+  if (step == nullptr) {
+    return;
+  }
+  const Position position = step->position;
+  const auto addedCount = static_cast<Position>(step->added.size());
+  const auto removedCount = static_cast<Position>(step->removed.size());
+  const QString removedText = QAccessible::isActive() ? ToQString(step->added) : QString();
+  Apply(position, addedCount, step->removed);
+  AfterChange(position, addedCount, removedCount, removedText);
+  const Position caret = position + removedCount;
+  MoveTo(caret, caret, true);
+  EmitUndoState();
+}
+
+void TextView::redo() {
+  const UndoHistory::Step* step = history_.Redo();
+  if (step == nullptr) {
+    return;
+  }
+  const Position position = step->position;
+  const auto addedCount = static_cast<Position>(step->added.size());
+  const auto removedCount = static_cast<Position>(step->removed.size());
+  const QString removedText = QAccessible::isActive() ? ToQString(step->removed) : QString();
+  Apply(position, removedCount, step->added);
+  AfterChange(position, removedCount, addedCount, removedText);
+  const Position caret = position + addedCount;
+  MoveTo(caret, caret, true);
+  EmitUndoState();
+}
+
+QMimeData* TextView::createMimeDataFromSelection() const {
+  QString text = selectedText();
+  for (QChar& c : text) {
+    if (c.unicode() == TextStore::kParagraphSeparator || c.unicode() == kLineSeparator) {
+      c = QLatin1Char('\n');
+    }
+  }
+  auto* mime = new QMimeData;
+  mime->setText(text);
+  return mime;
+}
+
+bool TextView::canInsertFromMimeData(const QMimeData* source) const {
+  return source != nullptr && source->hasText() && !source->text().isEmpty();
+}
+
+void TextView::insertFromMimeData(const QMimeData* source) {
+  if (readOnly_ || source == nullptr || !source->hasText()) {
+    return;
+  }
+  const QString text = source->text();
+  if (!text.isNull()) {
+    insertPlainText(text);
+  }
+  ensureCursorVisible();
+}
+
+void TextView::copy() {
+  if (!hasSelection()) {
+    return;
+  }
+  QGuiApplication::clipboard()->setMimeData(createMimeDataFromSelection());
+}
+
+void TextView::cut() {
+  if (readOnly_ || !hasSelection()) {
+    return;
+  }
+  copy();
+  removeSelectedText();
+}
+
+void TextView::paste() { Paste(QClipboard::Clipboard); }
+
+void TextView::Paste(QClipboard::Mode mode) {
+  if (readOnly_) {
+    return;
+  }
+  const QMimeData* source = QGuiApplication::clipboard()->mimeData(mode);
+  if (source != nullptr) {
+    insertFromMimeData(source);
+  }
+}
+
+void TextView::SetPrimarySelection() {
+  auto* clipboard = QGuiApplication::clipboard();
+  if (hasSelection() && clipboard->supportsSelection()) {
+    clipboard->setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
+  }
+}
+
+QMenu* TextView::createStandardContextMenu(const QPoint&) {
+  auto* menu = new QMenu(this);
+  const auto add = [menu](const QString& text, const char* name, bool enabled, auto slot) {
+    QAction* action = menu->addAction(text);
+    action->setEnabled(enabled);
+    action->setObjectName(QLatin1String(name));
+    const QIcon icon = QIcon::fromTheme(QLatin1String(name));
+    if (!icon.isNull()) {
+      action->setIcon(icon);
+    }
+    QObject::connect(action, &QAction::triggered, menu, slot);
+    return action;
+  };
+  if (!readOnly_) {
+    add(Accelerated("&Undo", QKeySequence::Undo), "edit-undo", isUndoAvailable(),
+        [this] { undo(); });
+    add(Accelerated("&Redo", QKeySequence::Redo), "edit-redo", isRedoAvailable(),
+        [this] { redo(); });
+    menu->addSeparator();
+    add(Accelerated("Cu&t", QKeySequence::Cut), "edit-cut", hasSelection(), [this] { cut(); });
+  }
+  add(Accelerated("&Copy", QKeySequence::Copy), "edit-copy", hasSelection(), [this] { copy(); });
+  if (!readOnly_) {
+    const QMimeData* source = QGuiApplication::clipboard()->mimeData();
+    add(Accelerated("&Paste", QKeySequence::Paste), "edit-paste",
+        source != nullptr && canInsertFromMimeData(source), [this] { paste(); });
+    add(QCoreApplication::translate("QWidgetTextControl", "Delete"), "edit-delete", hasSelection(),
+        [this] { removeSelectedText(); });
+  }
+  menu->addSeparator();
+  add(Accelerated("Select All", QKeySequence::SelectAll), "select-all", !isEmpty(),
+      [this] { selectAll(); });
+  return menu;
+}
+
+// Events ------------------------------------------------------------------------
+
+bool TextView::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    // The keys a text box uses itself come to it before the window's shortcuts.
+    auto* key = static_cast<QKeyEvent*>(event);
+    const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) {
+      if (key->key() < Qt::Key_Escape) {
+        key->accept();
+      } else {
+        switch (key->key()) {
+          case Qt::Key_Return:
+          case Qt::Key_Enter:
+          case Qt::Key_Delete:
+          case Qt::Key_Home:
+          case Qt::Key_End:
+          case Qt::Key_Backspace:
+          case Qt::Key_Left:
+          case Qt::Key_Right:
+          case Qt::Key_Up:
+          case Qt::Key_Down:
+          case Qt::Key_Tab:
+            key->accept();
+            break;
+          default:
+            break;
+        }
+      }
+    } else if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
+               key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Redo) ||
+               key->matches(QKeySequence::Undo) || key->matches(QKeySequence::MoveToNextWord) ||
+               key->matches(QKeySequence::MoveToPreviousWord) ||
+               key->matches(QKeySequence::MoveToStartOfDocument) ||
+               key->matches(QKeySequence::MoveToEndOfDocument) ||
+               key->matches(QKeySequence::SelectNextWord) ||
+               key->matches(QKeySequence::SelectPreviousWord) ||
+               key->matches(QKeySequence::SelectStartOfLine) ||
+               key->matches(QKeySequence::SelectEndOfLine) ||
+               key->matches(QKeySequence::SelectStartOfBlock) ||
+               key->matches(QKeySequence::SelectEndOfBlock) ||
+               key->matches(QKeySequence::SelectStartOfDocument) ||
+               key->matches(QKeySequence::SelectEndOfDocument) ||
+               key->matches(QKeySequence::SelectAll) ||
+               key->matches(QKeySequence::DeleteEndOfWord) ||
+               key->matches(QKeySequence::DeleteStartOfWord)) {
+      key->accept();
+    }
+    return true;
+  }
+  return QAbstractScrollArea::event(event);
+}
+
+void TextView::changeEvent(QEvent* event) {
+  QAbstractScrollArea::changeEvent(event);
+  switch (event->type()) {
+    case QEvent::FontChange:
+      lines_->Show(font(), lines_->Wrap());
+      Relaid();
+      break;
+    case QEvent::PaletteChange:
+    case QEvent::ActivationChange:
+    case QEvent::EnabledChange:
+      viewport()->update();
+      break;
+    default:
+      break;
+  }
+}
+
+void TextView::showEvent(QShowEvent* event) {
+  QAbstractScrollArea::showEvent(event);
+  AdjustScrollBars();
+  ensureCursorVisible();
+}
+
+void TextView::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  const QRect area = event->rect();
+  // Nothing is drawn in the right margin but the caret.
+  QRect clip = area;
+  clip.setRight(std::min(clip.right(), viewport()->width() - kMargin + cursorWidth()));
+  painter.setClipRect(clip);
+  const QPalette& colours = palette();
+  painter.setPen(colours.text().color());
+  QTextLayout::FormatRange selection;
+  const auto group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+  selection.format.setBackground(colours.brush(group, QPalette::Highlight));
+  selection.format.setForeground(colours.brush(group, QPalette::HighlightedText));
+  const Position selectionStart = std::min(anchor_, caret_);
+  const Position selectionEnd = std::max(anchor_, caret_);
+  const bool caretVisible = caretShown_ && !readOnly_;
+  const auto& layout = lines_->Layout();
+  const Position count = layout.LineCount();
+  const Position caretLine = layout.LineOf(caret_);
+  const int height = lines_->Height();
+  for (Position line = std::max<Position>(LineAtY(area.top()) - 1, 0); line < count; ++line) {
+    const int y = LineY(line);
+    if (y > area.bottom()) {
+      break;
+    }
+    if (y + height < area.top()) {
+      continue;
+    }
+    const auto range = layout.LineAt(line);
+    const auto text = LayoutOf(line, line == caretLine);
+    QList<QTextLayout::FormatRange> selections;
+    if (selectionStart != selectionEnd && selectionEnd >= range.start &&
+        selectionStart <= range.end + 1) {
+      // As a document gives it to the paragraph's layout: one past the
+      // line's start at most, so that a selection from an earlier line is
+      // one that does not start in it.
+      const Position from = std::max(selectionStart, range.start - 1);
+      const Position to = std::min(selectionEnd, range.end + 2);
+      selection.start = static_cast<int>(from - range.start);
+      selection.length = static_cast<int>(to - from);
+      selections.append(selection);
+    }
+    text->draw(&painter, QPointF(0, y), selections, area);
+    if (line == caretLine && (caretVisible || (!preedit_.isEmpty() && !readOnly_))) {
+      if (caretVisible) {
+        const int at =
+            static_cast<int>(caret_ - range.start) + (preedit_.isEmpty() ? 0 : preeditCursor_);
+        text->drawCursor(&painter, QPointF(0, y), at, cursorWidth());
+      }
+    }
+  }
+}
+
+void TextView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  lines_->SetWidth(viewport()->width());
+  Relaid();
+}
+
+void TextView::scrollContentsBy(int, int) { viewport()->update(); }
+
+bool TextView::focusNextPrevChild(bool next) {
+  if (!tabChangesFocus_ && !readOnly_) {
+    return false;
+  }
+  return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void TextView::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  ShowCaret();
+  viewport()->update();
+}
+
+void TextView::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  caretBlink_.stop();
+  caretShown_ = false;
+  viewport()->update();
+}
+
+void TextView::timerEvent(QTimerEvent* event) {
+  if (event->timerId() == caretBlink_.timerId()) {
+    caretShown_ = !caretShown_;
+    viewport()->update(cursorRect().adjusted(-1, 0, 1, 0));
+  } else if (event->timerId() == autoScroll_.timerId()) {
+    AutoScroll();
+  } else if (event->timerId() == tripleClick_.timerId()) {
+    tripleClick_.stop();
+  } else {
+    QAbstractScrollArea::timerEvent(event);
+  }
+}
+
+void TextView::keyPressEvent(QKeyEvent* event) {
+  if (readOnly_) {
+    ReadOnlyKey(event);
+    return;
+  }
+  if (event->matches(QKeySequence::MoveToNextPage)) {
+    PageMove(true, QTextCursor::MoveAnchor);
+  } else if (event->matches(QKeySequence::MoveToPreviousPage)) {
+    PageMove(false, QTextCursor::MoveAnchor);
+  } else if (event->matches(QKeySequence::SelectNextPage)) {
+    PageMove(true, QTextCursor::KeepAnchor);
+  } else if (event->matches(QKeySequence::SelectPreviousPage)) {
+    PageMove(false, QTextCursor::KeepAnchor);
+  } else if (event->matches(QKeySequence::SelectAll)) {
+    selectAll();
+  } else if (event->matches(QKeySequence::Copy)) {
+    copy();
+  } else if (!MoveKey(event) && !EditKey(event)) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  ShowCaret();
+}
+
+bool TextView::MoveKey(QKeyEvent* event) {
+  static constexpr struct {
+    QKeySequence::StandardKey key;
+    QTextCursor::MoveOperation operation;
+    QTextCursor::MoveMode mode;
+  } kMoves[] = {
+      {QKeySequence::MoveToNextChar, QTextCursor::Right, QTextCursor::MoveAnchor},
+      {QKeySequence::MoveToPreviousChar, QTextCursor::Left, QTextCursor::MoveAnchor},
+      {QKeySequence::SelectNextChar, QTextCursor::Right, QTextCursor::KeepAnchor},
+      {QKeySequence::SelectPreviousChar, QTextCursor::Left, QTextCursor::KeepAnchor},
+      {QKeySequence::SelectNextWord, QTextCursor::NextWord, QTextCursor::KeepAnchor},
+      {QKeySequence::SelectPreviousWord, QTextCursor::PreviousWord, QTextCursor::KeepAnchor},
+      {QKeySequence::SelectStartOfLine, QTextCursor::StartOfLine, QTextCursor::KeepAnchor},
+      {QKeySequence::SelectEndOfLine, QTextCursor::EndOfLine, QTextCursor::KeepAnchor},
+      {QKeySequence::SelectStartOfBlock, QTextCursor::StartOfBlock, QTextCursor::KeepAnchor},
+      {QKeySequence::SelectEndOfBlock, QTextCursor::EndOfBlock, QTextCursor::KeepAnchor},
+      {QKeySequence::SelectStartOfDocument, QTextCursor::Start, QTextCursor::KeepAnchor},
+      {QKeySequence::SelectEndOfDocument, QTextCursor::End, QTextCursor::KeepAnchor},
+      {QKeySequence::SelectPreviousLine, QTextCursor::Up, QTextCursor::KeepAnchor},
+      {QKeySequence::SelectNextLine, QTextCursor::Down, QTextCursor::KeepAnchor},
+      {QKeySequence::MoveToNextWord, QTextCursor::NextWord, QTextCursor::MoveAnchor},
+      {QKeySequence::MoveToPreviousWord, QTextCursor::PreviousWord, QTextCursor::MoveAnchor},
+      {QKeySequence::MoveToEndOfBlock, QTextCursor::EndOfBlock, QTextCursor::MoveAnchor},
+      {QKeySequence::MoveToStartOfBlock, QTextCursor::StartOfBlock, QTextCursor::MoveAnchor},
+      {QKeySequence::MoveToNextLine, QTextCursor::Down, QTextCursor::MoveAnchor},
+      {QKeySequence::MoveToPreviousLine, QTextCursor::Up, QTextCursor::MoveAnchor},
+      {QKeySequence::MoveToStartOfLine, QTextCursor::StartOfLine, QTextCursor::MoveAnchor},
+      {QKeySequence::MoveToEndOfLine, QTextCursor::EndOfLine, QTextCursor::MoveAnchor},
+      {QKeySequence::MoveToStartOfDocument, QTextCursor::Start, QTextCursor::MoveAnchor},
+      {QKeySequence::MoveToEndOfDocument, QTextCursor::End, QTextCursor::MoveAnchor},
+  };
+  for (const auto& move : kMoves) {
+    if (event->matches(move.key)) {
+      moveCursor(move.operation, move.mode);
+      pageY_.reset();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TextView::EditKey(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
+    DeletePrevious();
+  } else if (event->matches(QKeySequence::InsertParagraphSeparator)) {
+    ReplaceSelection(QString(QChar(TextStore::kParagraphSeparator)), false);
+  } else if (event->matches(QKeySequence::InsertLineSeparator)) {
+    ReplaceSelection(QString(QChar(kLineSeparator)), false);
+  } else if (event->matches(QKeySequence::Undo)) {
+    undo();
+  } else if (event->matches(QKeySequence::Redo)) {
+    redo();
+  } else if (event->matches(QKeySequence::Cut)) {
+    cut();
+  } else if (event->matches(QKeySequence::Paste)) {
+    const bool primary = event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+                         event->key() == Qt::Key_Insert &&
+                         QGuiApplication::clipboard()->supportsSelection();
+    Paste(primary ? QClipboard::Selection : QClipboard::Clipboard);
+  } else if (event->matches(QKeySequence::Delete)) {
+    if (hasSelection()) {
+      removeSelectedText();
+    } else {
+      Edit(caret_, NextCharacter(caret_) - caret_, QString(), true);
+    }
+  } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
+    if (!hasSelection()) {
+      MoveTo(anchor_, NextWord(caret_), false);
+    }
+    removeSelectedText();
+  } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
+    if (!hasSelection()) {
+      MoveTo(anchor_, PreviousWord(caret_), false);
+    }
+    removeSelectedText();
+  } else if (IsAcceptableInput(*event)) {
+    ReplaceSelection(event->text(), true);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool TextView::IsAcceptableInput(const QKeyEvent& event) const {
+  const QString text = event.text();
+  if (text.isEmpty()) {
+    return false;
+  }
+  const QChar c = text.at(0);
+  if (c.category() == QChar::Other_Format) {
+    return true;
+  }
+  // Ctrl and Ctrl+Shift never type; AltGr (Alt+Ctrl) does.
+  if (event.modifiers() == Qt::ControlModifier ||
+      event.modifiers() == (Qt::ShiftModifier | Qt::ControlModifier)) {
+    return false;
+  }
+  if (c.isPrint() || c.category() == QChar::Other_PrivateUse) {
+    return true;
+  }
+  if (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate()) {
+    return true;
+  }
+  return c == QLatin1Char('\t');
+}
+
+void TextView::DeletePrevious() {
+  if (hasSelection()) {
+    removeSelectedText();
+    return;
+  }
+  if (caret_ == 0) {
+    return;
+  }
+  Position from = caret_ - 1;
+  if (from > 0 && QChar::isLowSurrogate(store_.At(from)) &&
+      QChar::isHighSurrogate(store_.At(from - 1))) {
+    --from;
+  }
+  Edit(from, caret_ - from, QString(), true);
+}
+
+void TextView::ReadOnlyKey(QKeyEvent* event) {
+  auto* bar = verticalScrollBar();
+  if (event->matches(QKeySequence::MoveToNextPage)) {
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  } else if (event->matches(QKeySequence::MoveToPreviousPage)) {
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+  } else if (event->key() == Qt::Key_Space) {
+    bar->triggerAction(event->modifiers() & Qt::ShiftModifier ? QAbstractSlider::SliderPageStepSub
+                                                              : QAbstractSlider::SliderPageStepAdd);
+  } else if (event->matches(QKeySequence::SelectAll)) {
+    selectAll();
+  } else if (event->matches(QKeySequence::Copy)) {
+    copy();
+  } else if (event->key() == Qt::Key_Home && event->modifiers() == Qt::NoModifier) {
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+  } else if (event->key() == Qt::Key_End && event->modifiers() == Qt::NoModifier) {
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+  } else {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+// Input methods -------------------------------------------------------------------
+
+void TextView::inputMethodEvent(QInputMethodEvent* event) {
+  if (readOnly_) {
+    event->ignore();
+    return;
+  }
+  const bool gettingInput = !event->commitString().isEmpty() ||
+                            event->preeditString() != preedit_ || event->replacementLength() > 0;
+  if (gettingInput && hasSelection()) {
+    removeSelectedText();
+  }
+  if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
+    const Position from = std::max<Position>(caret_ + event->replacementStart(), 0);
+    Edit(from, event->replacementLength(), event->commitString(), false);
+  }
+  preedit_ = event->preeditString();
+  preeditCursor_ = static_cast<int>(preedit_.size());
+  preeditFormats_.clear();
+  for (const auto& attribute : event->attributes()) {
+    if (attribute.type == QInputMethodEvent::Cursor) {
+      preeditCursor_ = attribute.start;
+    } else if (attribute.type == QInputMethodEvent::TextFormat) {
+      const QTextCharFormat format = attribute.value.value<QTextFormat>().toCharFormat();
+      if (format.isValid()) {
+        QTextLayout::FormatRange range;
+        range.start = static_cast<int>(
+                          caret_ - lines_->Layout().LineAt(lines_->Layout().LineOf(caret_)).start) +
+                      attribute.start;
+        range.length = attribute.length;
+        range.format = format;
+        preeditFormats_.append(range);
+      }
+    }
+  }
+  viewport()->update();
+  updateMicroFocus();
+  event->accept();
+}
+
+QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const {
+  // What an input method reads around the caret: the caret's paragraph, or
+  // a stretch of it about the caret when it is long.
+  constexpr Position kReach = 1024;
+  const Position paragraph = store_.ParagraphOf(caret_);
+  const Position start =
+      std::max(store_.ParagraphStart(paragraph), std::min(anchor_, caret_) - kReach);
+  const Position end = std::min(store_.ParagraphEnd(paragraph), std::max(anchor_, caret_) + kReach);
+  switch (query) {
+    case Qt::ImEnabled:
+      return isEnabled() && !readOnly_;
+    case Qt::ImHints:
+      return QWidget::inputMethodQuery(query);
+    case Qt::ImCursorRectangle:
+      return QRectF(cursorRect());
+    case Qt::ImFont:
+      return lines_->Font();
+    case Qt::ImCursorPosition:
+      return static_cast<int>(caret_ - start);
+    case Qt::ImAnchorPosition:
+      return static_cast<int>(std::clamp(anchor_, start, end) - start);
+    case Qt::ImSurroundingText:
+      return rawText(start, end - start);
+    case Qt::ImCurrentSelection:
+      return selectedText();
+    case Qt::ImMaximumTextLength:
+      return QVariant();
+    default:
+      return QAbstractScrollArea::inputMethodQuery(query);
+  }
+}
+
+// The mouse ------------------------------------------------------------------------
+
+void TextView::mousePressEvent(QMouseEvent* event) {
+  const QPoint point = event->position().toPoint();
+  if (event->button() == Qt::LeftButton) {
+    const Position at = PositionAt(point);
+    if (tripleClick_.isActive() &&
+        (point - tripleClickPoint_).manhattanLength() < QApplication::startDragDistance()) {
+      const Position paragraph = store_.ParagraphOf(at);
+      const Position start = store_.ParagraphStart(paragraph);
+      const Position end = std::min(store_.ParagraphEnd(paragraph) + 1, store_.Size());
+      tripleClick_.stop();
+      selecting_ = Selecting::kParagraphs;
+      wordAnchor_ = {start, end};
+      MoveTo(start, end, true);
+    } else {
+      selecting_ = Selecting::kCharacters;
+      MoveTo(event->modifiers() & Qt::ShiftModifier ? anchor_ : at, at, true);
+    }
+    event->accept();
+  } else if (event->button() == Qt::MiddleButton) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void TextView::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton) || selecting_ == Selecting::kNone) {
+    event->ignore();
+    return;
+  }
+  mousePoint_ = event->position().toPoint();
+  SelectTo(mousePoint_);
+  if (viewport()->rect().contains(mousePoint_)) {
+    autoScroll_.stop();
+  } else if (!autoScroll_.isActive()) {
+    autoScroll_.start(100, this);
+  }
+}
+
+void TextView::SelectTo(const QPoint& point) {
+  const Position at = PositionAt(point);
+  switch (selecting_) {
+    case Selecting::kNone:
+      return;
+    case Selecting::kCharacters:
+      MoveTo(anchor_, at, true);
+      break;
+    case Selecting::kWords: {
+      const auto word = WordAt(at);
+      if (at < wordAnchor_.first) {
+        MoveTo(wordAnchor_.second, word.first, true);
+      } else {
+        MoveTo(wordAnchor_.first, std::max(word.second, wordAnchor_.second), true);
+      }
+      break;
+    }
+    case Selecting::kParagraphs: {
+      const Position paragraph = store_.ParagraphOf(at);
+      if (at < wordAnchor_.first) {
+        MoveTo(wordAnchor_.second, store_.ParagraphStart(paragraph), true);
+      } else {
+        MoveTo(wordAnchor_.first, std::min(store_.ParagraphEnd(paragraph) + 1, store_.Size()),
+               true);
+      }
+      break;
+    }
+  }
+}
+
+void TextView::AutoScroll() {
+  const QRect visible = viewport()->rect();
+  SelectTo(mousePoint_);
+  const int delta = std::max(mousePoint_.y() - visible.top(), visible.bottom() - mousePoint_.y()) -
+                    visible.height();
+  if (delta >= 0) {
+    const int speed = std::max(delta, 7);
+    autoScroll_.start(4900 / (speed * speed), this);
+    verticalScrollBar()->triggerAction(mousePoint_.y() < visible.center().y()
+                                           ? QAbstractSlider::SliderSingleStepSub
+                                           : QAbstractSlider::SliderSingleStepAdd);
+  }
+}
+
+void TextView::mouseReleaseEvent(QMouseEvent* event) {
+  autoScroll_.stop();
+  if (event->button() == Qt::LeftButton) {
+    selecting_ = Selecting::kNone;
+    SetPrimarySelection();
+    event->accept();
+  } else if (event->button() == Qt::MiddleButton && !readOnly_ &&
+             QGuiApplication::clipboard()->supportsSelection()) {
+    const Position at = PositionAt(event->position().toPoint());
+    MoveTo(at, at, true);
+    const QMimeData* source = QGuiApplication::clipboard()->mimeData(QClipboard::Selection);
+    if (source != nullptr) {
+      insertFromMimeData(source);
+    }
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void TextView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    event->ignore();
+    return;
+  }
+  const QPoint point = event->position().toPoint();
+  const auto word = WordAt(PositionAt(point));
+  wordAnchor_ = word;
+  selecting_ = Selecting::kWords;
+  MoveTo(word.first, word.second, true);
+  tripleClickPoint_ = point;
+  tripleClick_.start(QApplication::doubleClickInterval(), this);
+  event->accept();
+}
+
+void TextView::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu(event->pos());
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+}
+
+void TextView::dragEnterEvent(QDragEnterEvent* event) {
+  if (readOnly_ || !canInsertFromMimeData(event->mimeData())) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+}
+
+void TextView::dragMoveEvent(QDragMoveEvent* event) {
+  if (readOnly_ || !canInsertFromMimeData(event->mimeData())) {
+    event->ignore();
+    return;
+  }
+  const Position at = PositionAt(event->position().toPoint());
+  MoveTo(at, at, true);
+  event->acceptProposedAction();
+}
+
+void TextView::dropEvent(QDropEvent* event) {
+  if (readOnly_ || !canInsertFromMimeData(event->mimeData())) {
+    event->ignore();
+    return;
+  }
+  const Position at = PositionAt(event->position().toPoint());
+  MoveTo(at, at, true);
+  insertFromMimeData(event->mimeData());
+  event->acceptProposedAction();
+}
+
+}  // namespace dorvexa
