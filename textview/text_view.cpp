@@ -131,6 +131,14 @@ class TextView::Lines {
   // The line's own height, before rounding up, as a document's scroll offset counts it.
   qreal ExactHeight() const { return current_.exactHeight; }
 
+  // The wrap a font is shown in: the prepared one's when it is that font, so
+  // a switch to it lays out nothing.
+  QTextOption::WrapMode WrapFor(const QFont& font) const {
+    return prepared_ && prepared_->font == font && prepared_->font.key() == font.key()
+               ? prepared_->wrap
+               : current_.wrap;
+  }
+
   // Shows the face and wrap, from the prepared lines when they are these.
   void Show(QFont font, QTextOption::WrapMode wrap) {  // a copy: `font` may be ours
     if (current_.Is(font, wrap)) {
@@ -1088,7 +1096,7 @@ void TextView::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
   switch (event->type()) {
     case QEvent::FontChange:
-      lines_->Show(font(), lines_->Wrap());
+      lines_->Show(font(), lines_->WrapFor(font()));
       Relaid();
       break;
     case QEvent::PaletteChange:

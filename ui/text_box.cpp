@@ -59,8 +59,12 @@ void TextBox::ReplaceText(const QString& text) {
                                 ? QTextOption::WrapAnywhere
                                 : QTextOption::WrapAtWordBoundaryOrAnywhere;
   if (mode != wordWrapMode() || preparedMode != preparedWrap_) {
-    const QSignalBlocker unseen(this);
-    clear();
+    const qsizetype oldSize = characterCount();
+    {
+      const QSignalBlocker unseen(this);
+      clear();
+    }
+    longRuns_.Change(0, oldSize, 0);
     setWordWrapMode(mode);
     prepareFont(FaceFont(OtherFace()), preparedMode);
     preparedWrap_ = preparedMode;
