@@ -142,8 +142,8 @@ def box_filled(session, box):
 
 
 def start_long_translation(session):
-    """Pastes two million characters and presses Enter: the program is busy for seconds."""
-    text = ("příliš žluťoučký kůň úpěl ďábelské ódy " * 51300)[:2_000_000]
+    """Pastes twenty million characters and presses Enter: the program is busy for a second or more."""
+    text = ("příliš žluťoučký kůň úpěl ďábelské ódy " * 513000)[:20_000_000]
     session.own_selection("clipboard", text)
     # What is sent next waits in the queue behind these two.
     session.key("ctrl+v", "Return")
