@@ -1,0 +1,1 @@
+#include "textview/line_layout.h"
