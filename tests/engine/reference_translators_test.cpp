@@ -81,8 +81,12 @@ TEST(ReferenceTranslators, EngineMatchesThemAcrossItsBlocks) {
   std::u16string rough;
   for (std::size_t i = 0; i < morseText.size(); ++i) {
     rough += morseText[i];
-    if (i % 997 == 0) rough += u"\r\n";
-    if (i % 1499 == 0) rough += u"...-.-.-";
+    if (i % 997 == 0) {
+      rough += u"\r\n";
+    }
+    if (i % 1499 == 0) {
+      rough += u"...-.-.-";
+    }
   }
   const std::u16string stopped = text.substr(0, 70'001) + u"#" + text.substr(70'001);
   for (const std::u16string& input : {text, stopped}) {

@@ -49,9 +49,13 @@ RgbImage DrawAppIcon() {
   constexpr int kSize = 32;
   const auto rows = GridRows(kAppIconGrid, kSize, kSize);
   RgbImage image(kSize, kSize);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x)
-      if (rows[y][x] == '#') image.at(x, y) = kLetterGreen;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      if (rows[y][x] == '#') {
+        image.At(x, y) = kLetterGreen;
+      }
+    }
+  }
   return image;
 }
 

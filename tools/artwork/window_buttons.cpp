@@ -45,9 +45,13 @@ constexpr std::string_view kMinimizeGrid = R"(
 RgbImage Draw(std::string_view grid, Rgb stroke) {
   const auto rows = GridRows(grid, kWindowButtonSize, kWindowButtonSize);
   RgbImage image(kWindowButtonSize, kWindowButtonSize);
-  for (int y = 0; y < kWindowButtonSize; ++y)
-    for (int x = 0; x < kWindowButtonSize; ++x)
-      if (rows[y][x] == '#') image.at(x, y) = stroke;
+  for (int y = 0; y < kWindowButtonSize; ++y) {
+    for (int x = 0; x < kWindowButtonSize; ++x) {
+      if (rows[y][x] == '#') {
+        image.At(x, y) = stroke;
+      }
+    }
+  }
   return image;
 }
 
