@@ -15,7 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from window_layout import rect  # noqa: E402
 from x11_session import (  # noqa: E402
-    ABOUT_WINDOW, MAIN_WINDOW, Session, pil_or_reexec, require_tools, wait_until)
+    ABOUT_WINDOW, MAIN_WINDOW, chosen_test, pil_or_reexec, run_in_session, wait_until)
 
 # Rectangles of the main window (x, y, width, height), from its layout table.
 TITLE_STRIP = rect("imgTitulek")
@@ -489,24 +489,8 @@ TESTS = {
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in TESTS:
-        sys.exit(f"usage: {sys.argv[0]} {{{','.join(TESTS)}}} PROGRAM RESOURCES")
-    name, program, resources = sys.argv[1:]
-    require_tools()
-    pil_or_reexec()
-    test, options = TESTS[name]
-    with Session(program, **options) as session:
-        try:
-            test(session, resources)
-        except AssertionError as failure:
-            session.print_logs()
-            print(f"FAIL: {name}: {failure}", file=sys.stderr)
-            failed = True
-        else:
-            failed = False
-    if failed:
-        sys.exit(1)
-    print(f"PASS: {name}")
+    name, (test, options), (program, resources) = chosen_test(TESTS, "PROGRAM", "RESOURCES")
+    run_in_session(name, lambda session: test(session, resources), program, **options)
 
 
 if __name__ == "__main__":

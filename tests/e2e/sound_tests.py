@@ -24,7 +24,7 @@ from e2e_tests import (DIRECTION_LABEL, IMG_EXIT, IMG_OPROG, INPUT_BOX, OUTPUT_B
                        centre, copy_box, expect_geometry, pixels)
 from private_pulse import RATE, PrivatePulse  # noqa: E402
 from x11_session import (  # noqa: E402
-    ABOUT_WINDOW, Session, pil_or_reexec, require_tools, skip, wait_until)
+    ABOUT_WINDOW, chosen_test, run_in_session, skip, wait_until)
 
 
 def listen(listener, raw, wpm, farnsworth=0):
@@ -186,27 +186,14 @@ TESTS = {
 
 
 def main():
-    if len(sys.argv) != 5 or sys.argv[1] not in TESTS:
-        sys.exit(f"usage: {sys.argv[0]} {{{','.join(TESTS)}}} PROGRAM MORSE_LISTEN DORVEXA_CLI")
-    name, program, listener, cli = sys.argv[1:]
-    require_tools()
-    pil_or_reexec()
+    name, test, (program, listener, cli) = chosen_test(TESTS, "PROGRAM", "MORSE_LISTEN",
+                                                       "DORVEXA_CLI")
     missing = [tool for tool in ("pulseaudio", "parec", "pactl") if shutil.which(tool) is None]
     if missing:
         skip("missing " + ", ".join(missing) + " (see scripts/setup.sh)")
-    failed = False
     with PrivatePulse() as pulse:
-        with Session(program, env={"PULSE_SERVER": pulse.server}) as session:
-            try:
-                TESTS[name](session, pulse, listener, cli)
-            except AssertionError as failure:
-                session.print_logs()
-                print(pulse.log_text(), file=sys.stderr)
-                print(f"FAIL: {name}: {failure}", file=sys.stderr)
-                failed = True
-    if failed:
-        sys.exit(1)
-    print(f"PASS: {name}")
+        run_in_session(name, lambda session: test(session, pulse, listener, cli), program,
+                       more_logs=pulse.log_text, env={"PULSE_SERVER": pulse.server})
 
 
 if __name__ == "__main__":
