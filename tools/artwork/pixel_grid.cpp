@@ -29,4 +29,17 @@ std::vector<std::string_view> GridRows(std::string_view text, int width, int hei
   return rows;
 }
 
+RgbImage DrawInkGrid(std::string_view grid, int size, Rgb ink) {
+  const auto rows = GridRows(grid, size, size);
+  RgbImage image(size, size);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      if (rows[y][x] == '#') {
+        image.At(x, y) = ink;
+      }
+    }
+  }
+  return image;
+}
+
 }  // namespace artwork
