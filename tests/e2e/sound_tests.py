@@ -22,18 +22,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from e2e_tests import (DIRECTION_LABEL, IMG_EXIT, IMG_OPROG, INPUT_BOX, OUTPUT_BOX,  # noqa: E402
                        centre, copy_box, expect_geometry, pixels)
-from private_pulse import RATE, PrivatePulse  # noqa: E402
+from morse_listen import listen  # noqa: E402
+from private_pulse import PrivatePulse  # noqa: E402
 from x11_session import (  # noqa: E402
     ABOUT_WINDOW, chosen_test, run_in_session, skip, wait_until)
-
-
-def listen(listener, raw, wpm, farnsworth=0):
-    """What morse_listen reads in a recording: its Morse, worst timing error and tone."""
-    result = subprocess.run([listener, "--wpm", str(wpm), "--farnsworth", str(farnsworth),
-                             "--rate", str(RATE), "-"], input=raw, capture_output=True,
-                            timeout=60, check=True)
-    heard = dict(line.split("=", 1) for line in result.stdout.decode().splitlines())
-    return heard["morse"], float(heard["worst_ms"]), float(heard["tone_hz"])
 
 
 def same_as_the_sound_file(raw, cli, text, options):
@@ -122,7 +114,7 @@ def test_window_listen(session, pulse, listener, cli):
 
     wait_until(lambda: pulse.streams() == 0, "the playback to end", 30)
     raw = pulse.stop_recording()
-    morse, worst, tone = listen(listener, raw, 15)
+    morse, worst, tone = listen(listener, "-", 15, raw=raw)
     print(f"played {played!r}, heard {morse!r}, worst timing error {worst:.2f} ms, tone {tone:.1f} Hz;"
           f" {worked:.1f} s of typing, translating, switching, moving and About during playback")
     assert morse == played, f"heard {morse!r}, the box holds {played!r}"
