@@ -294,12 +294,15 @@ class Session:
         self.pointer_to(*start)
         self.button_down(button)
         time.sleep(0.2)  # openbox takes a move only after the button has been down a moment
-        steps = 5
+        self.move_in_steps(start, offset)
+        self.button_up(button)
+
+    def move_in_steps(self, start, offset, pause=0.02, steps=5):
+        """Moves the pointer from start by offset in a few even steps, as a hand does."""
         for step in range(1, steps + 1):
             self.pointer_to(start[0] + offset[0] * step // steps,
                             start[1] + offset[1] * step // steps)
-            time.sleep(0.02)
-        self.button_up(button)
+            time.sleep(pause)
 
     def key(self, *names):
         self.run("xdotool", "key", *names)
