@@ -21,8 +21,8 @@ struct HeldMessage {
   QString text;
 };
 
-QtMessageHandler toolkit_handler = nullptr;
-std::vector<HeldMessage> held_messages;
+QtMessageHandler toolkitHandler = nullptr;
+std::vector<HeldMessage> heldMessages;
 
 const char* OrNull(const QByteArray& text) { return text.isNull() ? nullptr : text.constData(); }
 
@@ -37,22 +37,22 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     // Nothing to save, and the half-made application must not be torn down.
     std::_Exit(1);
   }
-  held_messages.push_back({type, QByteArray(context.file), context.line,
-                           QByteArray(context.function), QByteArray(context.category), text});
+  heldMessages.push_back({type, QByteArray(context.file), context.line,
+                          QByteArray(context.function), QByteArray(context.category), text});
 }
 
 }  // namespace
 
-StartupMessages::StartupMessages() { toolkit_handler = qInstallMessageHandler(HoldMessage); }
+StartupMessages::StartupMessages() { toolkitHandler = qInstallMessageHandler(HoldMessage); }
 
 void StartupMessages::PassOn() {
-  qInstallMessageHandler(toolkit_handler);
-  for (const HeldMessage& message : held_messages) {
+  qInstallMessageHandler(toolkitHandler);
+  for (const HeldMessage& message : heldMessages) {
     const QMessageLogContext context(OrNull(message.file), message.line, OrNull(message.function),
                                      OrNull(message.category));
-    toolkit_handler(message.type, context, message.text);
+    toolkitHandler(message.type, context, message.text);
   }
-  held_messages.clear();
+  heldMessages.clear();
 }
 
 }  // namespace detail

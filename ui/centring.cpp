@@ -30,8 +30,8 @@ void CentreOnScreen(QWidget& window) {
   }
   const QRect area = screen->geometry();
   // The windows are frameless, so their outer size is the widget's own size.
-  const QPointF left_top = CentredPosition(window.size(), area.size());
-  window.move(area.topLeft() + left_top.toPoint());
+  const QPointF leftTop = CentredPosition(window.size(), area.size());
+  window.move(area.topLeft() + leftTop.toPoint());
 }
 
 }  // namespace dorvexa

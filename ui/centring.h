@@ -8,9 +8,9 @@ class QWidget;
 namespace dorvexa {
 
 // Left and top of a window centred on a screen, in pixels before any rounding.
-// Worked as the window design does it: in twips (15 to a pixel), single
-// precision, halving the difference with no clamping, so a screen smaller
-// than the window gives negative coordinates.
+// Worked in twips (15 to a pixel) in single precision, halving the difference
+// with no clamping, so a screen smaller than the window gives negative
+// coordinates.
 QPointF CentredPosition(QSizeF windowPx, QSizeF screenPx);
 
 // Moves a frameless window to the centre of the whole primary screen (taskbar

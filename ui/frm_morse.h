@@ -7,17 +7,20 @@
 //   EncodeText, the decoder DecodeMorse and RunTranslation, the translate
 //   command, written against the small window interface TranslationWindow.
 // - FrmMorse (this file): the main window. It is built from the tables of its
-//   64 controls (window_layout, reference_chart) and owns CodeTable, InputText
-//   and OutputText. It implements TranslationWindow, so a run reads the input
-//   box and the direction label and writes the output box through it.
+//   64 controls (window_layout, reference_chart) and owns the code table and
+//   the run's two text fields, InputText and OutputText. It implements
+//   TranslationWindow, so a run reads the input box and the direction label
+//   and writes the output box through it.
 // - The control classes PictureBox, CaptionLabel and TextBox forward the
-//   toolkit's events to the window's handlers, which carry the design's names:
-//   the commands and the direction switch live in frm_morse_commands.cpp, the
+//   toolkit's events to the window's handlers, each named control_Event after
+//   the control it serves (imgEnter_Click, txtVstup_KeyDown, Form_Load): the
+//   commands and the direction switch live in frm_morse_commands.cpp, the
 //   window chrome (start-up, moving, hover feedback, minimize, close, About)
 //   in frm_morse_chrome.cpp, the engine's side in frm_morse_translation.cpp.
-// - BoxPlayback, beside the design: the boxes' context menus play their Morse
-//   (sound/ keys and synthesises it, MorsePlayer plays it on a thread of its
-//   own); frm_morse_playback.cpp wires it in.
+// - BoxPlayback, an addition that changes no control and no key: the boxes'
+//   context menus play their Morse (sound/ keys and synthesises it,
+//   MorsePlayer plays it on a thread of its own); frm_morse_playback.cpp wires
+//   it in.
 // - FrmOProgramu: the modal About window that imgOProg_Click opens.
 //
 // Everything runs on the one GUI thread, but for the sound of a playback; a
@@ -104,7 +107,7 @@ class FrmMorse : public QWidget, private morse::TranslationWindow {
   // No control shows these three; the window tests read them through this.
   friend struct FrmMorseFields;
 
-  morse::CodeTable CodeTable;
+  morse::CodeTable codeTable_;
   std::u16string InputText;
   std::u16string OutputText;
 
@@ -126,7 +129,7 @@ class FrmMorse : public QWidget, private morse::TranslationWindow {
   CaptionLabel* lblEnter = nullptr;
   PictureBox* imgEnter = nullptr;
 
-  BoxPlayback* Playback = nullptr;
+  BoxPlayback* playback_ = nullptr;
 };
 
 }  // namespace dorvexa

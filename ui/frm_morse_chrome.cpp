@@ -49,7 +49,7 @@ void FrmMorse::FollowWindowManagerState() {
 
 void FrmMorse::Form_Load() {
   CentreOnScreen(*this);
-  CodeTable.Fill();
+  codeTable_.Fill();
 }
 
 // Any button, anywhere on the background: the whole window follows the pointer.

@@ -9,7 +9,7 @@
 
 namespace dorvexa {
 
-void FrmMorse::imgEnter_Click() { morse::RunTranslation(*this, CodeTable, InputText, OutputText); }
+void FrmMorse::imgEnter_Click() { morse::RunTranslation(*this, codeTable_, InputText, OutputText); }
 
 void FrmMorse::txtVstup_KeyDown(const QKeyEvent& event) {
   // Whatever the modifiers: Enter, Shift+Enter and Ctrl+Enter all translate,

@@ -9,7 +9,7 @@
 namespace dorvexa {
 
 void FrmMorse::WirePlayback() {
-  Playback = new BoxPlayback(this);
+  playback_ = new BoxPlayback(this);
   connect(txtVstup, &TextBox::contextMenu, this, &FrmMorse::txtVstup_ContextMenu);
   connect(txtVystup, &TextBox::contextMenu, this, &FrmMorse::txtVystup_ContextMenu);
   auto* shortcut = new QShortcut(QKeySequence(BoxPlayback::kShortcut), this);
@@ -18,13 +18,13 @@ void FrmMorse::WirePlayback() {
   connect(shortcut, &QShortcut::activated, this, &FrmMorse::Form_PlayShortcut);
 }
 
-void FrmMorse::txtVstup_ContextMenu(QMenu& menu) { Playback->AddEntries(menu, *txtVstup); }
+void FrmMorse::txtVstup_ContextMenu(QMenu& menu) { playback_->AddEntries(menu, *txtVstup); }
 
-void FrmMorse::txtVystup_ContextMenu(QMenu& menu) { Playback->AddEntries(menu, *txtVystup); }
+void FrmMorse::txtVystup_ContextMenu(QMenu& menu) { playback_->AddEntries(menu, *txtVystup); }
 
 // Plays the box that has the focus, which one of the two always has.
 void FrmMorse::Form_PlayShortcut() {
-  Playback->PlayOrStop(focusWidget() == txtVystup ? *txtVystup : *txtVstup);
+  playback_->PlayOrStop(focusWidget() == txtVystup ? *txtVystup : *txtVstup);
 }
 
 }  // namespace dorvexa

@@ -17,7 +17,7 @@ class FrmOProgramu : public QDialog {
   Q_OBJECT
 
  public:
-  // Loads the window: builds it from its design and runs Form_Load, so it is
+  // Loads the window: builds its one picture and runs Form_Load, so it is
   // centred on the screen before it is ever shown.
   explicit FrmOProgramu(QWidget* parent = nullptr);
 

@@ -115,7 +115,7 @@ class PointerFollower : public QObject {
   bool handOver_;
 };
 
-QPointer<PointerFollower> current_follower;
+QPointer<PointerFollower> currentFollower;
 
 }  // namespace
 
@@ -123,7 +123,7 @@ void StartWindowMove(QWidget& window, const QMouseEvent& press) {
   if (press.button() == Qt::NoButton) {
     return;
   }
-  delete current_follower;
+  delete currentFollower;
   // Openbox keeps a move started with another button going after its release,
   // so only the left button is handed to the window manager.
   const bool left = press.button() == Qt::LeftButton;
@@ -134,7 +134,7 @@ void StartWindowMove(QWidget& window, const QMouseEvent& press) {
       return;
     }
   }
-  current_follower = new PointerFollower(window, press, left && x11::Available());
+  currentFollower = new PointerFollower(window, press, left && x11::Available());
 }
 
 }  // namespace dorvexa::OvladaniOken

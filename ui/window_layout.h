@@ -9,8 +9,8 @@ namespace dorvexa {
 
 enum class ControlKind { kTextBox, kPicture, kLabel };
 
-// One control of the main window as the design places it. Pictures have no
-// font or caption, text boxes no caption and no picture.
+// One control of the main window: its kind, place and size, and how it starts.
+// Pictures have no font or caption, text boxes no caption and no picture.
 struct ControlRow {
   std::string_view name;
   ControlKind kind;

@@ -112,10 +112,10 @@ std::optional<bool> Iconic(const QWindow& window) {
   }
   // ICCCM: the first field of WM_STATE is the state, 3 for iconic.
   constexpr std::uint32_t kIconicState = 3;
-  const xcb_atom_t wm_state = Atom(connection, "WM_STATE");
+  const xcb_atom_t wmState = Atom(connection, "WM_STATE");
   const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
       connection,
-      xcb_get_property(connection, 0, static_cast<xcb_window_t>(window.winId()), wm_state, wm_state,
+      xcb_get_property(connection, 0, static_cast<xcb_window_t>(window.winId()), wmState, wmState,
                        0, 2),
       nullptr));
   if (reply == nullptr || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) {

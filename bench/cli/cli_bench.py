@@ -17,40 +17,22 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
+
+# The peak memory is sampled as the command's tests sample it.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests",
+                                "cli"))
+
+from peak_memory import run_measured  # noqa: E402
 
 MB = 1_000_000
 BSD_MORSE = shutil.which("morse") or ("/usr/games/morse" if os.path.exists("/usr/games/morse") else None)
 
 
-def peak_kib(pid):
-    """The child's peak resident memory so far (VmHWM), or None once it is gone."""
-    try:
-        with open(f"/proc/{pid}/status") as status:
-            for line in status:
-                if line.startswith("VmHWM:"):
-                    return int(line.split()[1])
-    except (FileNotFoundError, ProcessLookupError):
-        pass
-    return None
-
-
 def timed(command, stdin_path, stdout_path=os.devnull):
-    """Runs `command` with a file as standard input; gives seconds and peak KiB.
-
-    The peak is the child's own VmHWM, read every few milliseconds while it
-    runs: getrusage's ru_maxrss would count this Python process, whose memory
-    a forked child starts with."""
-    with open(stdin_path, "rb") as stdin, open(stdout_path, "wb") as stdout:
-        start = time.perf_counter()
-        child = subprocess.Popen(command, stdin=stdin, stdout=stdout)
-        peak = 0
-        while child.poll() is None:
-            peak = max(peak, peak_kib(child.pid) or 0)
-            time.sleep(0.005)
-        seconds = time.perf_counter() - start
-    if child.returncode != 0:
-        sys.exit(f"{' '.join(map(str, command))} failed with {child.returncode}")
+    """Runs `command` with a file as standard input; gives seconds and peak KiB."""
+    status, seconds, peak = run_measured(command, stdin_path, stdout_path)
+    if status != 0:
+        sys.exit(f"{' '.join(map(str, command))} failed with {status}")
     return seconds, peak
 
 

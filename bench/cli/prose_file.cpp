@@ -8,23 +8,7 @@
 #include <string>
 
 #include "bench/czech_prose.h"
-
-namespace {
-
-void AppendUtf8(char16_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-}  // namespace
+#include "cli/utf8_encoder.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -44,7 +28,7 @@ int main(int argc, char** argv) {
     utf8.clear();
     for (const char16_t c : CzechProse(1'000'000, 1450 + piece)) {
       if (c != u'\r') {
-        AppendUtf8(c, utf8);
+        dorvexa::cli::AppendUtf8(c, utf8);
       }
     }
     // Cut before a character's first byte: the file ends where a character ends.

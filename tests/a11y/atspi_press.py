@@ -16,11 +16,10 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from x11_session import Session, skip, wait_until  # noqa: E402
+from x11_session import run_in_session, skip, wait_until  # noqa: E402
 
 AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 BUTTONS = ["Přeložit", "Smazat výstup", "Konec", "O programu", "Minimalizovat", "Zavřít",
@@ -125,13 +124,7 @@ def main():
     if len(sys.argv) != 2:
         sys.exit(f"usage: {sys.argv[0]} <path to dorvexa>")
     require_tools()
-    with Session(os.path.abspath(sys.argv[1]), start_program=False) as session:
-        try:
-            check(session)
-        except AssertionError as failure:
-            session.print_logs()
-            sys.exit(f"a11y.atspi_press: {failure}")
-    print("a11y.atspi_press: ok")
+    run_in_session("atspi_press", check, os.path.abspath(sys.argv[1]), start_program=False)
 
 
 if __name__ == "__main__":

@@ -18,7 +18,7 @@ using artwork_test::ResourcePath;
 TEST(AboutPictureFile, IsABaselineJfifWithHalfResolutionColourPlanes) {
   const auto jpeg = ParseJpeg(ReadFile(ResourcePath("imgInfo.jpg")));
   EXPECT_TRUE(jpeg.jfif) << "JFIF fixes the colour space as YCbCr";
-  EXPECT_EQ(jpeg.frame_marker, 0xC0) << "not a baseline frame";
+  EXPECT_EQ(jpeg.frameMarker, 0xC0) << "not a baseline frame";
   EXPECT_EQ(std::count(jpeg.markers.begin(), jpeg.markers.end(), 0xDA), 1) << "not one scan";
   EXPECT_EQ(jpeg.precision, 8);
   EXPECT_EQ(jpeg.width, 258);
@@ -41,11 +41,14 @@ TEST(AboutPictureFile, ShowsGreenOnBlack) {
     EXPECT_LT(qGray(picture.pixel(x, 153)), 24) << "bottom row, column " << x;
   }
   int green = 0;
-  for (int y = 0; y < 154; ++y)
+  for (int y = 0; y < 154; ++y) {
     for (int x = 0; x < 258; ++x) {
       const QRgb p = picture.pixel(x, y);
-      if (qGreen(p) > 160 && qRed(p) < 110 && qBlue(p) < 110) ++green;
+      if (qGreen(p) > 160 && qRed(p) < 110 && qBlue(p) < 110) {
+        ++green;
+      }
     }
+  }
   EXPECT_GT(green, 258 * 154 / 20);
 }
 
@@ -60,15 +63,20 @@ TEST(AboutPictureFile, SegmentedTextShowsItsPaleGreen) {
   ASSERT_EQ(picture.size(), QSize(text.width, text.height));
   std::vector<int> channels[3];
   QRgb brightest = 0;
-  for (int y = 0; y < text.height; ++y)
+  for (int y = 0; y < text.height; ++y) {
     for (int x = 0; x < text.width; ++x) {
-      if (text.at(x, y) < 0.9) continue;
+      if (text.At(x, y) < 0.9) {
+        continue;
+      }
       const QRgb p = picture.pixel(x, y);
       channels[0].push_back(qRed(p));
       channels[1].push_back(qGreen(p));
       channels[2].push_back(qBlue(p));
-      if (qGreen(p) > qGreen(brightest)) brightest = p;
+      if (qGreen(p) > qGreen(brightest)) {
+        brightest = p;
+      }
     }
+  }
   ASSERT_GT(channels[0].size(), 300u) << "the bars cover too few pixels to judge";
   const auto hex = [](QRgb p) { return QColor(p).name().toStdString(); };
   int median[3];
@@ -78,8 +86,9 @@ TEST(AboutPictureFile, SegmentedTextShowsItsPaleGreen) {
     median[c] = *middle;
   }
   const QRgb typical = qRgb(median[0], median[1], median[2]);
-  for (int c = 0; c < 3; ++c)
+  for (int c = 0; c < 3; ++c) {
     EXPECT_LE(std::abs(median[c] - kPale[c]), kTolerance) << "typical bar pixel " << hex(typical);
+  }
   EXPECT_GE(qGreen(brightest), kPale[1] - kTolerance) << "brightest bar pixel " << hex(brightest);
   EXPECT_LE(qRed(brightest), kPale[0] + kTolerance) << "brightest bar pixel " << hex(brightest);
   EXPECT_LE(qBlue(brightest), kPale[2] + kTolerance) << "brightest bar pixel " << hex(brightest);

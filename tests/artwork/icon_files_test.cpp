@@ -47,13 +47,13 @@ TEST(IconFiles, HoldOneImageOfTheirSizeAndDepth) {
     SCOPED_TRACE(std::string(f.name));
     const IconFile icon = Icon(f.name);
     EXPECT_EQ(icon.images, 1);
-    EXPECT_EQ(icon.directory_width, f.size);
-    EXPECT_EQ(icon.directory_height, f.size);
+    EXPECT_EQ(icon.directoryWidth, f.size);
+    EXPECT_EQ(icon.directoryHeight, f.size);
     EXPECT_EQ(icon.width, f.size);
     EXPECT_EQ(icon.height, f.size);
-    EXPECT_EQ(icon.directory_bits, f.bits);
+    EXPECT_EQ(icon.directoryBits, f.bits);
     EXPECT_EQ(icon.bits, f.bits);
-    EXPECT_EQ(icon.directory_colours, f.bits == 4 ? 16 : 0);
+    EXPECT_EQ(icon.directoryColours, f.bits == 4 ? 16 : 0);
     if (f.bits == 4) {
       EXPECT_EQ(icon.palette, kStandardColours);
     }
@@ -68,9 +68,9 @@ TEST(IconFiles, QtShowsTheColourBitmapThroughTheMask) {
     const IconFile icon = Icon(f.name);
     const QImage shown = artwork_test::QtImage(f.name);
     ASSERT_EQ(shown.size(), QSize(f.size, f.size));
-    for (int y = 0; y < f.size; ++y)
+    for (int y = 0; y < f.size; ++y) {
       for (int x = 0; x < f.size; ++x) {
-        const Rgb c = icon.colours.at(x, y);
+        const Rgb c = icon.colours.At(x, y);
         const QRgb p = shown.pixel(x, y);
         if (icon.Transparent(x, y)) {
           EXPECT_EQ(c, kBlack) << "transparent pixel " << x << "," << y << " is not black";
@@ -79,30 +79,34 @@ TEST(IconFiles, QtShowsTheColourBitmapThroughTheMask) {
           EXPECT_EQ(p, qRgba(c.r, c.g, c.b, 255)) << x << "," << y;
         }
       }
+    }
   }
 }
 
 int TransparentCount(const IconFile& icon) {
   int n = 0;
-  for (bool t : icon.transparent) n += t;
+  for (bool t : icon.transparent) {
+    n += t;
+  }
   return n;
 }
 
 TEST(IconFiles, WindowButtonsAndTheWindowIconAreOpaque) {
   for (std::string_view name :
-       {"imgEndOff.ico", "imgEndOn.ico", "imgMinOff.ico", "imgMinOn.ico", "AppIcon.ico"})
+       {"imgEndOff.ico", "imgEndOn.ico", "imgMinOff.ico", "imgMinOn.ico", "AppIcon.ico"}) {
     EXPECT_EQ(TransparentCount(Icon(name)), 0) << name;
+  }
 }
 
 TEST(IconFiles, OffAndOnDifferOnlyInTheStrokeColour) {
-  for (auto [off_name, on_name] :
+  for (auto [offName, onName] :
        {std::pair{"imgEndOff.ico", "imgEndOn.ico"}, std::pair{"imgMinOff.ico", "imgMinOn.ico"}}) {
-    SCOPED_TRACE(off_name);
-    const IconFile off = Icon(off_name), on = Icon(on_name);
+    SCOPED_TRACE(offName);
+    const IconFile off = Icon(offName), on = Icon(onName);
     int strokes = 0;
-    for (int y = 0; y < 15; ++y)
+    for (int y = 0; y < 15; ++y) {
       for (int x = 0; x < 15; ++x) {
-        const Rgb a = off.colours.at(x, y), b = on.colours.at(x, y);
+        const Rgb a = off.colours.At(x, y), b = on.colours.At(x, y);
         if (a == kGreen) {
           EXPECT_EQ(b, kRed) << x << "," << y;
           ++strokes;
@@ -111,6 +115,7 @@ TEST(IconFiles, OffAndOnDifferOnlyInTheStrokeColour) {
           EXPECT_EQ(b, kBlack) << x << "," << y;
         }
       }
+    }
     EXPECT_GT(strokes, 0);
   }
 }
@@ -120,7 +125,9 @@ std::vector<std::string> StrokeRows(std::string_view name) {
   std::vector<std::string> rows;
   for (int y = 0; y < icon.height; ++y) {
     std::string row;
-    for (int x = 0; x < icon.width; ++x) row += icon.colours.at(x, y) == kBlack ? '.' : '#';
+    for (int x = 0; x < icon.width; ++x) {
+      row += icon.colours.At(x, y) == kBlack ? '.' : '#';
+    }
     rows.push_back(row);
   }
   return rows;
@@ -146,17 +153,19 @@ TEST(IconFiles, CloseButtonIsACornerToCornerCrossWithABlackMargin) {
 
 TEST(IconFiles, MinimizeButtonIsALowBar) {
   const auto rows = StrokeRows("imgMinOff.ico");
-  for (int y = 0; y < 15; ++y)
+  for (int y = 0; y < 15; ++y) {
     EXPECT_EQ(rows[y], y == 10 || y == 11 ? "..###########.." : "...............") << "row " << y;
+  }
 }
 
 TEST(IconFiles, ExitButtonIsTransparentAtItsFourCornersOnly) {
   const IconFile icon = Icon("imgExit.ico");
-  for (int y = 0; y < 32; ++y)
+  for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) {
       const bool corner = (x == 0 || x == 31) && (y == 0 || y == 31);
       EXPECT_EQ(icon.Transparent(x, y), corner) << x << "," << y;
     }
+  }
 }
 
 TEST(IconFiles, DrawingsOfTheOtherActionsStandOnTransparency) {
@@ -184,14 +193,15 @@ TEST(IconFiles, ActionIconsUseOnlyTheColoursOfTheirDrawing) {
   };
   for (const auto& d : drawings) {
     const IconFile icon = Icon(d.name);
-    for (int y = 0; y < 32; ++y)
+    for (int y = 0; y < 32; ++y) {
       for (int x = 0; x < 32; ++x) {
-        const Rgb c = icon.colours.at(x, y);
+        const Rgb c = icon.colours.At(x, y);
         EXPECT_TRUE(icon.Transparent(x, y) ||
                     std::find(d.colours.begin(), d.colours.end(), c) != d.colours.end())
             << d.name << " has #" << std::hex << int{c.r} << "," << int{c.g} << "," << int{c.b}
             << std::dec << " at " << x << "," << y;
       }
+    }
   }
 }
 
@@ -200,9 +210,11 @@ TEST(IconFiles, ActionIconsUseOnlyTheColoursOfTheirDrawing) {
 TEST(IconFiles, DrawingsOnTransparencyHaveAClosedBlackOutline) {
   for (std::string_view name : {"imgEnter.ico", "imgDelete.ico"}) {
     const IconFile icon = Icon(name);
-    for (int y = 0; y < 32; ++y)
+    for (int y = 0; y < 32; ++y) {
       for (int x = 0; x < 32; ++x) {
-        if (icon.Transparent(x, y) || icon.colours.at(x, y) == kBlack) continue;
+        if (icon.Transparent(x, y) || icon.colours.At(x, y) == kBlack) {
+          continue;
+        }
         for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
           const int nx = x + dx, ny = y + dy;
           const bool inside = nx >= 0 && ny >= 0 && nx < 32 && ny < 32;
@@ -210,6 +222,7 @@ TEST(IconFiles, DrawingsOnTransparencyHaveAClosedBlackOutline) {
               << name << ": the outline is open at " << x << "," << y;
         }
       }
+    }
   }
 }
 
@@ -219,20 +232,29 @@ TEST(IconFiles, DrawingsOnTransparencyHaveAClosedBlackOutline) {
 TEST(IconFiles, TranslatePencilHasABlackPoint) {
   const IconFile icon = Icon("imgEnter.ico");
   int end = 64;
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x)
-      if (icon.colours.at(x, y) == kYellow) end = std::min(end, x + y);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      if (icon.colours.At(x, y) == kYellow) {
+        end = std::min(end, x + y);
+      }
+    }
+  }
   ASSERT_LT(end, 64) << "no pencil";
   int point = 0;
-  for (int y = 0; y < 32; ++y)
+  for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) {
-      if (x + y != end || icon.colours.at(x, y) != kYellow) continue;
+      if (x + y != end || icon.colours.At(x, y) != kYellow) {
+        continue;
+      }
       for (int px = x - 1, py = y - 1; px >= 0 && py >= 0; --px, --py) {
-        if (icon.colours.at(px, py) == kWhite) break;
-        EXPECT_EQ(icon.colours.at(px, py), kBlack) << "the point at " << px << "," << py;
+        if (icon.colours.At(px, py) == kWhite) {
+          break;
+        }
+        EXPECT_EQ(icon.colours.At(px, py), kBlack) << "the point at " << px << "," << py;
         ++point;
       }
     }
+  }
   EXPECT_GT(point, 0) << "the pencil ends without a point";
 }
 
@@ -249,19 +271,21 @@ TEST(IconFiles, CornersUnderTheHoverCaptionsAreTransparentOrBlack) {
   };
   for (const auto& c : covered) {
     const IconFile icon = Icon(c.name);
-    for (int y = c.top; y < c.top + c.height; ++y)
-      for (int x = c.left; x < c.left + c.width; ++x)
-        EXPECT_TRUE(icon.Transparent(x, y) || icon.colours.at(x, y) == kBlack)
+    for (int y = c.top; y < c.top + c.height; ++y) {
+      for (int x = c.left; x < c.left + c.width; ++x) {
+        EXPECT_TRUE(icon.Transparent(x, y) || icon.colours.At(x, y) == kBlack)
             << c.name << " " << x << "," << y;
+      }
+    }
   }
 }
 
 TEST(IconFiles, WindowIconIsAPureGreenLetterOnBlack) {
   const IconFile icon = Icon("AppIcon.ico");
   int left = 32, right = -1, top = 32, bottom = -1;
-  for (int y = 0; y < 32; ++y)
+  for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) {
-      const Rgb c = icon.colours.at(x, y);
+      const Rgb c = icon.colours.At(x, y);
       ASSERT_TRUE(c == kGreen || c == kBlack) << x << "," << y;
       if (c == kGreen) {
         left = std::min(left, x);
@@ -270,6 +294,7 @@ TEST(IconFiles, WindowIconIsAPureGreenLetterOnBlack) {
         bottom = std::max(bottom, y);
       }
     }
+  }
   // About 21 x 29 px.
   EXPECT_NEAR(right - left + 1, 21, 2);
   EXPECT_NEAR(bottom - top + 1, 29, 2);

@@ -12,7 +12,9 @@ struct Cursor {
   std::size_t at = 0;
 
   void Need(std::size_t n) const {
-    if (at + n > bytes.size()) throw std::runtime_error("file ends early");
+    if (at + n > bytes.size()) {
+      throw std::runtime_error("file ends early");
+    }
   }
   int U8() {
     Need(1);
@@ -42,43 +44,57 @@ int RowBytes(int width, int bits) { return (width * bits + 31) / 32 * 4; }
 
 Bytes ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path);
+  if (!in) {
+    throw std::runtime_error("cannot open " + path);
+  }
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
 IconFile ParseIcon(const Bytes& bytes) {
   Cursor c{bytes};
   IconFile icon;
-  if (c.U16() != 0 || c.U16() != 1) throw std::runtime_error("not an icon");
+  if (c.U16() != 0 || c.U16() != 1) {
+    throw std::runtime_error("not an icon");
+  }
   icon.images = c.U16();
-  icon.directory_width = c.U8();
-  icon.directory_height = c.U8();
-  icon.directory_colours = c.U8();
+  icon.directoryWidth = c.U8();
+  icon.directoryHeight = c.U8();
+  icon.directoryColours = c.U8();
   c.U8();
   c.U16();
-  icon.directory_bits = c.U16();
+  icon.directoryBits = c.U16();
   const std::int64_t size = c.U32();
   const std::int64_t offset = c.U32();
-  if (offset + size != static_cast<std::int64_t>(bytes.size()))
+  if (offset + size != static_cast<std::int64_t>(bytes.size())) {
     throw std::runtime_error("image size and offset do not match the file");
+  }
   c.at = static_cast<std::size_t>(offset);
 
-  if (c.U32() != 40) throw std::runtime_error("not a BITMAPINFOHEADER");
+  if (c.U32() != 40) {
+    throw std::runtime_error("not a BITMAPINFOHEADER");
+  }
   icon.width = static_cast<int>(c.U32());
-  const int double_height = static_cast<int>(c.U32());
-  icon.height = double_height / 2;
-  if (c.U16() != 1) throw std::runtime_error("planes not 1");
+  const int doubleHeight = static_cast<int>(c.U32());
+  icon.height = doubleHeight / 2;
+  if (c.U16() != 1) {
+    throw std::runtime_error("planes not 1");
+  }
   icon.bits = c.U16();
-  if (c.U32() != 0) throw std::runtime_error("compressed bitmap");
+  if (c.U32() != 0) {
+    throw std::runtime_error("compressed bitmap");
+  }
   c.Skip(20);
-  if (icon.bits != 4 && icon.bits != 24) throw std::runtime_error("unexpected depth");
-  if (icon.bits == 4)
+  if (icon.bits != 4 && icon.bits != 24) {
+    throw std::runtime_error("unexpected depth");
+  }
+  if (icon.bits == 4) {
     for (int i = 0; i < 16; ++i) {
       const int b = c.U8(), g = c.U8(), r = c.U8();
       c.U8();
       icon.palette.push_back({static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
                               static_cast<std::uint8_t>(b)});
     }
+  }
 
   const int w = icon.width, h = icon.height;
   icon.colours = artwork::RgbImage(w, h);
@@ -93,25 +109,28 @@ IconFile ParseIcon(const Bytes& bytes) {
         const int packed = bytes[start + x / 2];
         const int index = x % 2 == 0 ? packed >> 4 : packed & 0x0F;
         icon.indices[y * w + x] = index;
-        icon.colours.at(x, y) = icon.palette[index];
+        icon.colours.At(x, y) = icon.palette[index];
       } else {
         c.Need(static_cast<std::size_t>(x) * 3 + 3);
         const std::size_t p = start + static_cast<std::size_t>(x) * 3;
-        icon.colours.at(x, y) = {bytes[p + 2], bytes[p + 1], bytes[p]};
+        icon.colours.At(x, y) = {bytes[p + 2], bytes[p + 1], bytes[p]};
       }
     }
     c.Skip(static_cast<std::size_t>(stride));
   }
   icon.transparent.assign(static_cast<std::size_t>(w) * h, false);
-  const int mask_stride = RowBytes(w, 1);
+  const int maskStride = RowBytes(w, 1);
   for (int row = 0; row < h; ++row) {
     const int y = h - 1 - row;
-    c.Need(static_cast<std::size_t>(mask_stride));
-    for (int x = 0; x < w; ++x)
+    c.Need(static_cast<std::size_t>(maskStride));
+    for (int x = 0; x < w; ++x) {
       icon.transparent[y * w + x] = (bytes[c.at + x / 8] >> (7 - x % 8) & 1) != 0;
-    c.Skip(static_cast<std::size_t>(mask_stride));
+    }
+    c.Skip(static_cast<std::size_t>(maskStride));
   }
-  if (c.at != bytes.size()) throw std::runtime_error("bytes after the mask");
+  if (c.at != bytes.size()) {
+    throw std::runtime_error("bytes after the mask");
+  }
   return icon;
 }
 
@@ -125,17 +144,19 @@ GifFile ParseGif(const Bytes& bytes) {
   gif.height = c.U16();
   const int packed = c.U8();
   c.Skip(2);  // background index, aspect ratio
-  gif.global_table = (packed & 0x80) != 0;
-  if (gif.global_table) {
-    gif.global_table_entries = 2 << (packed & 0x07);
-    for (int i = 0; i < gif.global_table_entries; ++i) {
+  gif.globalTable = (packed & 0x80) != 0;
+  if (gif.globalTable) {
+    gif.globalTableEntries = 2 << (packed & 0x07);
+    for (int i = 0; i < gif.globalTableEntries; ++i) {
       const int r = c.U8(), g = c.U8(), b = c.U8();
       gif.palette.push_back({static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
                              static_cast<std::uint8_t>(b)});
     }
   }
-  auto skip_sub_blocks = [&c] {
-    for (int n = c.U8(); n != 0; n = c.U8()) c.Skip(static_cast<std::size_t>(n));
+  auto skipSubBlocks = [&c] {
+    for (int n = c.U8(); n != 0; n = c.U8()) {
+      c.Skip(static_cast<std::size_t>(n));
+    }
   };
   for (;;) {
     const int introducer = c.U8();
@@ -147,44 +168,56 @@ GifFile ParseGif(const Bytes& bytes) {
       const int label = c.U8();
       if (label == 0xF9) {
         gif.blocks.push_back("control");
-        if (c.U8() != 4) throw std::runtime_error("control extension not 4 bytes");
-        gif.control_flags = c.U8();
+        if (c.U8() != 4) {
+          throw std::runtime_error("control extension not 4 bytes");
+        }
+        gif.controlFlags = c.U8();
         c.Skip(3);
-        if (c.U8() != 0) throw std::runtime_error("control extension not terminated");
+        if (c.U8() != 0) {
+          throw std::runtime_error("control extension not terminated");
+        }
       } else {
         gif.blocks.push_back("extension");
-        skip_sub_blocks();
+        skipSubBlocks();
       }
     } else if (introducer == 0x2C) {
       gif.blocks.push_back("image");
-      gif.image_left = c.U16();
-      gif.image_top = c.U16();
-      gif.image_width = c.U16();
-      gif.image_height = c.U16();
+      gif.imageLeft = c.U16();
+      gif.imageTop = c.U16();
+      gif.imageWidth = c.U16();
+      gif.imageHeight = c.U16();
       const int flags = c.U8();
-      gif.local_table = (flags & 0x80) != 0;
+      gif.localTable = (flags & 0x80) != 0;
       gif.interlaced = (flags & 0x40) != 0;
-      if (gif.local_table) c.Skip(static_cast<std::size_t>(3 * (2 << (flags & 0x07))));
+      if (gif.localTable) {
+        c.Skip(static_cast<std::size_t>(3 * (2 << (flags & 0x07))));
+      }
       c.U8();  // LZW minimum code size
-      skip_sub_blocks();
+      skipSubBlocks();
     } else {
       throw std::runtime_error("unknown GIF block");
     }
   }
-  gif.bytes_after_trailer = c.at != bytes.size();
+  gif.bytesAfterTrailer = c.at != bytes.size();
   return gif;
 }
 
 JpegFile ParseJpeg(const Bytes& bytes) {
   Cursor c{bytes};
   JpegFile jpeg;
-  if (c.U8() != 0xFF || c.U8() != 0xD8) throw std::runtime_error("no start of image");
+  if (c.U8() != 0xFF || c.U8() != 0xD8) {
+    throw std::runtime_error("no start of image");
+  }
   jpeg.markers.push_back(0xD8);
   for (;;) {
-    if (c.U8() != 0xFF) throw std::runtime_error("marker expected");
+    if (c.U8() != 0xFF) {
+      throw std::runtime_error("marker expected");
+    }
     const int marker = c.U8();
     jpeg.markers.push_back(marker);
-    if (marker == 0xD9) break;
+    if (marker == 0xD9) {
+      break;
+    }
     const int length = c.U16BigEndian();
     const std::size_t segment = c.at;
     if (marker == 0xE0) {
@@ -193,7 +226,7 @@ JpegFile ParseJpeg(const Bytes& bytes) {
                   std::string("JFIF\0", 5);
     } else if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
                marker != 0xCC) {
-      jpeg.frame_marker = marker;
+      jpeg.frameMarker = marker;
       jpeg.precision = c.U8();
       jpeg.height = c.U16BigEndian();
       jpeg.width = c.U16BigEndian();
@@ -212,8 +245,9 @@ JpegFile ParseJpeg(const Bytes& bytes) {
       while (true) {
         c.Need(2);
         if (bytes[c.at] == 0xFF && bytes[c.at + 1] != 0x00 &&
-            !(bytes[c.at + 1] >= 0xD0 && bytes[c.at + 1] <= 0xD7))
+            !(bytes[c.at + 1] >= 0xD0 && bytes[c.at + 1] <= 0xD7)) {
           break;
+        }
         ++c.at;
       }
     }

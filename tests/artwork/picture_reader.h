@@ -18,7 +18,7 @@ Bytes ReadFile(const std::string& path);
 struct IconFile {
   int images = 0;
   int width = 0, height = 0;  // from the bitmap header
-  int directory_width = 0, directory_height = 0, directory_colours = 0, directory_bits = 0;
+  int directoryWidth = 0, directoryHeight = 0, directoryColours = 0, directoryBits = 0;
   int bits = 0;
   std::vector<artwork::Rgb> palette;  // 16 entries for a 4-bit bitmap
   std::vector<int> indices;           // palette index per pixel (4-bit only)
@@ -34,16 +34,16 @@ IconFile ParseIcon(const Bytes& bytes);
 struct GifFile {
   std::string signature;  // "GIF89a"
   int width = 0, height = 0;
-  bool global_table = false;
-  int global_table_entries = 0;
+  bool globalTable = false;
+  int globalTableEntries = 0;
   std::vector<artwork::Rgb> palette;
   // The blocks after the palette, in order: "control", "image", other
   // extensions as "extension", and "trailer".
   std::vector<std::string> blocks;
-  int control_flags = -1;  // packed byte of the graphic control extension
-  bool interlaced = false, local_table = false;
-  int image_left = -1, image_top = -1, image_width = 0, image_height = 0;
-  bool bytes_after_trailer = false;
+  int controlFlags = -1;  // packed byte of the graphic control extension
+  bool interlaced = false, localTable = false;
+  int imageLeft = -1, imageTop = -1, imageWidth = 0, imageHeight = 0;
+  bool bytesAfterTrailer = false;
 };
 
 GifFile ParseGif(const Bytes& bytes);
@@ -54,7 +54,7 @@ struct JpegComponent {
 
 struct JpegFile {
   std::vector<int> markers;  // every marker's second byte, in order
-  int frame_marker = 0;      // 0xC0 for baseline
+  int frameMarker = 0;       // 0xC0 for baseline
   int precision = 0, width = 0, height = 0;
   std::vector<JpegComponent> components;
   bool jfif = false;

@@ -29,14 +29,16 @@ TEST(PixelGrid, RejectsGridsOfTheWrongShape) {
       {"\nabc", "missing row"},
       {"\nabc\nabc\nabc", "extra row"},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_THROW(GridRows(c.grid, 3, 2), std::invalid_argument) << c.fault;
+  }
 }
 
 TEST(PixelGrid, PaletteIconRejectsCharactersOutsideTheLegend) {
   std::string grid = "\n";
-  for (int y = 0; y < artwork::kPaletteIconSize; ++y)
+  for (int y = 0; y < artwork::kPaletteIconSize; ++y) {
     grid += std::string(artwork::kPaletteIconSize, y == 5 ? 'K' : '.') + (y < 31 ? "\n" : "");
+  }
   EXPECT_NO_THROW(artwork::DrawPaletteIcon({"ok.ico", grid}));
   grid[1 + 5 * 33 + 7] = 'x';
   EXPECT_THROW(artwork::DrawPaletteIcon({"bad.ico", grid}), std::invalid_argument);

@@ -21,7 +21,9 @@ class TemporaryFolder {
  public:
   TemporaryFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "dorvexa-artwork-XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    if (mkdtemp(pattern.data()) == nullptr) {
+      throw std::runtime_error("mkdtemp failed");
+    }
     path_ = pattern;
   }
   ~TemporaryFolder() { std::filesystem::remove_all(path_); }
@@ -47,19 +49,21 @@ TEST(Reproducible, RegeneratedPicturesEqualTheShippedOnes) {
                                  << "): remake resources/ with the build target 'artwork'";
   }
   std::size_t written = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) {
     ++written;
+  }
   EXPECT_EQ(written, kPictureNames.size()) << "the generator writes a file no window names";
 }
 
 TEST(Reproducible, ResourceListHoldsEveryPictureOnce) {
   const auto qrc = ReadFile(ResourcePath("resources.qrc"));
   const std::string text(qrc.begin(), qrc.end());
-  const std::regex file_entry("<file>([^<]*)</file>");
+  const std::regex fileEntry("<file>([^<]*)</file>");
   std::multiset<std::string> listed;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), file_entry);
-       it != std::sregex_iterator(); ++it)
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), fileEntry);
+       it != std::sregex_iterator(); ++it) {
     listed.insert((*it)[1]);
+  }
   const std::multiset<std::string> expected(kPictureNames.begin(), kPictureNames.end());
   EXPECT_EQ(listed, expected);
 }

@@ -26,17 +26,17 @@ TEST(TitleStripFile, IsAOneFrameGif89aWithAGlobalPaletteAndNoTransparency) {
   EXPECT_EQ(gif.signature, "GIF89a");
   EXPECT_EQ(gif.width, 210);
   EXPECT_EQ(gif.height, 14);
-  EXPECT_TRUE(gif.global_table);
-  EXPECT_EQ(gif.global_table_entries, 256);
+  EXPECT_TRUE(gif.globalTable);
+  EXPECT_EQ(gif.globalTableEntries, 256);
   EXPECT_EQ(gif.blocks, (std::vector<std::string>{"control", "image", "trailer"}));
-  EXPECT_EQ(gif.control_flags & 0x01, 0) << "the control extension sets a transparent colour";
-  EXPECT_EQ(gif.image_left, 0);
-  EXPECT_EQ(gif.image_top, 0);
-  EXPECT_EQ(gif.image_width, 210);
-  EXPECT_EQ(gif.image_height, 14);
+  EXPECT_EQ(gif.controlFlags & 0x01, 0) << "the control extension sets a transparent colour";
+  EXPECT_EQ(gif.imageLeft, 0);
+  EXPECT_EQ(gif.imageTop, 0);
+  EXPECT_EQ(gif.imageWidth, 210);
+  EXPECT_EQ(gif.imageHeight, 14);
   EXPECT_FALSE(gif.interlaced);
-  EXPECT_FALSE(gif.local_table);
-  EXPECT_FALSE(gif.bytes_after_trailer);
+  EXPECT_FALSE(gif.localTable);
+  EXPECT_FALSE(gif.bytesAfterTrailer);
 }
 
 TEST(TitleStripFile, PaletteHoldsOnlyTheSixteenGreens) {
@@ -63,18 +63,23 @@ TEST(TitleStripFile, ShowsGreensOnlyWithDarkEdgesAndTextFromColumnThree) {
   const QImage strip = QtImage("imgTitulek.gif");
   ASSERT_EQ(strip.size(), QSize(210, 14));
   std::set<QRgb> greens;
-  for (int level = 0; level < artwork::kTitleLevels; ++level) greens.insert(Green(level));
-  int bright_at_start = 0;
-  for (int y = 0; y < 14; ++y)
+  for (int level = 0; level < artwork::kTitleLevels; ++level) {
+    greens.insert(Green(level));
+  }
+  int brightAtStart = 0;
+  for (int y = 0; y < 14; ++y) {
     for (int x = 0; x < 210; ++x) {
       const QRgb p = strip.pixel(x, y);
       ASSERT_TRUE(greens.count(p)) << "pixel " << x << "," << y;
       if (y == 0 || y == 13 || x < 3) {
         EXPECT_EQ(p, Green(0)) << "pixel " << x << "," << y;
       }
-      if (x >= 3 && x <= 5 && qGreen(p) >= qGreen(Green(8))) ++bright_at_start;
+      if (x >= 3 && x <= 5 && qGreen(p) >= qGreen(Green(8))) {
+        ++brightAtStart;
+      }
     }
-  EXPECT_GT(bright_at_start, 0) << "the caption does not begin at column 3";
+  }
+  EXPECT_GT(brightAtStart, 0) << "the caption does not begin at column 3";
 }
 
 }  // namespace

@@ -13,25 +13,15 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
+
+from command_test import SKIP, expect, run_command, run_named_test
+from peak_memory import run_measured
 
 CLI, MANUAL_PAGE, COMPLETION, VERSION, SANITIZED = sys.argv[2:7]
-SKIP = 77
 
 
-class Failed(Exception):
-    pass
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failed(message)
-
-
-def run(*args, input=b"", **kwargs):
-    """Runs dorvexa-cli with `args`; gives (status, stdout, stderr) as bytes."""
-    done = subprocess.run([CLI, *args], input=input, capture_output=True, timeout=120, **kwargs)
-    return done.returncode, done.stdout, done.stderr
+def run(*args, input=b""):
+    return run_command(CLI, *args, input=input)
 
 
 def expect_run(args, status, stdout, stderr=b"", input=b""):
@@ -199,27 +189,6 @@ def test_write_errors_are_reported():
                        f"closed pipe: status {status}, {err!r}")
 
 
-def peak_memory_kib(args, stdin_path, stdout_path):
-    """Runs dorvexa-cli and gives its exit status and peak resident memory.
-
-    The peak is the child's own VmHWM, read every few milliseconds while it
-    runs: getrusage's ru_maxrss would count this Python process, whose memory
-    a forked child starts with."""
-    with open(stdin_path, "rb") as stdin, open(stdout_path, "wb") as stdout:
-        child = subprocess.Popen([CLI, *args], stdin=stdin, stdout=stdout)
-        peak = 0
-        while child.poll() is None:
-            try:
-                with open(f"/proc/{child.pid}/status") as status:
-                    for line in status:
-                        if line.startswith("VmHWM:"):
-                            peak = max(peak, int(line.split()[1]))
-            except (FileNotFoundError, ProcessLookupError):
-                pass
-            time.sleep(0.005)
-    return child.returncode, peak
-
-
 def expect_repeats(path, unit, times):
     expect(path.stat().st_size == len(unit) * times,
            f"{path.name} has {path.stat().st_size} bytes, expected {len(unit) * times}")
@@ -244,7 +213,7 @@ def test_hundred_megabytes_in_bounded_memory():
             for _ in range(times // 1000):
                 f.write(paragraph * 1000)
         for args, source, unit in ((["encode"], "prose.txt", morse), (["decode"], "prose.morse", back)):
-            status, peak = peak_memory_kib(args, tmp / source, tmp / "out")
+            status, _, peak = run_measured([CLI, *args], tmp / source, tmp / "out")
             expect(status == 0, f"{args[0]} of {source} exited {status}")
             expect(0 < peak < 32 * 1024, f"{args[0]} of {source} peaked at {peak} KiB")
             expect_repeats(tmp / "out", unit, times)
@@ -277,15 +246,7 @@ def test_bash_completion():
 
 
 def main():
-    name = sys.argv[1]
-    test = globals().get(f"test_{name}")
-    if test is None:
-        sys.exit(f"no test {name}")
-    try:
-        result = test()
-    except Failed as failure:
-        sys.exit(f"cli.{name}: {failure}")
-    sys.exit(result or 0)
+    run_named_test(globals(), "DORVEXA_CLI", "MANUAL_PAGE", "COMPLETION", "VERSION", "SANITIZED")
 
 
 if __name__ == "__main__":

@@ -11,7 +11,6 @@ passes, 77 skips, anything else fails with a message.
 import os
 import pathlib
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
@@ -19,26 +18,17 @@ import wave
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from private_pulse import RATE, PrivatePulse  # noqa: E402
+from command_test import SKIP, expect, run_command, run_named_test  # noqa: E402
+from morse_listen import listen as listen_with  # noqa: E402
+from private_pulse import PrivatePulse  # noqa: E402
 
 CLI, LISTEN = sys.argv[2:4]
-SKIP = 77
 
 TEXT = "Ahoj, chato! SOS 73\nKůň?"
 
 
-class Failed(Exception):
-    pass
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failed(message)
-
-
 def run(*args, input=b"", env=None):
-    done = subprocess.run([CLI, *args], input=input, capture_output=True, timeout=120, env=env)
-    return done.returncode, done.stdout, done.stderr
+    return run_command(CLI, *args, input=input, env=env)
 
 
 def encoded(text):
@@ -47,18 +37,13 @@ def encoded(text):
     return morse.decode()
 
 
+def listen(source, wpm, farnsworth=0, raw=None):
+    return listen_with(LISTEN, source, wpm, farnsworth, raw)
+
+
 def as_heard(morse):
     """Morse text as a listener hears it back: a line break is a word gap."""
     return morse.replace("/\n", "//").replace("\n", "//").rstrip("/") + "/"
-
-
-def listen(source, wpm, farnsworth=0, raw=None):
-    arguments = [LISTEN, "--wpm", str(wpm), "--farnsworth", str(farnsworth), "--rate", str(RATE),
-                 source]
-    done = subprocess.run(arguments, input=raw, capture_output=True, timeout=60)
-    expect(done.returncode == 0, f"morse_listen failed: {done.stderr.decode()}")
-    heard = dict(line.split("=", 1) for line in done.stdout.decode().splitlines())
-    return heard["morse"], float(heard["worst_ms"]), float(heard["tone_hz"])
 
 
 def test_writes_sound_files():
@@ -180,19 +165,8 @@ def test_no_sound_output():
                f"no output: {status} {err!r}")
 
 
-TESTS = {name[len("test_"):]: function for name, function in globals().items()
-         if name.startswith("test_")}
-
-
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in TESTS:
-        sys.exit(f"usage: {sys.argv[0]} {{{','.join(TESTS)}}} DORVEXA_CLI MORSE_LISTEN")
-    try:
-        TESTS[sys.argv[1]]()
-    except Failed as failure:
-        print(f"FAIL: {sys.argv[1]}: {failure}", file=sys.stderr)
-        sys.exit(1)
-    print(f"PASS: {sys.argv[1]}")
+    run_named_test(globals(), "DORVEXA_CLI", "MORSE_LISTEN")
 
 
 if __name__ == "__main__":

@@ -15,7 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from window_layout import rect  # noqa: E402
 from x11_session import (  # noqa: E402
-    ABOUT_WINDOW, MAIN_WINDOW, Session, pil_or_reexec, require_tools, wait_until)
+    ABOUT_WINDOW, MAIN_WINDOW, chosen_test, pil_or_reexec, run_in_session, wait_until)
 
 # Rectangles of the main window (x, y, width, height), from its layout table.
 TITLE_STRIP = rect("imgTitulek")
@@ -112,7 +112,7 @@ def test_drag_moves_window(session, resources):
         moved = (x + offset[0], y + offset[1], w, h)
         expect_geometry(session, window, moved, what)
         # The move ended with the release: the pointer goes on alone.
-        wander(session, session.pointer(), (120, 90))
+        session.move_in_steps(session.pointer(), (120, 90), pause=0.03)
         expect_still(session, window, moved, what + ", after the release")
 
 
@@ -124,15 +124,6 @@ def test_press_moves_nothing(session, resources):
                        ("output box", OUTPUT_BOX), ("direction label", DIRECTION_LABEL)]:
         session.drag(session.at(centre(rect)), (40, 30))
         expect_still(session, window, start, what)
-
-
-def wander(session, start, offset):
-    """Moves the pointer from start by offset in steps, no button held."""
-    steps = 5
-    for step in range(1, steps + 1):
-        session.pointer_to(start[0] + offset[0] * step // steps,
-                           start[1] + offset[1] * step // steps)
-        time.sleep(0.03)
 
 
 def box_filled(session, box):
@@ -156,7 +147,7 @@ def test_click_moves_nothing(session, resources):
     # Instant taps: press and release in the same instant.
     for what, point in [("tap on the title strip", (100, 15)), ("tap on the background", BACKGROUND)]:
         session.click(*session.at(point))
-        wander(session, session.at(point), (90, 70))
+        session.move_in_steps(session.at(point), (90, 70), pause=0.03)
         expect_still(session, window, start, what)
 
     # A finger's click while a long translation keeps the program busy.
@@ -165,7 +156,7 @@ def test_click_moves_nothing(session, resources):
     session.run("xdotool", "mousedown", "1", "sleep", "0.1", "mouseup", "1")
     assert not box_filled(session, OUTPUT_BOX), "the translation ended before the click"
     wait_until(lambda: box_filled(session, OUTPUT_BOX), "the translation to end", 60)
-    wander(session, session.at((60, 12)), (-70, 60))
+    session.move_in_steps(session.at((60, 12)), (-70, 60), pause=0.03)
     expect_still(session, window, start, "click during a translation")
     session.type_text("xyz")
     session.key("ctrl+End", "shift+Home", "ctrl+c")
@@ -183,14 +174,14 @@ def test_click_moves_nothing(session, resources):
     wait_until(lambda: box_filled(session, OUTPUT_BOX), "the translation to end", 60)
     moved = (start[0] - 41, start[1] + 27, start[2], start[3])
     expect_geometry(session, window, moved, "drag during a translation")
-    wander(session, session.at((100, 15)), (50, 50))
+    session.move_in_steps(session.at((100, 15)), (50, 50), pause=0.03)
     expect_still(session, window, moved, "drag during a translation, after the release")
 
     # And a drag with the program idle still moves the window by exactly the drag.
     session.drag(session.at((100, 15)), (33, -19))
     moved = (moved[0] + 33, moved[1] - 19, start[2], start[3])
     expect_geometry(session, window, moved, "drag")
-    wander(session, session.at((100, 15)), (-60, 40))
+    session.move_in_steps(session.at((100, 15)), (-60, 40), pause=0.03)
     expect_still(session, window, moved, "drag, after the release")
 
 
@@ -496,24 +487,8 @@ TESTS = {
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in TESTS:
-        sys.exit(f"usage: {sys.argv[0]} {{{','.join(TESTS)}}} PROGRAM RESOURCES")
-    name, program, resources = sys.argv[1:]
-    require_tools()
-    pil_or_reexec()
-    test, options = TESTS[name]
-    with Session(program, **options) as session:
-        try:
-            test(session, resources)
-        except AssertionError as failure:
-            session.print_logs()
-            print(f"FAIL: {name}: {failure}", file=sys.stderr)
-            failed = True
-        else:
-            failed = False
-    if failed:
-        sys.exit(1)
-    print(f"PASS: {name}")
+    name, (test, options), (program, resources) = chosen_test(TESTS, "PROGRAM", "RESOURCES")
+    run_in_session(name, lambda session: test(session, resources), program, **options)
 
 
 if __name__ == "__main__":

@@ -22,18 +22,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from e2e_tests import (DIRECTION_LABEL, IMG_EXIT, IMG_OPROG, INPUT_BOX, OUTPUT_BOX,  # noqa: E402
                        centre, copy_box, expect_geometry, pixels)
-from private_pulse import RATE, PrivatePulse  # noqa: E402
+from morse_listen import listen  # noqa: E402
+from private_pulse import PrivatePulse  # noqa: E402
 from x11_session import (  # noqa: E402
-    ABOUT_WINDOW, Session, pil_or_reexec, require_tools, skip, wait_until)
-
-
-def listen(listener, raw, wpm, farnsworth=0):
-    """What morse_listen reads in a recording: its Morse, worst timing error and tone."""
-    result = subprocess.run([listener, "--wpm", str(wpm), "--farnsworth", str(farnsworth),
-                             "--rate", str(RATE), "-"], input=raw, capture_output=True,
-                            timeout=60, check=True)
-    heard = dict(line.split("=", 1) for line in result.stdout.decode().splitlines())
-    return heard["morse"], float(heard["worst_ms"]), float(heard["tone_hz"])
+    ABOUT_WINDOW, chosen_test, run_in_session, skip, wait_until)
 
 
 def same_as_the_sound_file(raw, cli, text, options):
@@ -122,7 +114,7 @@ def test_window_listen(session, pulse, listener, cli):
 
     wait_until(lambda: pulse.streams() == 0, "the playback to end", 30)
     raw = pulse.stop_recording()
-    morse, worst, tone = listen(listener, raw, 15)
+    morse, worst, tone = listen(listener, "-", 15, raw=raw)
     print(f"played {played!r}, heard {morse!r}, worst timing error {worst:.2f} ms, tone {tone:.1f} Hz;"
           f" {worked:.1f} s of typing, translating, switching, moving and About during playback")
     assert morse == played, f"heard {morse!r}, the box holds {played!r}"
@@ -186,27 +178,14 @@ TESTS = {
 
 
 def main():
-    if len(sys.argv) != 5 or sys.argv[1] not in TESTS:
-        sys.exit(f"usage: {sys.argv[0]} {{{','.join(TESTS)}}} PROGRAM MORSE_LISTEN DORVEXA_CLI")
-    name, program, listener, cli = sys.argv[1:]
-    require_tools()
-    pil_or_reexec()
+    name, test, (program, listener, cli) = chosen_test(TESTS, "PROGRAM", "MORSE_LISTEN",
+                                                       "DORVEXA_CLI")
     missing = [tool for tool in ("pulseaudio", "parec", "pactl") if shutil.which(tool) is None]
     if missing:
         skip("missing " + ", ".join(missing) + " (see scripts/setup.sh)")
-    failed = False
     with PrivatePulse() as pulse:
-        with Session(program, env={"PULSE_SERVER": pulse.server}) as session:
-            try:
-                TESTS[name](session, pulse, listener, cli)
-            except AssertionError as failure:
-                session.print_logs()
-                print(pulse.log_text(), file=sys.stderr)
-                print(f"FAIL: {name}: {failure}", file=sys.stderr)
-                failed = True
-    if failed:
-        sys.exit(1)
-    print(f"PASS: {name}")
+        run_in_session(name, lambda session: test(session, pulse, listener, cli), program,
+                       more_logs=pulse.log_text, env={"PULSE_SERVER": pulse.server})
 
 
 if __name__ == "__main__":

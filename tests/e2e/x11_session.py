@@ -61,6 +61,37 @@ def require_tools():
         skip("missing " + ", ".join(missing) + " (see scripts/setup.sh)")
 
 
+def chosen_test(tests, *arguments):
+    """The test that the command line names, its entry in tests and the values of the named
+    arguments after it. Exits with the usage when the line is wrong, and skips when a tool the
+    session needs is missing; re-runs the script under the system python3 for PIL before the
+    caller starts anything that the re-run would leave behind."""
+    if len(sys.argv) != 2 + len(arguments) or sys.argv[1] not in tests:
+        sys.exit(f"usage: {sys.argv[0]} {{{','.join(tests)}}} {' '.join(arguments)}")
+    require_tools()
+    pil_or_reexec()
+    return sys.argv[1], tests[sys.argv[1]], sys.argv[2:]
+
+
+def run_in_session(name, test, program, more_logs=None, **session_options):
+    """Runs test(session) on a fresh Session(program, **session_options) and reports it: PASS,
+    or the session's logs, more_logs() if given, FAIL and exit status 1 once the session is torn
+    down."""
+    failed = False
+    with Session(program, **session_options) as session:
+        try:
+            test(session)
+        except AssertionError as failure:
+            session.print_logs()
+            if more_logs is not None:
+                print(more_logs(), file=sys.stderr)
+            print(f"FAIL: {name}: {failure}", file=sys.stderr)
+            failed = True
+    if failed:
+        sys.exit(1)
+    print(f"PASS: {name}")
+
+
 def wait_until(predicate, what, timeout=10.0, interval=0.05):
     """Polls predicate() until it returns something truthy, and returns that."""
     deadline = time.monotonic() + timeout
@@ -263,12 +294,15 @@ class Session:
         self.pointer_to(*start)
         self.button_down(button)
         time.sleep(0.2)  # openbox takes a move only after the button has been down a moment
-        steps = 5
+        self.move_in_steps(start, offset)
+        self.button_up(button)
+
+    def move_in_steps(self, start, offset, pause=0.02, steps=5):
+        """Moves the pointer from start by offset in a few even steps, as a hand does."""
         for step in range(1, steps + 1):
             self.pointer_to(start[0] + offset[0] * step // steps,
                             start[1] + offset[1] * step // steps)
-            time.sleep(0.02)
-        self.button_up(button)
+            time.sleep(pause)
 
     def key(self, *names):
         self.run("xdotool", "key", *names)

@@ -16,8 +16,9 @@ struct ExpectedRow {
   std::u16string_view code;
 };
 
-// The alphabet as the program documents it, row by row: typed here again, on
-// purpose, as the reference the engine's own rows are held against.
+// The 47 rows, text and code, typed here again on purpose: an independent
+// copy that engine/alphabet.h is held against, so a slip there shows as a
+// difference instead of being read back into what the test expects.
 constexpr ExpectedRow kExpected[CodeTable::kRows] = {
     {u" ", u""},       {u"a", u".-"},    {u"b", u"-..."},   {u"c", u"-.-."},   {u"d", u"-.."},
     {u"e", u"."},      {u"f", u"..-."},  {u"g", u"--."},    {u"h", u"...."},   {u"ch", u"----"},

@@ -114,9 +114,10 @@ TEST(Encoder, StopsSilentlyAtTheFirstUntranslatableCharacter) {
   ExpectEncodes({u"a\U0001F600b", u".-/", 1});
 }
 
-// Every character the encoder accepts, with the code the program documents
-// for it; every other character value, alone, is untranslatable.
-TEST(Encoder, SendsTheDocumentedCodeOfEveryCharacterAndNoOther) {
+// Every character the encoder accepts, with its code listed here by hand
+// rather than read from engine/alphabet.h; every other character value, alone,
+// is untranslatable.
+TEST(Encoder, SendsTheListedCodeOfEveryCharacterAndNoOther) {
   const struct {
     char16_t character;
     std::u16string_view code;

@@ -19,6 +19,17 @@ struct Example {
   std::size_t notifications;
 };
 
+template <std::size_t N>
+void ExpectExamples(reference::Translation (*translate)(std::u16string_view),
+                    const Example (&examples)[N]) {
+  for (const Example& e : examples) {
+    SCOPED_TRACE(::testing::PrintToString(std::u16string(e.input)));
+    const reference::Translation t = translate(e.input);
+    EXPECT_EQ(t.output, e.output);
+    EXPECT_EQ(t.shown.size(), e.notifications);
+  }
+}
+
 // The plain translators are the measure the fuzz target holds the engine to,
 // so they must follow the rules' own examples, the tricky ones above all.
 TEST(ReferenceTranslators, FollowTheWorkedExamples) {
@@ -33,11 +44,7 @@ TEST(ReferenceTranslators, FollowTheWorkedExamples) {
       {u"cH", u"-.-./..../", 2},
       {u"", u"", 0},
   };
-  for (const Example& e : encoded) {
-    const reference::Translation t = reference::EncodeText(e.input);
-    EXPECT_EQ(t.output, e.output) << ::testing::PrintToString(std::u16string(e.input));
-    EXPECT_EQ(t.shown.size(), e.notifications) << ::testing::PrintToString(std::u16string(e.input));
-  }
+  ExpectExamples(reference::EncodeText, encoded);
   const Example decoded[] = {
       {u".-/-...//-.-./", u"ab c", 4},
       {u"-.-./..../.-/-/.-/", u"chata", 5},
@@ -50,11 +57,7 @@ TEST(ReferenceTranslators, FollowTheWorkedExamples) {
       {u".-/\n-.../", u"a", 1},
       {u"", u"", 0},
   };
-  for (const Example& e : decoded) {
-    const reference::Translation t = reference::DecodeMorse(e.input);
-    EXPECT_EQ(t.output, e.output) << ::testing::PrintToString(std::u16string(e.input));
-    EXPECT_EQ(t.shown.size(), e.notifications) << ::testing::PrintToString(std::u16string(e.input));
-  }
+  ExpectExamples(reference::DecodeMorse, decoded);
   // Each notification carries the output after its unit.
   EXPECT_EQ(reference::EncodeText(u"a b").shown, (std::vector<std::size_t>{3, 4, 9}));
   EXPECT_EQ(reference::DecodeMorse(u"......./.-/").shown, (std::vector<std::size_t>{0, 1}));
@@ -81,8 +84,12 @@ TEST(ReferenceTranslators, EngineMatchesThemAcrossItsBlocks) {
   std::u16string rough;
   for (std::size_t i = 0; i < morseText.size(); ++i) {
     rough += morseText[i];
-    if (i % 997 == 0) rough += u"\r\n";
-    if (i % 1499 == 0) rough += u"...-.-.-";
+    if (i % 997 == 0) {
+      rough += u"\r\n";
+    }
+    if (i % 1499 == 0) {
+      rough += u"...-.-.-";
+    }
   }
   const std::u16string stopped = text.substr(0, 70'001) + u"#" + text.substr(70'001);
   for (const std::u16string& input : {text, stopped}) {

@@ -72,12 +72,12 @@ class FakeWindow final : public morse::TranslationWindow {
 
 class TranslationRun : public ::testing::Test {
  protected:
-  void SetUp() override { table.Fill(); }
+  void SetUp() override { table_.Fill(); }
 
-  void Run() { morse::RunTranslation(window, table, InputText, OutputText); }
+  void Run() { morse::RunTranslation(window_, table_, InputText, OutputText); }
 
-  morse::CodeTable table;
-  FakeWindow window;
+  morse::CodeTable table_;
+  FakeWindow window_;
   std::u16string InputText = u"earlier input";
   std::u16string OutputText;
 };
@@ -86,15 +86,15 @@ const std::vector<std::string> kNormalCalls = {"InputBoxText", "ShowWaitCursor",
                                                "ReplaceOutputBoxText", "ShowDefaultCursor"};
 
 TEST_F(TranslationRun, RunsItsStepsInOrderAndWritesTheBoxOnce) {
-  window.inputBox = u"SOS";
+  window_.inputBox = u"SOS";
   Run();
-  EXPECT_EQ(window.calls, kNormalCalls);
-  EXPECT_EQ(window.notifications, 3u);
-  EXPECT_EQ(window.latestLength, 12u);
-  EXPECT_EQ(window.outputBox, u".../---/.../");
+  EXPECT_EQ(window_.calls, kNormalCalls);
+  EXPECT_EQ(window_.notifications, 3u);
+  EXPECT_EQ(window_.latestLength, 12u);
+  EXPECT_EQ(window_.outputBox, u".../---/.../");
   EXPECT_EQ(InputText, u"SOS");
   EXPECT_TRUE(OutputText.empty());
-  EXPECT_FALSE(window.waitCursor);
+  EXPECT_FALSE(window_.waitCursor);
 }
 
 TEST_F(TranslationRun, OnlyTheExactEncoderCaptionEncodes) {
@@ -114,10 +114,10 @@ TEST_F(TranslationRun, OnlyTheExactEncoderCaptionEncodes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(std::u16string(c.caption)));
-    window.caption = c.caption;
-    window.inputBox = u".-/";
+    window_.caption = c.caption;
+    window_.inputBox = u".-/";
     Run();
-    EXPECT_EQ(window.outputBox, c.output);
+    EXPECT_EQ(window_.outputBox, c.output);
   }
 }
 
@@ -137,12 +137,12 @@ TEST_F(TranslationRun, TheBoxHoldsExactlyThisRunsOutput) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(std::u16string(c.input)));
-    window.caption = c.caption;
-    window.inputBox = c.input;
+    window_.caption = c.caption;
+    window_.inputBox = c.input;
     for (int repeat = 0; repeat < 2; ++repeat) {
-      window.outputBox = u"old output";
+      window_.outputBox = u"old output";
       Run();
-      EXPECT_EQ(window.outputBox, c.output);
+      EXPECT_EQ(window_.outputBox, c.output);
       EXPECT_EQ(InputText, c.input);
       EXPECT_TRUE(OutputText.empty());
     }
@@ -150,10 +150,10 @@ TEST_F(TranslationRun, TheBoxHoldsExactlyThisRunsOutput) {
 }
 
 TEST_F(TranslationRun, StartsFromAnEmptyAccumulatorWhateverItHeld) {
-  window.inputBox = u"e";
+  window_.inputBox = u"e";
   OutputText = u"left over";
   Run();
-  EXPECT_EQ(window.outputBox, u"./");
+  EXPECT_EQ(window_.outputBox, u"./");
 }
 
 TEST_F(TranslationRun, FailureWhileTranslatingShowsTheOutputSoFarInBothDirections) {
@@ -173,17 +173,17 @@ TEST_F(TranslationRun, FailureWhileTranslatingShowsTheOutputSoFarInBothDirection
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(std::u16string(c.input)) + " failing at " +
                  std::to_string(c.failingNotification));
-    window.caption = c.caption;
-    window.inputBox = c.input;
-    window.failingNotification = c.failingNotification;
-    window.notifications = 0;
-    window.calls.clear();
+    window_.caption = c.caption;
+    window_.inputBox = c.input;
+    window_.failingNotification = c.failingNotification;
+    window_.notifications = 0;
+    window_.calls.clear();
     Run();
-    EXPECT_EQ(window.calls, kNormalCalls);
-    EXPECT_EQ(window.outputBox, c.shown);
+    EXPECT_EQ(window_.calls, kNormalCalls);
+    EXPECT_EQ(window_.outputBox, c.shown);
     EXPECT_EQ(InputText, c.input);
     EXPECT_TRUE(OutputText.empty());
-    EXPECT_FALSE(window.waitCursor);
+    EXPECT_FALSE(window_.waitCursor);
   }
 }
 
@@ -197,30 +197,30 @@ TEST_F(TranslationRun, SurvivesAFailureOfAnyWindowCall) {
     const std::u16string full = caption == kNormalToMorse ? u"----/.-/-/.-/\r\n-.../" : u"cha\r\nb";
     for (std::size_t failing = 1; failing <= kNormalCalls.size(); ++failing) {
       SCOPED_TRACE(kNormalCalls[failing - 1] + " failing");
-      window = FakeWindow();
-      window.caption = caption;
-      window.inputBox = input;
-      window.failingCall = failing;
+      window_ = FakeWindow();
+      window_.caption = caption;
+      window_.inputBox = input;
+      window_.failingCall = failing;
       InputText = u"earlier input";
       Run();
-      ASSERT_FALSE(window.calls.empty());
+      ASSERT_FALSE(window_.calls.empty());
       if (failing == 1) {
         // No wait cursor was asked for, so no default cursor is asked back.
-        EXPECT_EQ(window.calls,
+        EXPECT_EQ(window_.calls,
                   (std::vector<std::string>{"InputBoxText threw", "ReplaceOutputBoxText"}));
       } else {
-        EXPECT_EQ(window.calls.back().rfind("ShowDefaultCursor", 0), 0u);
+        EXPECT_EQ(window_.calls.back().rfind("ShowDefaultCursor", 0), 0u);
       }
       EXPECT_TRUE(OutputText.empty());
       EXPECT_TRUE(InputText == input || (failing == 1 && InputText.empty()))
           << ::testing::PrintToString(InputText);
-      EXPECT_EQ(full.substr(0, window.outputBox.size()), window.outputBox);
+      EXPECT_EQ(full.substr(0, window_.outputBox.size()), window_.outputBox);
       if (kNormalCalls[failing - 1] == "ReplaceOutputBoxText") {
         // The full output could not be taken: the box is emptied instead of
         // keeping the earlier run's text.
-        EXPECT_EQ(window.outputBox, u"");
+        EXPECT_EQ(window_.outputBox, u"");
       } else if (failing > 3) {
-        EXPECT_EQ(window.outputBox, full);
+        EXPECT_EQ(window_.outputBox, full);
       }
     }
   }
@@ -228,21 +228,21 @@ TEST_F(TranslationRun, SurvivesAFailureOfAnyWindowCall) {
 
 TEST_F(TranslationRun, AMegabyteInputIsTranslatedWhole) {
   for (int i = 0; i < 125000; ++i) {
-    window.inputBox += u"Kr\u00E1sn\u00FD\r\n";
+    window_.inputBox += u"Kr\u00E1sn\u00FD\r\n";
   }
   Run();
-  EXPECT_EQ(window.calls, kNormalCalls);
-  EXPECT_EQ(window.notifications, 125000u * 7);
-  ASSERT_EQ(window.outputBox.size(), 125000u * 25);
-  EXPECT_EQ(window.outputBox.substr(0, 29), u"-.-/.-./.-/.../-./-.--/\r\n-.-/");
+  EXPECT_EQ(window_.calls, kNormalCalls);
+  EXPECT_EQ(window_.notifications, 125000u * 7);
+  ASSERT_EQ(window_.outputBox.size(), 125000u * 25);
+  EXPECT_EQ(window_.outputBox.substr(0, 29), u"-.-/.-./.-/.../-./-.--/\r\n-.-/");
 
-  window.calls.clear();
-  window.caption = kMorseToNormal;
-  window.inputBox = window.outputBox;
+  window_.calls.clear();
+  window_.caption = kMorseToNormal;
+  window_.inputBox = window_.outputBox;
   Run();
-  EXPECT_EQ(window.calls, kNormalCalls);
-  ASSERT_EQ(window.outputBox.size(), 125000u * 8);
-  EXPECT_EQ(window.outputBox.substr(0, 16), u"krasny\r\nkrasny\r\n");
+  EXPECT_EQ(window_.calls, kNormalCalls);
+  ASSERT_EQ(window_.outputBox.size(), 125000u * 8);
+  EXPECT_EQ(window_.outputBox.substr(0, 16), u"krasny\r\nkrasny\r\n");
 }
 
 }  // namespace

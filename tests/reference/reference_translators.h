@@ -137,7 +137,9 @@ inline constexpr std::array<CharactersOfRow, 46> kEncoderTable{{
 
 static_assert([] {
   std::size_t characters = 1;  // the lower-case "c"
-  for (const CharactersOfRow& entry : kEncoderTable) characters += entry.characters.size();
+  for (const CharactersOfRow& entry : kEncoderTable) {
+    characters += entry.characters.size();
+  }
   return characters == 102;
 }());
 

@@ -17,7 +17,7 @@ namespace dorvexa {
 
 // The fields that no control shows.
 struct FrmMorseFields {
-  static const morse::CodeTable& CodeTable(const FrmMorse& window) { return window.CodeTable; }
+  static const morse::CodeTable& CodeTable(const FrmMorse& window) { return window.codeTable_; }
   static const std::u16string& OutputText(const FrmMorse& window) { return window.OutputText; }
 };
 

@@ -35,7 +35,9 @@ constexpr Colour kStrokeGlow{0.0, 0.62, 0.0};
 constexpr Colour FullestGreenOfSameLuma(Colour c) {
   constexpr double kRed = 0.299, kGreen = 0.587, kBlue = 0.114;
   const double luma = kRed * c.r + kGreen * c.g + kBlue * c.b;
-  if (luma <= kGreen) return {0.0, luma / kGreen, 0.0};
+  if (luma <= kGreen) {
+    return {0.0, luma / kGreen, 0.0};
+  }
   const double grey = (luma - kGreen) / (kRed + kBlue);
   return {grey, 1.0, grey};
 }
@@ -104,16 +106,16 @@ RgbImage RenderAboutPicture() {
   RgbImage picture(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
-      const double stroke = strokes.at(x, y) * paint.at(x, y);
-      const double letter = text.at(x, y);
+      const double stroke = strokes.At(x, y) * paint.At(x, y);
+      const double letter = text.At(x, y);
       // The glow lies beneath: it shows only where the lettering leaves room.
-      const double room = 1.0 - std::max(strokes.at(x, y), letter);
-      const double sg = strokeGlow.at(x, y), tg = textGlow.at(x, y);
+      const double room = 1.0 - std::max(strokes.At(x, y), letter);
+      const double sg = strokeGlow.At(x, y), tg = textGlow.At(x, y);
       const auto mix = [&](double Colour::*c) {
         return stroke * kStrokeGreen.*c + letter * kTextPaint.*c +
                room * (sg * kStrokeGlow.*c + tg * kTextGlow.*c);
       };
-      picture.at(x, y) = {Channel(mix(&Colour::r)), Channel(mix(&Colour::g)),
+      picture.At(x, y) = {Channel(mix(&Colour::r)), Channel(mix(&Colour::g)),
                           Channel(mix(&Colour::b))};
     }
   }

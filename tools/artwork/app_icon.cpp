@@ -6,7 +6,8 @@
 namespace artwork {
 namespace {
 
-inline constexpr Rgb kLetterGreen{0x00, 0xFF, 0x00};
+constexpr int kAppIconSize = 32;
+constexpr Rgb kLetterGreen{0x00, 0xFF, 0x00};
 
 // '#' is pure green, '.' black.
 constexpr std::string_view kAppIconGrid = R"(
@@ -45,14 +46,6 @@ constexpr std::string_view kAppIconGrid = R"(
 
 }  // namespace
 
-RgbImage DrawAppIcon() {
-  constexpr int kSize = 32;
-  const auto rows = GridRows(kAppIconGrid, kSize, kSize);
-  RgbImage image(kSize, kSize);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x)
-      if (rows[y][x] == '#') image.at(x, y) = kLetterGreen;
-  return image;
-}
+RgbImage DrawAppIcon() { return DrawInkGrid(kAppIconGrid, kAppIconSize, kLetterGreen); }
 
 }  // namespace artwork

@@ -38,7 +38,9 @@ bool SamePlace(const BrushKnot& a, const BrushKnot& b) { return a.x == b.x && a.
 
 // Points along one smooth run of knots, from its first knot to its last.
 void FlattenRun(const BrushKnot* k, std::size_t n, std::vector<BrushKnot>& points) {
-  if (points.empty()) points.push_back(k[0]);
+  if (points.empty()) {
+    points.push_back(k[0]);
+  }
   for (std::size_t i = 0; i + 1 < n; ++i) {
     const BrushKnot& p0 = k[i == 0 ? 0 : i - 1];
     const BrushKnot& p3 = k[i + 2 < n ? i + 2 : n - 1];
@@ -67,7 +69,9 @@ std::vector<Piece> Flatten(const BrushStroke& stroke, const Brush& brush) {
     // The nib's effect follows the direction of travel around the point.
     const BrushKnot& a = points[i == 0 ? 0 : i - 1];
     const BrushKnot& b = points[i + 1 < points.size() ? i + 1 : i];
-    if (SamePlace(a, b)) return 0.5 * points[i].width;
+    if (SamePlace(a, b)) {
+      return 0.5 * points[i].width;
+    }
     const double travel = std::atan2(b.y - a.y, b.x - a.x);
     const double across = std::abs(std::sin(travel - brush.angle));
     return 0.5 * points[i].width * (brush.thinnest + (1.0 - brush.thinnest) * across);
@@ -108,7 +112,9 @@ double Paint(const Brush& brush, double offset, double across, double along) {
 
 void DrawBrushStroke(CoverageMap& cover, CoverageMap& paint, const BrushStroke& stroke,
                      const Brush& brush) {
-  if (stroke.knots.empty()) return;
+  if (stroke.knots.empty()) {
+    return;
+  }
   const std::vector<Piece> pieces = Flatten(stroke, brush);
 
   // For every pixel near the stroke, the piece whose edge lies furthest out
@@ -162,9 +168,11 @@ void DrawBrushStroke(CoverageMap& cover, CoverageMap& paint, const BrushStroke& 
       const Nearest& n = nearest[static_cast<std::size_t>(y) * cover.width + x];
       // A pixel straddling the edge is covered by the part of it inside.
       const double amount = std::clamp(n.best + 0.5, 0.0, 1.0);
-      if (amount <= 0.0) continue;
-      cover.cover(x, y, amount);
-      paint.cover(x, y, Paint(brush, n.offset, n.across, n.along));
+      if (amount <= 0.0) {
+        continue;
+      }
+      cover.Cover(x, y, amount);
+      paint.Cover(x, y, Paint(brush, n.offset, n.across, n.along));
     }
   }
 }

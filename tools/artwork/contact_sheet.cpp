@@ -14,11 +14,15 @@ constexpr int kGap = 16;
 
 QImage Decode(const std::vector<PictureFile>& pictures, const std::string& name) {
   for (const PictureFile& picture : pictures) {
-    if (picture.name != name) continue;
+    if (picture.name != name) {
+      continue;
+    }
     const QImage image =
         QImage::fromData(QByteArray(reinterpret_cast<const char*>(picture.bytes.data()),
                                     static_cast<qsizetype>(picture.bytes.size())));
-    if (image.isNull()) throw std::runtime_error("Qt cannot read " + name);
+    if (image.isNull()) {
+      throw std::runtime_error("Qt cannot read " + name);
+    }
     return image;
   }
   throw std::logic_error("no picture " + name);
@@ -47,14 +51,14 @@ void WriteContactSheet(const std::vector<PictureFile>& pictures, const std::stri
   };
   int width = kWindowWidth + 2 * kGap, height = kGap;
   for (const auto& row : rows) {
-    int row_width = kGap, row_height = 0;
+    int rowWidth = kGap, rowHeight = 0;
     for (const std::string& name : row) {
       const QImage image = Decode(pictures, name);
-      row_width += image.width() * kZoom + kGap;
-      row_height = std::max(row_height, image.height() * kZoom);
+      rowWidth += image.width() * kZoom + kGap;
+      rowHeight = std::max(rowHeight, image.height() * kZoom);
     }
-    width = std::max(width, row_width);
-    height += row_height + kGap;
+    width = std::max(width, rowWidth);
+    height += rowHeight + kGap;
   }
   height += kWindowHeight + kGap;
 
@@ -63,25 +67,27 @@ void WriteContactSheet(const std::vector<PictureFile>& pictures, const std::stri
   QPainter painter(&sheet);
   int y = kGap;
   for (const auto& row : rows) {
-    int x = kGap, row_height = 0;
+    int x = kGap, rowHeight = 0;
     for (const std::string& name : row) {
       const QImage image = Decode(pictures, name);
       const QSize size = image.size() * kZoom;
       painter.drawImage(QRect(QPoint(x, y), size), image);
       x += size.width() + kGap;
-      row_height = std::max(row_height, size.height());
+      rowHeight = std::max(rowHeight, size.height());
     }
-    y += row_height + kGap;
+    y += rowHeight + kGap;
   }
   // The window at its own size, its edge marked so the margins can be judged.
   painter.setPen(QColor(40, 40, 40));
   painter.drawRect(kGap - 1, y - 1, kWindowWidth + 1, kWindowHeight + 1);
-  for (const Placement& placement : kWindowPictures)
+  for (const Placement& placement : kWindowPictures) {
     painter.drawImage(QPoint(kGap + placement.x, y + placement.y),
                       Decode(pictures, placement.name));
+  }
   painter.end();
-  if (!sheet.save(QString::fromStdString(path), "PNG"))
+  if (!sheet.save(QString::fromStdString(path), "PNG")) {
     throw std::runtime_error("cannot write " + path);
+  }
 }
 
 }  // namespace artwork

@@ -15,7 +15,9 @@ std::vector<double> GaussianKernel(double sigma) {
     kernel[static_cast<std::size_t>(i + radius)] = w;
     sum += w;
   }
-  for (double& w : kernel) w /= sum;
+  for (double& w : kernel) {
+    w /= sum;
+  }
   return kernel;
 }
 
@@ -28,10 +30,11 @@ CoverageMap BlurPass(const CoverageMap& in, const std::vector<double>& kernel, i
       double sum = 0.0;
       for (int i = -radius; i <= radius; ++i) {
         const int sx = x + i * dx, sy = y + i * dy;
-        if (in.contains(sx, sy))
-          sum += kernel[static_cast<std::size_t>(i + radius)] * in.at(sx, sy);
+        if (in.Contains(sx, sy)) {
+          sum += kernel[static_cast<std::size_t>(i + radius)] * in.At(sx, sy);
+        }
       }
-      out.at(x, y) = sum;
+      out.At(x, y) = sum;
     }
   }
   return out;

@@ -14,15 +14,17 @@ struct CoverageMap {
 
   CoverageMap() = default;
   CoverageMap(int w, int h) : width(w), height(h), values(static_cast<std::size_t>(w) * h, 0.0) {}
-  double& at(int x, int y) { return values[static_cast<std::size_t>(y) * width + x]; }
-  double at(int x, int y) const { return values[static_cast<std::size_t>(y) * width + x]; }
-  bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  double& At(int x, int y) { return values[static_cast<std::size_t>(y) * width + x]; }
+  double At(int x, int y) const { return values[static_cast<std::size_t>(y) * width + x]; }
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 
   // Unites a pixel's existing cover with another shape's: overlapping shapes
   // never add up to more than full.
-  void cover(int x, int y, double amount) {
-    double& v = at(x, y);
-    if (amount > v) v = amount;
+  void Cover(int x, int y, double amount) {
+    double& v = At(x, y);
+    if (amount > v) {
+      v = amount;
+    }
   }
 };
 

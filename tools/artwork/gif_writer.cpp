@@ -15,7 +15,9 @@ int AppendToBytes(GifFileType* gif, const GifByteType* data, int length) {
 }
 
 void Check(int result, GifFileType* gif, const char* step) {
-  if (result == GIF_OK) return;
+  if (result == GIF_OK) {
+    return;
+  }
   const int error = gif->Error;
   int ignored = 0;
   EGifCloseFile(gif, &ignored);
@@ -28,12 +30,15 @@ Bytes EncodeGif(const IndexedImage& image, const GifPalette& palette) {
   Bytes out;
   int error = 0;
   GifFileType* gif = EGifOpen(&out, AppendToBytes, &error);
-  if (gif == nullptr) throw std::runtime_error(std::string("GIF open: ") + GifErrorString(error));
+  if (gif == nullptr) {
+    throw std::runtime_error(std::string("GIF open: ") + GifErrorString(error));
+  }
   EGifSetGifVersion(gif, true);
 
   GifColorType colours[256];
-  for (std::size_t i = 0; i < palette.size(); ++i)
+  for (std::size_t i = 0; i < palette.size(); ++i) {
     colours[i] = {palette[i].r, palette[i].g, palette[i].b};
+  }
   ColorMapObject* map = GifMakeMapObject(256, colours);
   const int described = EGifPutScreenDesc(gif, image.width, image.height, 8, 0, map);
   GifFreeMapObject(map);
@@ -47,8 +52,9 @@ Bytes EncodeGif(const IndexedImage& image, const GifPalette& palette) {
     auto* row = const_cast<GifPixelType*>(&image.pixels[static_cast<std::size_t>(y) * image.width]);
     Check(EGifPutLine(gif, row, image.width), gif, "line");
   }
-  if (EGifCloseFile(gif, &error) != GIF_OK)
+  if (EGifCloseFile(gif, &error) != GIF_OK) {
     throw std::runtime_error(std::string("GIF close: ") + GifErrorString(error));
+  }
   return out;
 }
 

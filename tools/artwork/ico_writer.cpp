@@ -24,8 +24,11 @@ void PutMask(Bytes& out, const IconMask& mask) {
   const unsigned stride = RowBytes(mask.width, 1);
   for (int y = mask.height - 1; y >= 0; --y) {
     Bytes row(stride, 0);
-    for (int x = 0; x < mask.width; ++x)
-      if (mask.at(x, y)) row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+    for (int x = 0; x < mask.width; ++x) {
+      if (mask.At(x, y)) {
+        row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+      }
+    }
     out.insert(out.end(), row.begin(), row.end());
   }
 }
@@ -33,8 +36,9 @@ void PutMask(Bytes& out, const IconMask& mask) {
 // The directory with its single entry and the bitmap header; the colour
 // bitmap (and its palette) and the mask follow.
 Bytes Header(int width, int height, int bits) {
-  if (width <= 0 || width > 256 || height <= 0 || height > 256)
+  if (width <= 0 || width > 256 || height <= 0 || height > 256) {
     throw std::invalid_argument("icon size out of range");
+  }
   const unsigned palette = bits == 4 ? 16 * 4 : 0;
   const unsigned pixels = RowBytes(width, bits) * static_cast<unsigned>(height) +
                           RowBytes(width, 1) * static_cast<unsigned>(height);
@@ -69,8 +73,9 @@ Bytes Header(int width, int height, int bits) {
 }  // namespace
 
 Bytes EncodeIcon4(const IndexedImage& colours, const IconMask& mask) {
-  if (mask.width != colours.width || mask.height != colours.height)
+  if (mask.width != colours.width || mask.height != colours.height) {
     throw std::invalid_argument("icon mask and colours differ in size");
+  }
   Bytes out = Header(colours.width, colours.height, 4);
   for (const Rgb& c : kStandardPalette) {
     out.push_back(c.b);
@@ -82,8 +87,10 @@ Bytes EncodeIcon4(const IndexedImage& colours, const IconMask& mask) {
   for (int y = colours.height - 1; y >= 0; --y) {
     Bytes row(stride, 0);
     for (int x = 0; x < colours.width; ++x) {
-      const std::uint8_t index = colours.at(x, y);
-      if (index > 15) throw std::invalid_argument("4-bit icon index above 15");
+      const std::uint8_t index = colours.At(x, y);
+      if (index > 15) {
+        throw std::invalid_argument("4-bit icon index above 15");
+      }
       row[x / 2] |= static_cast<std::uint8_t>(x % 2 == 0 ? index << 4 : index);
     }
     out.insert(out.end(), row.begin(), row.end());
@@ -93,14 +100,15 @@ Bytes EncodeIcon4(const IndexedImage& colours, const IconMask& mask) {
 }
 
 Bytes EncodeIcon24(const RgbImage& colours, const IconMask& mask) {
-  if (mask.width != colours.width || mask.height != colours.height)
+  if (mask.width != colours.width || mask.height != colours.height) {
     throw std::invalid_argument("icon mask and colours differ in size");
+  }
   Bytes out = Header(colours.width, colours.height, 24);
   const unsigned stride = RowBytes(colours.width, 24);
   for (int y = colours.height - 1; y >= 0; --y) {
     Bytes row(stride, 0);
     for (int x = 0; x < colours.width; ++x) {
-      const Rgb& c = colours.at(x, y);
+      const Rgb& c = colours.At(x, y);
       row[static_cast<std::size_t>(x) * 3] = c.b;
       row[static_cast<std::size_t>(x) * 3 + 1] = c.g;
       row[static_cast<std::size_t>(x) * 3 + 2] = c.r;

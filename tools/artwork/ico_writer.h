@@ -34,8 +34,8 @@ struct IconMask {
   std::vector<bool> transparent;
 
   IconMask(int w, int h) : width(w), height(h), transparent(static_cast<std::size_t>(w) * h) {}
-  bool at(int x, int y) const { return transparent[static_cast<std::size_t>(y) * width + x]; }
-  void set(int x, int y, bool value) {
+  bool At(int x, int y) const { return transparent[static_cast<std::size_t>(y) * width + x]; }
+  void Set(int x, int y, bool value) {
     transparent[static_cast<std::size_t>(y) * width + x] = value;
   }
 };

@@ -18,8 +18,8 @@ struct IndexedImage {
   IndexedImage() = default;
   IndexedImage(int w, int h, std::uint8_t fill = 0)
       : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
-  std::uint8_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
-  std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  std::uint8_t& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  std::uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
 // 24-bit colour, rows top to bottom.
@@ -30,8 +30,8 @@ struct RgbImage {
   RgbImage() = default;
   RgbImage(int w, int h, Rgb fill = {})
       : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
-  Rgb& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
-  const Rgb& at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  Rgb& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  const Rgb& At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
 // The title strip's 16 greens: level 0 is the background #040204, level 15 the

@@ -53,7 +53,7 @@ Bytes EncodeJpeg(const RgbImage& image) {
     while (info.next_scanline < info.image_height) {
       const int y = static_cast<int>(info.next_scanline);
       for (int x = 0; x < image.width; ++x) {
-        const Rgb& p = image.at(x, y);
+        const Rgb& p = image.At(x, y);
         row[static_cast<std::size_t>(x) * 3] = p.r;
         row[static_cast<std::size_t>(x) * 3 + 1] = p.g;
         row[static_cast<std::size_t>(x) * 3 + 2] = p.b;

@@ -9,8 +9,11 @@ namespace artwork {
 namespace {
 
 int LegendIndex(char symbol) {
-  for (const PaletteLegendEntry& entry : kPaletteLegend)
-    if (entry.symbol == symbol) return entry.index;
+  for (const PaletteLegendEntry& entry : kPaletteLegend) {
+    if (entry.symbol == symbol) {
+      return entry.index;
+    }
+  }
   throw std::invalid_argument(std::string("no colour for grid character '") + symbol + "'");
 }
 
@@ -25,8 +28,8 @@ PaletteIcon DrawPaletteIcon(const PaletteIconArt& art) {
       const int index = LegendIndex(rows[y][x]);
       // A transparent pixel is black in the colour bitmap, so that readers
       // that ignore the mask still show the black window.
-      icon.colours.at(x, y) = static_cast<std::uint8_t>(index == kTransparentPixel ? 0 : index);
-      icon.mask.set(x, y, index == kTransparentPixel);
+      icon.colours.At(x, y) = static_cast<std::uint8_t>(index == kTransparentPixel ? 0 : index);
+      icon.mask.Set(x, y, index == kTransparentPixel);
     }
   }
   return icon;

@@ -10,7 +10,7 @@ namespace artwork {
 // A 32 x 32 icon drawn in the standard 16 colours, as text: each character
 // is a pixel, mapped by kPaletteLegend.
 struct PaletteIconArt {
-  std::string_view file_name;
+  std::string_view fileName;
   std::string_view grid;
 };
 

@@ -20,7 +20,9 @@ namespace {
 GifPalette TitlePalette() {
   GifPalette palette;
   palette.fill(TitleGreen(0));
-  for (int level = 0; level < kTitleLevels; ++level) palette[level] = TitleGreen(level);
+  for (int level = 0; level < kTitleLevels; ++level) {
+    palette[level] = TitleGreen(level);
+  }
   return palette;
 }
 
@@ -30,15 +32,18 @@ Bytes OpaqueIcon24(const RgbImage& image) {
 
 PictureFile PaletteIconFile(const PaletteIconArt& art) {
   const PaletteIcon icon = DrawPaletteIcon(art);
-  return {std::string(art.file_name), EncodeIcon4(icon.colours, icon.mask)};
+  return {std::string(art.fileName), EncodeIcon4(icon.colours, icon.mask)};
 }
 
 }  // namespace
 
 std::vector<PictureFile> RenderPictureSet() {
   const IndexedImage title = RenderTitleStrip();
-  for (std::uint8_t level : title.pixels)
-    if (level >= kTitleLevels) throw std::logic_error("title strip level out of range");
+  for (std::uint8_t level : title.pixels) {
+    if (level >= kTitleLevels) {
+      throw std::logic_error("title strip level out of range");
+    }
+  }
   return {
       {"imgTitulek.gif", EncodeGif(title, TitlePalette())},
       {"imgEndOff.ico", OpaqueIcon24(DrawCloseButton(kRestStroke))},
@@ -61,7 +66,9 @@ void WritePictureSet(const std::vector<PictureFile>& pictures, const std::string
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(picture.bytes.data()),
               static_cast<std::streamsize>(picture.bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+    if (!out) {
+      throw std::runtime_error("cannot write " + path.string());
+    }
   }
 }
 

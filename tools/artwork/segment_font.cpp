@@ -103,7 +103,9 @@ double DistanceToSegment(Point p, Point a, Point b) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double length2 = dx * dx + dy * dy;
   double t = 0.0;
-  if (length2 > 0.0) t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0);
+  if (length2 > 0.0) {
+    t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0);
+  }
   return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
@@ -144,7 +146,9 @@ void DrawGlyph(CoverageMap& map, const SegmentGlyph& glyph, double left, double 
     minY = std::min({minY, a.y, b.y});
     maxY = std::max({maxY, a.y, b.y});
   }
-  if (bars.empty()) return;
+  if (bars.empty()) {
+    return;
+  }
 
   const int x0 = std::max(0, static_cast<int>(std::floor(minX - half)));
   const int x1 = std::min(map.width - 1, static_cast<int>(std::ceil(maxX + half)));
@@ -164,7 +168,7 @@ void DrawGlyph(CoverageMap& map, const SegmentGlyph& glyph, double left, double 
           }
         }
       }
-      map.cover(x, y, inside / double(kSamples * kSamples));
+      map.Cover(x, y, inside / double(kSamples * kSamples));
     }
   }
 }
@@ -173,7 +177,9 @@ void DrawGlyph(CoverageMap& map, const SegmentGlyph& glyph, double left, double 
 
 double SegmentTextWidth(std::string_view text, const SegmentStyle& style) {
   double width = 0.0;
-  for (char c : text) width += Advance(GlyphFor(c), style);
+  for (char c : text) {
+    width += Advance(GlyphFor(c), style);
+  }
   // The last glyph needs no spacing after it, but its top leans out by the slant.
   return width > 0.0 ? width - style.spacing + style.slant * style.height : 0.0;
 }

@@ -39,8 +39,8 @@ IndexedImage RenderTitleStrip() {
   IndexedImage strip(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
-      strip.at(x, y) =
-          static_cast<std::uint8_t>(std::lround(coverage.at(x, y) * (kTitleLevels - 1)));
+      strip.At(x, y) =
+          static_cast<std::uint8_t>(std::lround(coverage.At(x, y) * (kTitleLevels - 1)));
     }
   }
   return strip;

@@ -42,18 +42,11 @@ constexpr std::string_view kMinimizeGrid = R"(
 ...............
 ...............)";
 
-RgbImage Draw(std::string_view grid, Rgb stroke) {
-  const auto rows = GridRows(grid, kWindowButtonSize, kWindowButtonSize);
-  RgbImage image(kWindowButtonSize, kWindowButtonSize);
-  for (int y = 0; y < kWindowButtonSize; ++y)
-    for (int x = 0; x < kWindowButtonSize; ++x)
-      if (rows[y][x] == '#') image.at(x, y) = stroke;
-  return image;
-}
-
 }  // namespace
 
-RgbImage DrawCloseButton(Rgb stroke) { return Draw(kCloseGrid, stroke); }
-RgbImage DrawMinimizeButton(Rgb stroke) { return Draw(kMinimizeGrid, stroke); }
+RgbImage DrawCloseButton(Rgb stroke) { return DrawInkGrid(kCloseGrid, kWindowButtonSize, stroke); }
+RgbImage DrawMinimizeButton(Rgb stroke) {
+  return DrawInkGrid(kMinimizeGrid, kWindowButtonSize, stroke);
+}
 
 }  // namespace artwork

@@ -74,7 +74,9 @@ Brush WordmarkBrush() {
 
 void DrawWordmark(CoverageMap& cover, CoverageMap& paint) {
   const Brush brush = WordmarkBrush();
-  for (const BrushStroke& stroke : WordmarkStrokes()) DrawBrushStroke(cover, paint, stroke, brush);
+  for (const BrushStroke& stroke : WordmarkStrokes()) {
+    DrawBrushStroke(cover, paint, stroke, brush);
+  }
 }
 
 }  // namespace artwork

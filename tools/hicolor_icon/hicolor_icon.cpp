@@ -16,9 +16,9 @@ int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   QTextStream err(stderr);
   const QStringList args = app.arguments();
-  bool size_ok = false;
-  const int size = args.size() == 4 ? args[2].toInt(&size_ok) : 0;
-  if (!size_ok || size <= 0) {
+  bool sizeOk = false;
+  const int size = args.size() == 4 ? args[2].toInt(&sizeOk) : 0;
+  if (!sizeOk || size <= 0) {
     err << "usage: hicolor_icon <icon.ico> <size> <out.png>\n";
     return 2;
   }

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace dorvexa::cli {
+
+// Appends a Unicode scalar value (not a surrogate, at most U+10FFFF) to `out`
+// as UTF-8, in one to four bytes.
+void AppendUtf8(char32_t c, std::string& out);
+
+}  // namespace dorvexa::cli

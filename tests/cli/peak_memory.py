@@ -1,0 +1,33 @@
+"""A command's peak memory, as the command itself reached it."""
+
+import subprocess
+import time
+
+
+def peak_kib(pid):
+    """The process's peak resident memory so far (VmHWM), or None once it is gone."""
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            for line in status:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+    except (FileNotFoundError, ProcessLookupError):
+        pass
+    return None
+
+
+def run_measured(command, stdin_path, stdout_path):
+    """Runs `command` from one file into another; gives its exit status, its time in seconds
+    and its peak resident memory in KiB.
+
+    The peak is the child's own VmHWM, read every few milliseconds while it runs: getrusage's
+    ru_maxrss would count this Python process, whose memory a forked child starts with."""
+    with open(stdin_path, "rb") as stdin, open(stdout_path, "wb") as stdout:
+        start = time.perf_counter()
+        child = subprocess.Popen(command, stdin=stdin, stdout=stdout)
+        peak = 0
+        while child.poll() is None:
+            peak = max(peak, peak_kib(child.pid) or 0)
+            time.sleep(0.005)
+        seconds = time.perf_counter() - start
+    return child.returncode, seconds, peak
