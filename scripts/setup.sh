@@ -14,7 +14,7 @@ packages=(
   # tests, fuzzing and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   # end-to-end runs under a real X server and window manager
-  xvfb xauth openbox xdotool x11-utils imagemagick python3-pil xclip
+  xvfb xauth openbox xdotool x11-utils x11-xkb-utils imagemagick python3-pil xclip
   # a private sound server whose null output the sound tests record
   pulseaudio pulseaudio-utils
   # a screen reader's view of the program through AT-SPI

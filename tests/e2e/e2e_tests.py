@@ -462,9 +462,13 @@ def test_box_menu_czech(session, resources):
 
 
 def test_dead_keys_compose(session, resources):
-    """A letter composed with a dead key (the Czech keyboard's acute, caron and ring) is typed."""
-    session.key("dead_acute", "a", "dead_caron", "r", "dead_abovering", "u")
-    expect_box_text(session, INPUT_BOX, "ářů")
+    """On the Czech keyboard, letters composed with its dead acute, caron and ring are typed."""
+    # Dead keys of the keyboard itself: xdotool would otherwise map each to a
+    # spare key code just before pressing it, and X may read the new map late.
+    session.run("setxkbmap", "-layout", "cz")
+    session.start_program()
+    session.key("dead_acute", "a", "dead_caron", "r", "dead_abovering", "u", "dead_acute", "e")
+    expect_box_text(session, INPUT_BOX, "ářůé")
 
 
 TESTS = {
@@ -482,7 +486,7 @@ TESTS = {
     "paste_nothing_owned": (test_paste_nothing_owned, {}),
     "paste_owned": (test_paste_owned, {}),
     "box_menu_czech": (test_box_menu_czech, {}),
-    "dead_keys_compose": (test_dead_keys_compose, {}),
+    "dead_keys_compose": (test_dead_keys_compose, {"start_program": False}),
 }
 
 
