@@ -48,6 +48,9 @@ bool IsWhiteSpace(Kind kind) { return kind == Kind::kSpace || kind == Kind::kTab
 constexpr Advance kNotUniform = -1;
 constexpr Advance kAnyAdvance = -2;
 
+// Kernings remembered: far more than the pairs a language's text has.
+constexpr std::size_t kKerningSlots = std::size_t{1} << 14;
+
 // Paragraphs per block: a block is moved whole when its paragraphs change.
 constexpr std::size_t kMaxBlock = 512;
 constexpr std::size_t kMinBlock = kMaxBlock / 4;
@@ -78,10 +81,14 @@ class LineLayout::Reader {
 };
 
 LineLayout::LineLayout(const TextStore& store, AdvanceOf advanceOf, Advance width, Advance tabStop,
-                       Wrap wrap)
+                       Wrap wrap, OverhangOf overhangOf, KerningOf kerningOf)
     : store_(store),
       advanceOf_(std::move(advanceOf)),
+      overhangOf_(std::move(overhangOf)),
       advances_(0x10000, -1),
+      overhangs_(overhangOf_ ? 0x10000 : 0, -1),
+      kerningOf_(std::move(kerningOf)),
+      kernings_(kerningOf_ ? kKerningSlots : 0),
       width_(width),
       tabStop_(tabStop > 0 ? tabStop : 1),
       wrap_(wrap) {
@@ -94,6 +101,44 @@ LineLayout::Advance LineLayout::AdvanceOfUnit(char16_t unit) {
   Advance& advance = advances_[unit];
   if (advance < 0) advance = std::max<Advance>(advanceOf_(unit), 0);
   return advance;
+}
+
+LineLayout::Advance LineLayout::OverhangOfUnit(char16_t unit) {
+  if (overhangs_.empty()) return 0;
+  Advance& overhang = overhangs_[unit];
+  if (overhang < 0) overhang = std::max<Advance>(overhangOf_(unit), 0);
+  return overhang;
+}
+
+LineLayout::Advance LineLayout::KerningOfPair(char16_t first, char16_t second) {
+  if (kernings_.empty()) return 0;
+  const Kind firstKind = KindOf(first);
+  const Kind secondKind = KindOf(second);
+  // Tabs and line breaks are shaped apart; surrogates are not asked alone.
+  const auto kerns = [](Kind kind, char16_t unit) {
+    return (kind == Kind::kOrdinary || kind == Kind::kSpace) && (unit < 0xD800 || unit > 0xDFFF);
+  };
+  if (!kerns(firstKind, first) || !kerns(secondKind, second)) return 0;
+  const std::uint32_t key = (std::uint32_t{first} << 16 | second) + 1;
+  Kerning& slot = kernings_[(key * 2654435761u) >> 18 & (kKerningSlots - 1)];
+  if (slot.key != key) slot = {key, kerningOf_(first, second)};
+  return slot.kerning;
+}
+
+LineLayout::Advance LineLayout::AdvanceAt(Reader& text, Position position, char16_t unit,
+                                          Position paragraphEnd) {
+  const Advance advance = AdvanceOfUnit(unit);
+  if (kernings_.empty() || position + 1 >= paragraphEnd) return advance;
+  return advance + KerningOfPair(unit, text[position + 1]);
+}
+
+bool LineLayout::Regular(char16_t unit, Advance advance) {
+  if (KindOf(unit) != Kind::kOrdinary || AdvanceOfUnit(unit) != advance) return false;
+  // A line holds as many such units as fit; the last one's ink must fit too
+  // in what they leave, unless even one is wider than the line.
+  const Position perLine = UnitsPerLine(advance);
+  if (advance > width_ || perLine == std::numeric_limits<Position>::max()) return true;
+  return OverhangOfUnit(unit) <= width_ - static_cast<Advance>(perLine) * advance;
 }
 
 LineLayout::Position LineLayout::UnitsPerLine(Advance advance) const {
@@ -111,87 +156,87 @@ LineLayout::Advance LineLayout::UniformAdvance(Position from, Position to, Advan
   while (from < to) {
     const std::u16string_view chunk =
         store_.Chunk(from).substr(0, static_cast<std::size_t>(to - from));
-    for (const char16_t unit : chunk) {
-      if (KindOf(unit) != Kind::kOrdinary) return kNotUniform;
-      const Advance unitAdvance = AdvanceOfUnit(unit);
-      if (advance == kAnyAdvance) advance = unitAdvance;
-      if (unitAdvance != advance) return kNotUniform;
+    for (std::size_t i = 0; i < chunk.size(); ++i) {
+      const char16_t unit = chunk[i];
+      if (advance == kAnyAdvance) advance = AdvanceOfUnit(unit);
+      if (!Regular(unit, advance)) return kNotUniform;
+      if (!kernings_.empty() && from + static_cast<Position>(i) + 1 < to) {
+        const char16_t next =
+            i + 1 < chunk.size() ? chunk[i + 1] : store_.At(from + static_cast<Position>(i) + 1);
+        if (KerningOfPair(unit, next) != 0) return kNotUniform;
+      }
     }
     from += static_cast<Position>(chunk.size());
   }
   return advance;
 }
 
-LineLayout::Position LineLayout::BreakAnywhere(Position start, Position paragraphEnd) {
-  Reader text(store_, start);
-  Advance committed = 0;  // what the line shows so far
-  Advance spaces = 0;     // white space after it, which may hang past the width
-  bool shows = false;
-  Position position = start;
-  while (position < paragraphEnd) {
-    const char16_t unit = text[position];
-    const Kind kind = KindOf(unit);
-    if (kind == Kind::kLineBreak) return position + 1;
-    if (IsWhiteSpace(kind)) {
-      const Advance x = committed + spaces;
-      spaces += kind == Kind::kTab ? (x / tabStop_ + 1) * tabStop_ - x : AdvanceOfUnit(unit);
-      spaces = std::min(spaces, width_);
-      ++position;
-      continue;
-    }
-    Advance cluster = AdvanceOfUnit(unit);
-    Position end = position + 1;
-    while (end < paragraphEnd && KindOf(text[end]) == Kind::kJoin) {
-      cluster += AdvanceOfUnit(text[end]);
-      ++end;
-    }
-    if (shows && committed + spaces + cluster > width_) return position;
-    committed += spaces + cluster;
-    spaces = 0;
-    shows = true;
-    position = end;
-  }
-  return paragraphEnd;
+LineLayout::Position LineLayout::BreakLine(Position start, Position paragraphEnd) {
+  return BreakFrom(start, paragraphEnd, wrap_ == Wrap::kAnywhere);
 }
 
-LineLayout::Position LineLayout::BreakLine(Position start, Position paragraphEnd) {
-  if (wrap_ == Wrap::kAnywhere) return BreakAnywhere(start, paragraphEnd);
+LineLayout::Position LineLayout::BreakFrom(Position start, Position paragraphEnd, bool anywhere) {
   Reader text(store_, start);
-  Advance committed = 0;  // the words on the line and the white space between them
-  Advance spaces = 0;     // white space after them, which may hang past the width
-  bool shows = false;
+  Advance committed = 0;  // what the line holds so far
+  Advance spaces = 0;     // white space after it, which may hang past the width
+  Position spaceUnits = 0;
+  bool holds = false;  // a unit, even white space before a tab
   Position position = start;
   while (position < paragraphEnd) {
     const char16_t unit = text[position];
     const Kind kind = KindOf(unit);
     if (kind == Kind::kLineBreak) return position + 1;
-    if (IsWhiteSpace(kind)) {
-      const Advance x = committed + spaces;
-      spaces += kind == Kind::kTab ? (x / tabStop_ + 1) * tabStop_ - x : AdvanceOfUnit(unit);
-      spaces = std::min(spaces, width_);
+    if (kind == Kind::kSpace) {
+      spaces = std::min(spaces + AdvanceAt(text, position, unit, paragraphEnd), width_);
+      ++spaceUnits;
       ++position;
       continue;
     }
-    // A word runs to white space, a line break or just after a U+200B. One
-    // that does not fit goes to the next line; the first on a line that is
-    // wider than the line is broken anywhere.
-    Advance word = 0;
+    if (kind == Kind::kTab) {
+      // The white space before a tab joins the line if it fits; a tab that
+      // passes the width still ends the line, after it.
+      if (holds && committed + spaces > width_) return position;
+      committed += spaces;
+      holds = holds || spaceUnits > 0;
+      spaces = 0;
+      spaceUnits = 0;
+      const Advance tab = (committed / tabStop_ + 1) * tabStop_ - committed;
+      if (holds && committed + tab > width_) return position + 1;
+      committed += tab;
+      holds = true;
+      ++position;
+      continue;
+    }
+    // With word wrapping, a word runs to white space, a line break or just
+    // after a U+200B; else a letter with the marks that join it.
+    Advance advance = 0;
+    char16_t last = unit;
     Position end = position;
     while (end < paragraphEnd) {
       const char16_t next = text[end];
       const Kind nextKind = KindOf(next);
-      if (IsWhiteSpace(nextKind) || nextKind == Kind::kLineBreak) break;
-      word += AdvanceOfUnit(next);
-      ++end;
-      if (committed + spaces + word > width_) {
-        if (shows) return position;
-        return BreakAnywhere(start, paragraphEnd);
+      if (end > position && (anywhere ? nextKind != Kind::kJoin
+                                      : IsWhiteSpace(nextKind) || nextKind == Kind::kLineBreak)) {
+        break;
       }
-      if (nextKind == Kind::kBreakAfter) break;
+      last = next;
+      advance += AdvanceAt(text, end, next, paragraphEnd);
+      ++end;
+      // Known not to fit before its end: a long word is not read to its end.
+      if (nextKind == Kind::kBreakAfter || (!anywhere && committed + spaces + advance > width_)) {
+        break;
+      }
     }
-    committed += spaces + word;
+    if (committed + spaces + advance + OverhangOfUnit(last) > width_) {
+      // What does not fit goes to the next line; the first word of a line
+      // that is wider than the line breaks anywhere.
+      if (holds) return position;
+      if (!anywhere) return BreakFrom(start, paragraphEnd, true);
+    }
+    committed += spaces + advance;
     spaces = 0;
-    shows = true;
+    spaceUnits = 0;
+    holds = true;
     position = end;
   }
   return paragraphEnd;
@@ -245,7 +290,7 @@ void LineLayout::Rebuild() {
                                  std::make_move_iterator(from + static_cast<std::ptrdiff_t>(size)));
     next += size;
   }
-  RecountFrom(0);
+  Recount(0, blocks_.size());
 }
 
 namespace {
@@ -300,7 +345,10 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
       advance = same ? oldLast.advance : kNotUniform;
     }
     if (advance != kNotUniform) {
-      advance = UniformAdvance(first ? edit.position : start, last ? editEnd : end, advance);
+      // With the units on either side, for the kerning of the pairs across.
+      const Position from = first ? std::max(edit.position - 1, start) : start;
+      const Position to = last ? std::min(editEnd + 1, end) : end;
+      advance = UniformAdvance(from, to, advance);
     }
     if (advance != kNotUniform) {
       paragraph.advance = advance == kAnyAdvance ? 0 : advance;
@@ -367,7 +415,7 @@ void LineLayout::ReplaceParagraphs(Position first, Position count, std::vector<P
     // As many paragraphs as before: in place.
     std::move(made.begin(), made.end(),
               blocks_[firstBlock].paragraphs.begin() + static_cast<std::ptrdiff_t>(firstIndex));
-    RecountFrom(firstBlock);
+    Recount(firstBlock, 1);
     return;
   }
   // The touched blocks' paragraphs, with a neighbour's if they are few, cut
@@ -404,19 +452,23 @@ void LineLayout::ReplaceParagraphs(Position first, Position count, std::vector<P
   const auto at = blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(firstBlock),
                                 blocks_.begin() + static_cast<std::ptrdiff_t>(lastBlock) + 1);
   blocks_.insert(at, std::make_move_iterator(cut.begin()), std::make_move_iterator(cut.end()));
-  RecountFrom(firstBlock);
+  Recount(firstBlock, cut.size());
 }
 
-void LineLayout::RecountFrom(std::size_t block) {
+void LineLayout::Recount(std::size_t block, std::size_t changed) {
+  for (std::size_t b = block; b < block + changed; ++b) {
+    Block& counted = blocks_[b];
+    counted.firstLines.resize(counted.paragraphs.size() + 1);
+    for (std::size_t i = 0; i < counted.paragraphs.size(); ++i) {
+      counted.firstLines[i + 1] = counted.firstLines[i] + counted.paragraphs[i].lines;
+    }
+  }
   blockParagraphs_.resize(blocks_.size() + 1);
   blockLines_.resize(blocks_.size() + 1);
   for (std::size_t b = block; b < blocks_.size(); ++b) {
-    Position lines = 0;
-    for (const Paragraph& paragraph : blocks_[b].paragraphs) lines += paragraph.lines;
-    blocks_[b].lines = lines;
     blockParagraphs_[b + 1] =
         blockParagraphs_[b] + static_cast<Position>(blocks_[b].paragraphs.size());
-    blockLines_[b + 1] = blockLines_[b] + lines;
+    blockLines_[b + 1] = blockLines_[b] + blocks_[b].firstLines.back();
   }
 }
 
@@ -425,21 +477,19 @@ LineLayout::Position LineLayout::LineCount() const { return blockLines_.back(); 
 LineLayout::Position LineLayout::FirstLineOf(Position paragraph) const {
   paragraph = std::clamp<Position>(paragraph, 0, blockParagraphs_.back() - 1);
   const auto [block, index] = Locate(paragraph);
-  Position line = blockLines_[block];
-  const auto& paragraphs = blocks_[block].paragraphs;
-  for (std::size_t i = 0; i < index; ++i) line += paragraphs[i].lines;
-  return line;
+  return blockLines_[block] + blocks_[block].firstLines[index];
 }
 
 LineLayout::Line LineLayout::LineAt(Position line) const {
   line = std::clamp<Position>(line, 0, LineCount() - 1);
   const auto after = std::upper_bound(blockLines_.begin(), blockLines_.end(), line);
   const auto block = static_cast<std::size_t>(after - blockLines_.begin()) - 1;
-  Position rest = line - blockLines_[block];
-  const auto& paragraphs = blocks_[block].paragraphs;
-  std::size_t index = 0;
-  while (rest >= paragraphs[index].lines) rest -= paragraphs[index++].lines;
-  const Paragraph& paragraph = paragraphs[index];
+  const auto& firstLines = blocks_[block].firstLines;
+  const Position within = line - blockLines_[block];
+  const auto index = static_cast<std::size_t>(
+      std::upper_bound(firstLines.begin(), firstLines.end(), within) - firstLines.begin() - 1);
+  const Position rest = within - firstLines[index];
+  const Paragraph& paragraph = blocks_[block].paragraphs[index];
   const Position number = blockParagraphs_[block] + static_cast<Position>(index);
   const Position start = store_.ParagraphStart(number);
   const Position perLine = UnitsPerLine(paragraph.advance);
