@@ -117,8 +117,9 @@ std::vector<Text> Texts() {
        u"první řádek\u2028druhý\u2028\u2028po prázdném řádku dlouhý text, který "
        u"se musí zalomit\u2028"},
       {"tabs", u"sloupec\tdruhý\tsloupec\ttřetí\t\t\tčtvrtý\tpátý sloupec\ta\tb\tc\td\te"},
-      {"zero-width spaces", u"dlouhé\u200Bslovo\u200Bs\u200Bmezerami\u200Bnulové\u200Bšířky"
-                            u"\u200Ba\u200Bještě\u200Bdelší\u200Bpokračování"},
+      {"zero-width spaces",
+       u"dlouhé\u200Bslovo\u200Bs\u200Bmezerami\u200Bnulové\u200Bšířky"
+       u"\u200Ba\u200Bještě\u200Bdelší\u200Bpokračování"},
       {"no-break spaces",
        u"čísla 10\u00A0000 a 20\u00A0000 a 30\u202F000 a 40\u2007000 a "
        u"50\u00A0000\u00A0000\u00A0000\u00A0000 a tak dále až do konce"},
