@@ -21,26 +21,31 @@ enum class Kind : std::uint8_t {
   kJoin,        // a low surrogate or a combining mark: never broken from the unit before
 };
 
-const std::array<Kind, 0x10000>& Kinds() {
-  static const std::array<Kind, 0x10000> kinds = [] {
-    std::array<Kind, 0x10000> table{};
-    // White space as Qt breaks at it; U+00A0, U+2007 and U+202F do not break.
-    for (const char16_t unit : {u'\n', u'\v', u'\f', u'\r', u' ', u'\u0085', u'\u1680', u'\u2008',
-                                u'\u2009', u'\u200A', u'\u205F', u'\u3000'}) {
-      table[unit] = Kind::kSpace;
-    }
-    for (char16_t unit = u'\u2000'; unit <= u'\u2006'; ++unit) table[unit] = Kind::kSpace;
-    table[u'\t'] = Kind::kTab;
-    table[u'\u2028'] = Kind::kLineBreak;
-    table[u'\u200B'] = Kind::kBreakAfter;
-    for (char32_t unit = 0xDC00; unit <= 0xDFFF; ++unit) table[unit] = Kind::kJoin;
-    for (char16_t unit = u'\u0300'; unit <= u'\u036F'; ++unit) table[unit] = Kind::kJoin;
-    return table;
-  }();
-  return kinds;
+constexpr std::array<Kind, 0x10000> MakeKinds() {
+  std::array<Kind, 0x10000> table{};
+  // White space as Qt breaks at it; U+00A0, U+2007 and U+202F do not break.
+  for (const char16_t unit : {u'\n', u'\v', u'\f', u'\r', u' ', u'\u0085', u'\u1680', u'\u2008',
+                              u'\u2009', u'\u200A', u'\u205F', u'\u3000'}) {
+    table[unit] = Kind::kSpace;
+  }
+  for (char16_t unit = u'\u2000'; unit <= u'\u2006'; ++unit) table[unit] = Kind::kSpace;
+  table[u'\t'] = Kind::kTab;
+  table[u'\u2028'] = Kind::kLineBreak;
+  table[u'\u200B'] = Kind::kBreakAfter;
+  for (std::size_t unit = 0xDC00; unit <= 0xDFFF; ++unit) table[unit] = Kind::kJoin;
+  for (char16_t unit = u'\u0300'; unit <= u'\u036F'; ++unit) table[unit] = Kind::kJoin;
+  return table;
 }
 
-Kind KindOf(char16_t unit) { return Kinds()[unit]; }
+constexpr std::array<Kind, 0x10000> kKinds = MakeKinds();
+
+Kind KindOf(char16_t unit) { return kKinds[unit]; }
+
+// Whether Qt shapes the unit with its neighbours, so that kerning applies.
+bool Kerns(char16_t unit) {
+  const Kind kind = KindOf(unit);
+  return (kind == Kind::kOrdinary || kind == Kind::kSpace) && (unit < 0xD800 || unit > 0xDFFF);
+}
 
 bool IsWhiteSpace(Kind kind) { return kind == Kind::kSpace || kind == Kind::kTab; }
 
@@ -48,8 +53,10 @@ bool IsWhiteSpace(Kind kind) { return kind == Kind::kSpace || kind == Kind::kTab
 constexpr Advance kNotUniform = -1;
 constexpr Advance kAnyAdvance = -2;
 
-// Kernings remembered: far more than the pairs a language's text has.
-constexpr std::size_t kKerningSlots = std::size_t{1} << 14;
+// Kernings remembered, a slot per pair of units alike in their low 9 bits:
+// the letters of a language's alphabet fall in different slots.
+constexpr unsigned kKerningBits = 9;
+constexpr std::size_t kKerningSlots = std::size_t{1} << (2 * kKerningBits);
 
 // Paragraphs per block: a block is moved whole when its paragraphs change.
 constexpr std::size_t kMaxBlock = 512;
@@ -97,48 +104,33 @@ LineLayout::LineLayout(const TextStore& store, AdvanceOf advanceOf, Advance widt
 
 LineLayout::~LineLayout() = default;
 
-LineLayout::Advance LineLayout::AdvanceOfUnit(char16_t unit) {
+inline LineLayout::Advance LineLayout::AdvanceOfUnit(char16_t unit) {
   Advance& advance = advances_[unit];
   if (advance < 0) advance = std::max<Advance>(advanceOf_(unit), 0);
   return advance;
 }
 
-LineLayout::Advance LineLayout::OverhangOfUnit(char16_t unit) {
+inline LineLayout::Advance LineLayout::OverhangOfUnit(char16_t unit) {
   if (overhangs_.empty()) return 0;
   Advance& overhang = overhangs_[unit];
   if (overhang < 0) overhang = std::max<Advance>(overhangOf_(unit), 0);
   return overhang;
 }
 
-LineLayout::Advance LineLayout::KerningOfPair(char16_t first, char16_t second) {
-  if (kernings_.empty()) return 0;
-  const Kind firstKind = KindOf(first);
-  const Kind secondKind = KindOf(second);
-  // Tabs and line breaks are shaped apart; surrogates are not asked alone.
-  const auto kerns = [](Kind kind, char16_t unit) {
-    return (kind == Kind::kOrdinary || kind == Kind::kSpace) && (unit < 0xD800 || unit > 0xDFFF);
-  };
-  if (!kerns(firstKind, first) || !kerns(secondKind, second)) return 0;
+inline LineLayout::Advance LineLayout::KerningOfPair(char16_t first, char16_t second) {
+  if (kernings_.empty() || !Kerns(first) || !Kerns(second)) return 0;
+  constexpr unsigned kMask = (1u << kKerningBits) - 1;
   const std::uint32_t key = (std::uint32_t{first} << 16 | second) + 1;
-  Kerning& slot = kernings_[(key * 2654435761u) >> 18 & (kKerningSlots - 1)];
+  Kerning& slot = kernings_[(first & kMask) << kKerningBits | (second & kMask)];
   if (slot.key != key) slot = {key, kerningOf_(first, second)};
   return slot.kerning;
 }
 
-LineLayout::Advance LineLayout::AdvanceAt(Reader& text, Position position, char16_t unit,
-                                          Position paragraphEnd) {
+inline LineLayout::Advance LineLayout::AdvanceAt(Reader& text, Position position, char16_t unit,
+                                                 Position paragraphEnd) {
   const Advance advance = AdvanceOfUnit(unit);
   if (kernings_.empty() || position + 1 >= paragraphEnd) return advance;
   return advance + KerningOfPair(unit, text[position + 1]);
-}
-
-bool LineLayout::Regular(char16_t unit, Advance advance) {
-  if (KindOf(unit) != Kind::kOrdinary || AdvanceOfUnit(unit) != advance) return false;
-  // A line holds as many such units as fit; the last one's ink must fit too
-  // in what they leave, unless even one is wider than the line.
-  const Position perLine = UnitsPerLine(advance);
-  if (advance > width_ || perLine == std::numeric_limits<Position>::max()) return true;
-  return OverhangOfUnit(unit) <= width_ - static_cast<Advance>(perLine) * advance;
 }
 
 LineLayout::Position LineLayout::UnitsPerLine(Advance advance) const {
@@ -153,20 +145,26 @@ LineLayout::Position LineLayout::ArithmeticLines(Position length, Advance advanc
 }
 
 LineLayout::Advance LineLayout::UniformAdvance(Position from, Position to, Advance advance) {
-  while (from < to) {
-    const std::u16string_view chunk =
-        store_.Chunk(from).substr(0, static_cast<std::size_t>(to - from));
-    for (std::size_t i = 0; i < chunk.size(); ++i) {
-      const char16_t unit = chunk[i];
-      if (advance == kAnyAdvance) advance = AdvanceOfUnit(unit);
-      if (!Regular(unit, advance)) return kNotUniform;
-      if (!kernings_.empty() && from + static_cast<Position>(i) + 1 < to) {
-        const char16_t next =
-            i + 1 < chunk.size() ? chunk[i + 1] : store_.At(from + static_cast<Position>(i) + 1);
-        if (KerningOfPair(unit, next) != 0) return kNotUniform;
+  if (from >= to) return advance;
+  if (advance == kAnyAdvance) advance = AdvanceOfUnit(store_.At(from));
+  // A line holds as many such units as fit, so the last one's ink must fit
+  // in what they leave, unless even one is wider than the line.
+  const Position perLine = UnitsPerLine(advance);
+  const bool oneALine = advance > width_ || perLine == std::numeric_limits<Position>::max();
+  const Advance room = oneALine ? std::numeric_limits<Advance>::max()
+                                : width_ - static_cast<Advance>(perLine) * advance;
+  char16_t previous = 0;
+  for (Position at = from; at < to;) {
+    const std::u16string_view chunk = store_.Chunk(at).substr(0, static_cast<std::size_t>(to - at));
+    for (const char16_t unit : chunk) {
+      if (KindOf(unit) != Kind::kOrdinary || AdvanceOfUnit(unit) != advance ||
+          OverhangOfUnit(unit) > room) {
+        return kNotUniform;
       }
+      if (at > from && KerningOfPair(previous, unit) != 0) return kNotUniform;
+      previous = unit;
+      ++at;
     }
-    from += static_cast<Position>(chunk.size());
   }
   return advance;
 }
@@ -208,30 +206,45 @@ LineLayout::Position LineLayout::BreakFrom(Position start, Position paragraphEnd
       continue;
     }
     // With word wrapping, a word runs to white space, a line break or just
-    // after a U+200B; else a letter with the marks that join it.
+    // after a U+200B; else a letter with the marks that join it. The first
+    // word of a line that is wider than the line breaks anywhere: before the
+    // first of its letters with its marks that does not fit.
     Advance advance = 0;
     char16_t last = unit;
     Position end = position;
+    Position cluster = position;  // where the letter being read starts
+    Position brokenAt = -1;
     while (end < paragraphEnd) {
       const char16_t next = text[end];
       const Kind nextKind = KindOf(next);
-      if (end > position && (anywhere ? nextKind != Kind::kJoin
-                                      : IsWhiteSpace(nextKind) || nextKind == Kind::kLineBreak)) {
-        break;
+      if (end > position) {
+        if (anywhere ? nextKind != Kind::kJoin
+                     : IsWhiteSpace(nextKind) || nextKind == Kind::kLineBreak) {
+          break;
+        }
+        if (!anywhere && nextKind != Kind::kJoin) {
+          if (brokenAt < 0 && cluster > position &&
+              spaces + advance + OverhangOfUnit(last) > width_) {
+            brokenAt = cluster;
+          }
+          cluster = end;
+        }
       }
       last = next;
       advance += AdvanceAt(text, end, next, paragraphEnd);
       ++end;
+      if (nextKind == Kind::kBreakAfter) break;
       // Known not to fit before its end: a long word is not read to its end.
-      if (nextKind == Kind::kBreakAfter || (!anywhere && committed + spaces + advance > width_)) {
-        break;
-      }
+      if (!anywhere && committed + spaces + advance > width_) break;
     }
     if (committed + spaces + advance + OverhangOfUnit(last) > width_) {
-      // What does not fit goes to the next line; the first word of a line
-      // that is wider than the line breaks anywhere.
       if (holds) return position;
-      if (!anywhere) return BreakFrom(start, paragraphEnd, true);
+      if (!anywhere) {
+        if (brokenAt < 0 && cluster > position) brokenAt = cluster;
+        if (brokenAt >= 0) return brokenAt;
+        // One letter wider than the line: laid as a line of its own.
+        return BreakFrom(start, paragraphEnd, true);
+      }
     }
     committed += spaces + advance;
     spaces = 0;
@@ -359,38 +372,60 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
 
     // Otherwise the lines before the edited one stay, and those after it
     // from where a new break meets an old one.
+    Position kept = 0;  // lines of the old first paragraph kept after its first
     Position line = start;
     if (head) {
       const Position edited = LineIndexOf(oldFirst, edit.position - firstStart, firstPerLine);
-      const Position kept = std::max<Position>(edited - 1, 0);
-      paragraph.starts.reserve(static_cast<std::size_t>(kept));
-      for (Position i = 1; i <= kept; ++i) {
-        paragraph.starts.push_back(static_cast<std::uint32_t>(StartOf(oldFirst, i, firstPerLine)));
-      }
+      kept = std::max<Position>(edited - 1, 0);
       line = firstStart + StartOf(oldFirst, kept, firstPerLine);
     }
+    std::vector<std::uint32_t> fresh;  // the starts of the lines broken again
+    Position resumed = 0;  // the old last paragraph's line whose start the last fresh one is
     while (true) {
       const Position next = BreakLine(line, end);
       if (next >= end) {
         if (line < end && store_.At(end - 1) == u'\u2028') {
-          paragraph.starts.push_back(static_cast<std::uint32_t>(paragraph.length));
+          fresh.push_back(static_cast<std::uint32_t>(paragraph.length));
         }
         break;
       }
-      paragraph.starts.push_back(static_cast<std::uint32_t>(next - start));
+      fresh.push_back(static_cast<std::uint32_t>(next - start));
       line = next;
       if (!last || next < editEnd) continue;
       const Position oldOffset = next - delta - oldLastStart;
       const Position oldLine = LineIndexOf(oldLast, oldOffset, lastPerLine);
-      if (oldLine == 0 || StartOf(oldLast, oldLine, lastPerLine) != oldOffset) continue;
-      const Position shift = oldLastStart + delta - start;
-      for (Position i = oldLine + 1; i < oldLast.lines; ++i) {
-        paragraph.starts.push_back(
-            static_cast<std::uint32_t>(StartOf(oldLast, i, lastPerLine) + shift));
+      if (oldLine > 0 && StartOf(oldLast, oldLine, lastPerLine) == oldOffset) {
+        resumed = oldLine;
+        break;
       }
-      break;
     }
-    paragraph.lines = static_cast<Position>(paragraph.starts.size()) + 1;
+    // The old last paragraph's lines after `resumed`, moved by the edit.
+    const Position shift = oldLastStart + delta - start;
+    auto& starts = paragraph.starts;
+    if (first && last && edit.removedSeparators == 0 && !oldFirst.Arithmetic()) {
+      // One paragraph before and after: its starts change in place.
+      starts = std::move(ParagraphAt(firstParagraph).starts);
+      const auto from = starts.begin() + static_cast<std::ptrdiff_t>(kept);
+      const auto to =
+          resumed > 0 ? starts.begin() + static_cast<std::ptrdiff_t>(resumed) : starts.end();
+      const auto after = static_cast<std::size_t>(kept) + fresh.size();
+      starts.erase(from, to);
+      starts.insert(starts.begin() + static_cast<std::ptrdiff_t>(kept), fresh.begin(), fresh.end());
+      // Wraps modulo 2^32 to the moved offset, which fits.
+      const auto moved = static_cast<std::uint32_t>(shift);
+      for (std::size_t i = after; i < starts.size(); ++i) starts[i] += moved;
+    } else {
+      const Position later = resumed > 0 ? oldLast.lines - 1 - resumed : 0;
+      starts.reserve(static_cast<std::size_t>(kept + later) + fresh.size());
+      for (Position i = 1; i <= kept; ++i) {
+        starts.push_back(static_cast<std::uint32_t>(StartOf(oldFirst, i, firstPerLine)));
+      }
+      starts.insert(starts.end(), fresh.begin(), fresh.end());
+      for (Position i = resumed + 1; resumed > 0 && i < oldLast.lines; ++i) {
+        starts.push_back(static_cast<std::uint32_t>(StartOf(oldLast, i, lastPerLine) + shift));
+      }
+    }
+    paragraph.lines = static_cast<Position>(starts.size()) + 1;
     start = end + 1;
   }
   ReplaceParagraphs(firstParagraph, edit.removedSeparators + 1, std::move(made));
@@ -404,6 +439,11 @@ std::pair<std::size_t, std::size_t> LineLayout::Locate(Position paragraph) const
 }
 
 const LineLayout::Paragraph& LineLayout::ParagraphAt(Position paragraph) const {
+  const auto [block, index] = Locate(paragraph);
+  return blocks_[block].paragraphs[index];
+}
+
+LineLayout::Paragraph& LineLayout::ParagraphAt(Position paragraph) {
   const auto [block, index] = Locate(paragraph);
   return blocks_[block].paragraphs[index];
 }

@@ -93,9 +93,6 @@ class LineLayout {
   Advance KerningOfPair(char16_t first, char16_t second);
   // The advance of the unit at `position` with its kerning to the next.
   Advance AdvanceAt(Reader& text, Position position, char16_t unit, Position paragraphEnd);
-  // Whether the unit, ordinary and of `advance`, never changes where a line
-  // of such units ends.
-  bool Regular(char16_t unit, Advance advance);
   Position UnitsPerLine(Advance advance) const;
   Position ArithmeticLines(Position length, Advance advance) const;
   // The common advance of units [from, to) if all are ordinary and share
@@ -108,6 +105,7 @@ class LineLayout {
   Paragraph Lay(Position paragraphStart, Position paragraphEnd);
 
   const Paragraph& ParagraphAt(Position paragraph) const;
+  Paragraph& ParagraphAt(Position paragraph);
   std::pair<std::size_t, std::size_t> Locate(Position paragraph) const;
   // Puts `made` in place of paragraphs [first, first + count).
   void ReplaceParagraphs(Position first, Position count, std::vector<Paragraph> made);

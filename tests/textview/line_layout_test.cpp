@@ -219,6 +219,25 @@ TEST(LineLayout, ArithmeticLinesEndWithKerningOrInkAcrossAnEdit) {
   }
 }
 
+// Without a break opportunity, word wrapping breaks anywhere: the same lines
+// either way, however the advances, ink and kerning fall.
+TEST(LineLayout, ARunWithoutBreakOpportunitiesBreaksAsAnywhere) {
+  std::mt19937_64 random(4);
+  for (int text = 0; text < 50; ++text) {
+    std::u16string units;
+    for (std::size_t i = 0; i < 500; ++i) {
+      units += random() % 9 == 0 ? u"e\u0301" : std::u16string(1, u".-/"[random() % 3]);
+    }
+    TextStore store;
+    store.Replace(0, 0, units);
+    const auto width = static_cast<LineLayout::Advance>(5 * kPixel + random() % (10 * kPixel));
+    const LineLayout words(store, Varied, width, 4 * kPixel, Wrap::kAtWordBoundaryOrAnywhere,
+                           Overhang, Kerning);
+    const LineLayout anywhere(store, Varied, width, 4 * kPixel, Wrap::kAnywhere, Overhang, Kerning);
+    ASSERT_EQ(LineTexts(store, words), LineTexts(store, anywhere)) << text;
+  }
+}
+
 // Many paragraphs across many blocks, added and removed in bulk.
 TEST(LineLayout, KeepsTheLineIndexOverManyParagraphs) {
   TextStore store;
