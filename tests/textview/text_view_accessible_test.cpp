@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <bit>
 #include <memory>
 
@@ -324,10 +325,11 @@ class TextViewAccessibleTest : public QObject {
     QVERIFY(!view_->isUndoAvailable());
   }
 
-  // A character's rectangle is where the view puts its caret, on screen,
-  // and the point inside it is that character's; so after the view has
-  // scrolled, and for a substring scrolled to without moving the caret.
-  void geometry_followsTheView() {
+  // A character's rectangle is where Qt's box puts its caret before it, on
+  // screen, with the caret's height, and the point inside it is that
+  // character's; so with both boxes scrolled and the caret out of view, and
+  // for a substring scrolled to without moving the caret.
+  void geometry_asQtsBoxPlacesCharacters() {
     QString text;
     for (int i = 0; i < 60; ++i) {
       text += QStringLiteral("řádek %1: žluťoučký kůň\n").arg(i);
@@ -336,21 +338,23 @@ class TextViewAccessibleTest : public QObject {
     QAccessibleTextInterface* ours = OurText();
     const auto check = [&](int offset) {
       const QRect rect = ours->characterRect(offset);
-      view_->setCaretPosition(offset);
-      const QRect caret = view_->cursorRect();
-      QCOMPARE(rect.topLeft(), view_->viewport()->mapToGlobal(caret.topLeft()));
+      QTextCursor cursor(plain_->document());
+      cursor.setPosition(offset);
+      const QRect caret = plain_->cursorRect(cursor);
+      QCOMPARE(view_->viewport()->mapFromGlobal(rect.topLeft()), caret.topLeft());
       QCOMPARE(rect.height(), caret.height());
       QVERIFY(rect.width() > 0);
       QCOMPARE(ours->offsetAtPoint(rect.center()), offset);
     };
-    for (int offset : {0, 1, 7, 25, 27, 60}) {
+    for (int offset : {0, 1, 5, 7, 25, 27, 60}) {
       check(offset);
     }
-    view_->setCaretPosition(text.size() - 30);
-    view_->ensureCursorVisible();
-    QVERIFY(view_->verticalScrollBar()->value() > 0);
-    for (int offset : {static_cast<int>(text.size()) - 30, static_cast<int>(text.size()) - 60}) {
-      check(offset);
+    view_->setCaretPosition(3);
+    view_->verticalScrollBar()->setValue(40);
+    plain_->verticalScrollBar()->setValue(40);
+    for (const auto& [paragraph, column] :
+         std::initializer_list<std::pair<int, int>>{{40, 0}, {42, 3}, {49, 10}}) {
+      check(plain_->document()->findBlockByNumber(paragraph).position() + column);
     }
     QCOMPARE(ours->offsetAtPoint(view_->viewport()->mapToGlobal(QPoint(-3, 5))), -1);
     QCOMPARE(ours->characterRect(-1), QRect());
