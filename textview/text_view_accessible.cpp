@@ -26,7 +26,7 @@ constexpr char16_t kParagraphSeparator = TextStore::kParagraphSeparator;
 // without a boundary (Morse has no word breaks) costs a bounded slice of a
 // paragraph of any length.
 constexpr Position kFirstReach = 64;
-constexpr Position kLastReach = Position{1} << 15;
+constexpr Position kLastReach = Position{1} << 12;
 
 struct Range {
   Position start = 0;

@@ -68,6 +68,24 @@ Segment Ask(QAccessibleTextInterface* text, Side side, int offset,
   return answer;
 }
 
+// Qt's own box warns of every offset outside its text, which the tests ask
+// about on purpose; other messages pass.
+class QuietOutOfRange {
+ public:
+  QuietOutOfRange() { previous_ = qInstallMessageHandler(&Handle); }
+  ~QuietOutOfRange() { qInstallMessageHandler(previous_); }
+  QuietOutOfRange(const QuietOutOfRange&) = delete;
+  QuietOutOfRange& operator=(const QuietOutOfRange&) = delete;
+
+ private:
+  static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!message.startsWith(QLatin1String("QTextCursor::setPosition: Position"))) {
+      previous_(type, context, message);
+    }
+  }
+  static inline QtMessageHandler previous_ = nullptr;
+};
+
 class Subclassed : public TextView {
   Q_OBJECT
 };
@@ -211,6 +229,7 @@ class TextViewAccessibleTest : public QObject {
     cursor.setPosition(caret);
     plain_->setTextCursor(cursor);
 
+    const QuietOutOfRange quiet;
     QAccessibleTextInterface* ours = OurText();
     QAccessibleTextInterface* qts = QtText();
     const int count = qts->characterCount();
@@ -256,6 +275,7 @@ class TextViewAccessibleTest : public QObject {
     };
     both([](QAccessibleTextInterface* text) { text->setCursorPosition(14); });
     CompareCarets();
+    const QuietOutOfRange quiet;
     both([](QAccessibleTextInterface* text) { text->setCursorPosition(-5); });
     both([](QAccessibleTextInterface* text) { text->setCursorPosition(1000); });
     CompareCarets();
