@@ -34,15 +34,13 @@ struct Range {
 };
 
 // Where a position lands after `removed` units at `at` became `added` ones,
-// as a QTextCursor follows an edit of its document.
+// as Qt's text box moves its caret and anchor: one in the removed units, or
+// at the edit, ends up after the new ones.
 Position Follow(Position position, Position at, Position removed, Position added) {
   if (position < at) {
     return position;
   }
-  if (position >= at + removed) {
-    return position - removed + added;
-  }
-  return at;
+  return std::max(position - removed, at) + added;
 }
 
 class TextViewInterface final : public QAccessibleWidget,

@@ -295,35 +295,33 @@ class TextViewAccessibleTest : public QObject {
     CompareCarets();
   }
 
-  // Every edit lands in the view as the same text Qt's box gets, keeps the
-  // caret where Qt keeps it, and undoes in one step, newest first.
+  // Every edit lands in the view as the same text Qt's box gets, moves the
+  // selection as Qt's box moves it, and undoes in one step, newest first.
   void edits_landInTheViewAndUndo() {
-    const QString start = QStringLiteral("abc def ghi\nčtvrtý řádek");
-    Show(start, QTextOption::WrapAtWordBoundaryOrAnywhere);
-    const auto both = [this](const auto& request) {
-      request(Ours()->editableTextInterface());
-      request(Qts()->editableTextInterface());
-    };
-    view_->setCaretPosition(2);
+    Show(QStringLiteral("abc def ghi\nčtvrtý řádek"), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    view_->setSelection(9, 1);
     QTextCursor cursor = plain_->textCursor();
-    cursor.setPosition(2);
+    cursor.setPosition(9);
+    cursor.setPosition(1, QTextCursor::KeepAnchor);
     plain_->setTextCursor(cursor);
 
     QStringList texts{view_->toRawText()};
+    const auto both = [&](const auto& request) {
+      request(Ours()->editableTextInterface());
+      request(Qts()->editableTextInterface());
+      texts << view_->toRawText();
+      QCOMPARE(view_->toRawText(), plain_->document()->toRawText());
+      QCOMPARE(view_->anchorPosition(), plain_->textCursor().anchor());
+      QCOMPARE(view_->caretPosition(), plain_->textCursor().position());
+    };
     both([](QAccessibleEditableTextInterface* text) { text->deleteText(4, 8); });
-    texts << view_->toRawText();
     both([](QAccessibleEditableTextInterface* text) { text->insertText(3, "X\nŽ"); });
-    texts << view_->toRawText();
-    both([](QAccessibleEditableTextInterface* text) { text->replaceText(0, 2, "ZZ"); });
-    texts << view_->toRawText();
-    both([](QAccessibleEditableTextInterface* text) { text->deleteText(5, 3); });
-    texts << view_->toRawText();
-    both([](QAccessibleEditableTextInterface* text) { text->insertText(1, "q"); });
-    texts << view_->toRawText();
-    QCOMPARE(view_->toRawText(), plain_->document()->toRawText());
+    both([](QAccessibleEditableTextInterface* text) { text->replaceText(0, 2, "ZZZ"); });
+    both([](QAccessibleEditableTextInterface* text) { text->deleteText(6, 3); });
+    both([](QAccessibleEditableTextInterface* text) { text->insertText(9, "q"); });
+    both([](QAccessibleEditableTextInterface* text) { text->replaceText(9, 12, "ř"); });
     QCOMPARE(texts[2], QStringLiteral("abcX") + kParagraph + QStringLiteral("Ž ghi") + kParagraph +
                            QStringLiteral("čtvrtý řádek"));
-    QCOMPARE(view_->caretPosition(), plain_->textCursor().position());
 
     for (qsizetype step = texts.size() - 2; step >= 0; --step) {
       view_->undo();
