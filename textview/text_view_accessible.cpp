@@ -129,20 +129,20 @@ class TextViewInterface final : public QAccessibleWidget,
   // paragraph's last segment "after" is that segment again.
   QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
                            int* endOffset) const override {
-    const Range at = Segment(Valid(offset), boundaryType);
+    const Range at = Segment(OrCaret(offset), boundaryType);
     return Answer(Segment(at.start > 0 ? at.start - 1 : at.start, boundaryType), startOffset,
                   endOffset);
   }
 
   QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
                           int* endOffset) const override {
-    const Range at = Segment(Valid(offset), boundaryType);
+    const Range at = Segment(OrCaret(offset), boundaryType);
     return Answer(Segment(at.end, boundaryType), startOffset, endOffset);
   }
 
   QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
                        int* endOffset) const override {
-    return Answer(Segment(Valid(offset), boundaryType), startOffset, endOffset);
+    return Answer(Segment(OrCaret(offset), boundaryType), startOffset, endOffset);
   }
 
   int characterCount() const override { return Offset(View().characterCount()); }
@@ -230,7 +230,7 @@ class TextViewInterface final : public QAccessibleWidget,
 
   // Qt's text boxes answer for the caret when asked about no position in
   // the text.
-  Position Valid(int offset) const { return IsOffset(offset) ? offset : View().caretPosition(); }
+  Position OrCaret(int offset) const { return IsOffset(offset) ? offset : View().caretPosition(); }
 
   static int Offset(Position position) {
     return static_cast<int>(std::min<Position>(position, std::numeric_limits<int>::max()));
