@@ -374,6 +374,7 @@ QString TextView::selectedText() const {
 void TextView::setSelection(Position anchor, Position caret) { MoveTo(anchor, caret, true); }
 
 void TextView::MoveTo(Position anchor, Position caret, bool ensureVisible) {
+  pageY_.reset();
   const Position size = store_.Size();
   anchor = std::clamp<Position>(anchor, 0, size);
   caret = std::clamp<Position>(caret, 0, size);
@@ -474,18 +475,10 @@ void TextView::setReadOnly(bool readOnly) {
 // Geometry --------------------------------------------------------------------
 
 int TextView::TopMargin() const {
-  // A document's offset scrolled to a paragraph's first line is that line's
-  // top; to a later line, the bottom of the line above at its height before
-  // rounding, cut to whole pixels: the text then sits that much lower.
   const Position top = TopLine();
-  if (top == 0) {
-    return kMargin;
-  }
-  const auto line = lines_->Layout().LineAt(top);
-  if (line.start == store_.ParagraphStart(line.paragraph)) {
-    return 0;
-  }
-  return lines_->Height() - static_cast<int>(lines_->ExactHeight());
+  const auto& layout = lines_->Layout();
+  return static_cast<int>(
+      (top - layout.FirstLineOf(layout.LineAt(top).paragraph)) * lines_->Height() - TopOffset(top));
 }
 
 TextView::Position TextView::TopLine() const { return verticalScrollBar()->value(); }
@@ -533,22 +526,24 @@ void TextView::SetTopLine(Position line) {
 }
 
 void TextView::ensureCursorVisible() {
-  const Position line = lines_->Layout().LineOf(caret_);
-  const Position top = TopLine();
-  const int height = lines_->Height();
+  const auto& layout = lines_->Layout();
+  const Position line = layout.LineOf(caret_);
+  const Position height = lines_->Height();
   const int viewHeight = viewport()->height();
-  // The caret's line bottom against the view's, in pixels from the top line.
-  const Position bottom = (line + 1 - top) * height + TopMargin();
-  if (bottom >= viewHeight) {
-    // The top that shows the caret's line as the last one.
-    Position newTop = line + 1 - viewHeight / height;
-    if (newTop <= 0) {
-      newTop = (line + 1) * height + kMargin <= viewHeight ? 0 : 1;
-    } else if ((line + 1 - newTop) * height > viewHeight) {
-      ++newTop;
+  const qreal exact = lines_->ExactHeight();
+  if (LineY(line) + exact >= viewHeight) {
+    // The top that shows the caret's line as the last whole one; a plain
+    // text box counts the top margin for every line of the first paragraph.
+    Position newTop = line - static_cast<Position>(std::floor((viewHeight - exact) / height));
+    if (newTop <= 0 || layout.LineAt(newTop).paragraph == 0) {
+      newTop = std::max<Position>(
+          0, line - static_cast<Position>(std::floor((viewHeight - exact - kMargin) / height)));
+      if (layout.LineAt(newTop).paragraph != 0) {
+        newTop = layout.FirstLineOf(1);
+      }
     }
     SetTopLine(newTop);
-  } else if (line < top) {
+  } else if (line < TopLine()) {
     SetTopLine(line);
   }
 }
@@ -846,39 +841,91 @@ void TextView::moveCursor(QTextCursor::MoveOperation operation, QTextCursor::Mov
   x_ = keepX ? (x >= 0 ? x : x_) : -1;
 }
 
+int TextView::TopOffset(Position top) const {
+  // How far below the top paragraph's first line the view begins, in whole
+  // pixels, as a plain text box scrolls: to the bottom of the line above the
+  // top one, at that line's height before rounding, which the box scrolls
+  // to the pixel below when it comes from above, and above when from below.
+  if (top == 0) {
+    return -kMargin;
+  }
+  const Position first = lines_->Layout().FirstLineOf(lines_->Layout().LineAt(top).paragraph);
+  if (top == first) {
+    return 0;
+  }
+  const qreal exact = lines_->ExactHeight();
+  const auto bottom = static_cast<int>(scrolledUp_ ? std::ceil(exact) : std::floor(exact));
+  return static_cast<int>((top - 1 - first) * lines_->Height() + bottom);
+}
+
+bool TextView::EndsParagraph(Position line) const {
+  const auto& layout = lines_->Layout();
+  return line + 1 >= layout.LineCount() ||
+         layout.LineAt(line + 1).paragraph != layout.LineAt(line).paragraph;
+}
+
+TextView::Position TextView::PageTop(bool down) const {
+  // A plain text box's paging, in lines: down, the first line that did not
+  // fit wholly; up, the first line wholly in the page above.
+  const auto& layout = lines_->Layout();
+  const Position top = TopLine();
+  const Position first = layout.FirstLineOf(layout.LineAt(top).paragraph);
+  const Position height = lines_->Height();
+  const qreal exact = lines_->ExactHeight();
+  const Position last = layout.LineCount() - 1;
+  if (down) {
+    const Position bottom = TopOffset(top) + viewport()->height();
+    if ((last + 1 - first) * height + kMargin <= bottom) {
+      return -1;  // the text ends in view
+    }
+    const Position next = first + static_cast<Position>(std::floor((bottom - exact) / height)) + 1;
+    const Position above = std::max(next, first) - 1;
+    if (above >= first && EndsParagraph(above) &&
+        (above + 1 - first) * height + (above == last ? kMargin : 0) > bottom) {
+      return above;
+    }
+    return std::min(std::max(next, first), last);
+  }
+  const Position pageTop = TopOffset(top) - viewport()->height();
+  if (pageTop > 0) {
+    return first + (pageTop + height - 1) / height;
+  }
+  if (-first * height >= pageTop) {
+    return 0;
+  }
+  if (pageTop > -height) {
+    return first - 1;
+  }
+  return first - (-pageTop) / height;
+}
+
 void TextView::PageMove(bool down, QTextCursor::MoveMode mode) {
   ensureCursorVisible();
   const auto& layout = lines_->Layout();
   const Position line = layout.LineOf(caret_);
-  if (!pageY_) {
-    pageY_ = LineY(line);
-  }
-  const int rowY = *pageY_;
-  const int height = lines_->Height();
+  const Position last = layout.LineCount() - 1;
+  const int rowY = pageY_ ? *pageY_ : LineY(line);
   const Position top = TopLine();
-  const int viewHeight = viewport()->height();
-  if (down) {
-    // The first line that did not fit wholly becomes the top.
-    Position newTop = top + (viewHeight - TopMargin()) / height;
-    const Position last = layout.LineCount() - 1;
-    if ((last + 1 - top) * height + TopMargin() + kMargin <= viewHeight) {
-      newTop = top;
-    }
+  const Position newTop = PageTop(down);
+  if (newTop >= 0) {
     SetTopLine(newTop);
-  } else {
-    Position newTop = top - (viewHeight + height - 1 - TopMargin()) / height;
-    if (top == 0) {
-      newTop = 0;
+  }
+  // The caret keeps its row on the screen, line by line, as far as the text goes.
+  Position target = line;
+  if (down) {
+    if (newTop < 0) {
+      target = last;
+    } else {
+      while (target < last && (target == line || LineY(target) < rowY)) {
+        ++target;
+      }
     }
-    SetTopLine(std::max<Position>(newTop, 0));
-  }
-  // The caret keeps its row on the screen, as far as the text goes.
-  Position target = LineAtY(rowY);
-  if (down && top == TopLine() && rowY >= LineY(layout.LineCount() - 1)) {
-    target = layout.LineCount() - 1;
-  }
-  if (!down && TopLine() == 0 && top == 0) {
+  } else if (top == 0) {
     target = 0;
+  } else {
+    while (target > 0 && (target == line || LineY(target) > rowY)) {
+      --target;
+    }
   }
   const qreal x = x_ >= 0 ? x_
                           : LayoutOf(line, false)
@@ -886,11 +933,9 @@ void TextView::PageMove(bool down, QTextCursor::MoveMode mode) {
                                 .cursorToX(static_cast<int>(caret_ - layout.LineAt(line).start));
   const auto range = layout.LineAt(target);
   const Position to = range.start + LayoutOf(target, false)->lineAt(0).xToCursor(x);
-  const bool keep = mode == QTextCursor::KeepAnchor;
-  const int savedY = rowY;
-  MoveTo(keep ? anchor_ : to, to, true);
+  MoveTo(mode == QTextCursor::KeepAnchor ? anchor_ : to, to, true);
   x_ = x;
-  pageY_ = savedY;
+  pageY_ = rowY;
 }
 
 // Undo and the clipboard --------------------------------------------------------
@@ -1166,7 +1211,12 @@ void TextView::resizeEvent(QResizeEvent* event) {
   Relaid();
 }
 
-void TextView::scrollContentsBy(int, int) { viewport()->update(); }
+void TextView::scrollContentsBy(int, int dy) {
+  if (dy != 0) {
+    scrolledUp_ = dy > 0;
+  }
+  viewport()->update();
+}
 
 bool TextView::focusNextPrevChild(bool next) {
   if (!tabChangesFocus_ && !readOnly_) {

@@ -190,6 +190,10 @@ class TextView : public QAbstractScrollArea {
   Position LineEndForCaret(Position line) const;
   // The position `lines` lines away at the remembered x, or -1 past the text.
   Position VerticalMove(Position position, Position lines);
+  int TopOffset(Position top) const;
+  bool EndsParagraph(Position line) const;
+  // The top line a page down or up shows, or -1 when the text ends in view.
+  Position PageTop(bool down) const;
   void PageMove(bool down, QTextCursor::MoveMode mode);
 
   bool MoveKey(QKeyEvent* event);
@@ -216,6 +220,7 @@ class TextView : public QAbstractScrollArea {
   Position lastCaret_ = 0;
   qreal x_ = -1;              // kept by Up and Down; -1 when to be taken from the caret
   std::optional<int> pageY_;  // the caret's row kept by Page Up and Down
+  bool scrolledUp_ = false;   // the last scroll went towards the text's start
 
   QString preedit_;
   int preeditCursor_ = 0;

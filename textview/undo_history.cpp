@@ -8,8 +8,18 @@ void UndoHistory::Record(Step step, bool mergeable) {
     auto& last = steps_.back();
     const bool typing = step.removed.empty() && last.removed.empty() &&
                         step.position == last.position + static_cast<Position>(last.added.size());
-    if (typing) {
-      last.added += step.added;
+    const bool deleting = step.added.empty() && last.added.empty();
+    const auto removed = static_cast<Position>(step.removed.size());
+    if (typing || (deleting &&
+                   (step.position == last.position || step.position + removed == last.position))) {
+      if (typing) {
+        last.added += step.added;
+      } else if (step.position == last.position) {
+        last.removed += step.removed;
+      } else {
+        last.removed = step.removed + last.removed;
+        last.position = step.position;
+      }
       last.anchorAfter = step.anchorAfter;
       last.caretAfter = step.caretAfter;
       return;

@@ -112,6 +112,51 @@ const QString kProse =
 const QString kMorse =
     QStringLiteral(".--. .-. .. .-.. .. ... / --.. .-.. ..- - --- ..- -.-. -.- -.-- / ");
 
+// Sends one key sequence, written as words: "Left", "S+Right" (Shift),
+// "C+Home" (Ctrl), "CS+End", or "'text" typed as it stands.
+void SendKeys(QWidget& widget, const QString& keys) {
+  static const QHash<QString, Qt::Key> kKeys = {
+      {QStringLiteral("Left"), Qt::Key_Left},
+      {QStringLiteral("Right"), Qt::Key_Right},
+      {QStringLiteral("Up"), Qt::Key_Up},
+      {QStringLiteral("Down"), Qt::Key_Down},
+      {QStringLiteral("Home"), Qt::Key_Home},
+      {QStringLiteral("End"), Qt::Key_End},
+      {QStringLiteral("PgUp"), Qt::Key_PageUp},
+      {QStringLiteral("PgDn"), Qt::Key_PageDown},
+      {QStringLiteral("Bksp"), Qt::Key_Backspace},
+      {QStringLiteral("Del"), Qt::Key_Delete},
+      {QStringLiteral("Ret"), Qt::Key_Return},
+      {QStringLiteral("Tab"), Qt::Key_Tab},
+      {QStringLiteral("Ins"), Qt::Key_Insert},
+      {QStringLiteral("A"), Qt::Key_A},
+      {QStringLiteral("C"), Qt::Key_C},
+      {QStringLiteral("V"), Qt::Key_V},
+      {QStringLiteral("X"), Qt::Key_X},
+      {QStringLiteral("Y"), Qt::Key_Y},
+      {QStringLiteral("Z"), Qt::Key_Z},
+  };
+  for (const QString& word : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    if (word.startsWith(QLatin1Char('\''))) {
+      for (const QChar c : word.mid(1)) {
+        const QString text = c == QLatin1Char('_') ? QStringLiteral(" ") : QString(c);
+        QTest::sendKeyEvent(QTest::Click, &widget, Qt::Key_unknown, text, Qt::NoModifier);
+      }
+      continue;
+    }
+    Qt::KeyboardModifiers modifiers;
+    QString name = word;
+    if (const auto plus = word.indexOf(QLatin1Char('+')); plus > 0) {
+      for (const QChar m : word.left(plus)) {
+        modifiers |= m == QLatin1Char('S') ? Qt::ShiftModifier : Qt::ControlModifier;
+      }
+      name = word.mid(plus + 1);
+    }
+    QVERIFY2(kKeys.contains(name), qPrintable(name));
+    QTest::keyClick(&widget, kKeys.value(name), modifiers);
+  }
+}
+
 }  // namespace
 
 class TextViewTest : public QObject {
@@ -120,6 +165,8 @@ class TextViewTest : public QObject {
  private slots:
   void pixels_data();
   void pixels();
+  void keys_data();
+  void keys();
 };
 
 void TextViewTest::pixels_data() {
@@ -128,19 +175,23 @@ void TextViewTest::pixels_data() {
   QTest::addColumn<int>("anchor");
   QTest::addColumn<int>("caret");
   QTest::addColumn<int>("scroll");
-  QTest::newRow("short prose") << false << QStringLiteral("Dobrý den, světe.") << 0 << 0 << 0;
-  QTest::newRow("prose paragraph") << false << kProse << 0 << 0 << 0;
-  QTest::newRow("morse line") << true << kMorse.repeated(3) << 0 << 0 << 0;
+  QTest::addColumn<int>("scrolledFrom");
+  QTest::newRow("short prose") << false << QStringLiteral("Dobrý den, světe.") << 0 << 0 << 0 << 0;
+  QTest::newRow("prose paragraph") << false << kProse << 0 << 0 << 0 << 0;
+  QTest::newRow("morse line") << true << kMorse.repeated(3) << 0 << 0 << 0 << 0;
   QTest::newRow("paragraphs") << false << (kProse + QStringLiteral("\n\nDruhý.\nTřetí ") + kProse)
-                              << 0 << 0 << 0;
-  QTest::newRow("selection in a line") << false << kProse << 3 << 12 << 0;
-  QTest::newRow("selection over lines") << false << kProse << 10 << 60 << 0;
+                              << 0 << 0 << 0 << 0;
+  QTest::newRow("selection in a line") << false << kProse << 3 << 12 << 0 << 0;
+  QTest::newRow("selection over lines") << false << kProse << 10 << 60 << 0 << 0;
   QTest::newRow("selection over paragraphs")
-      << false << (kProse + QStringLiteral("\nDruhý.\nTřetí")) << 20 << 90 << 0;
-  QTest::newRow("morse selection") << true << kMorse.repeated(3) << 5 << 70 << 0;
+      << false << (kProse + QStringLiteral("\nDruhý.\nTřetí")) << 20 << 90 << 0 << 0;
+  QTest::newRow("morse selection") << true << kMorse.repeated(3) << 5 << 70 << 0 << 0;
   QTest::newRow("scrolled prose") << false << (kProse + QStringLiteral("\n")).repeated(8) << 0 << 0
-                                  << 3;
-  QTest::newRow("scrolled morse") << true << kMorse.repeated(12) << 0 << 0 << 5;
+                                  << 3 << 0;
+  QTest::newRow("scrolled morse") << true << kMorse.repeated(12) << 0 << 0 << 5 << 0;
+  // Scrolled up to a line within a paragraph, a plain box's text sits a pixel higher.
+  QTest::newRow("scrolled up morse") << true << kMorse.repeated(12) << 0 << 0 << 5 << 9;
+  QTest::newRow("scrolled up prose") << false << kProse.repeated(6) << 0 << 0 << 2 << 7;
 }
 
 void TextViewTest::pixels() {
@@ -149,12 +200,99 @@ void TextViewTest::pixels() {
   QFETCH(int, anchor);
   QFETCH(int, caret);
   QFETCH(int, scroll);
+  QFETCH(int, scrolledFrom);
   Pair pair(morse, text);
   pair.Select(anchor, caret);
+  pair.Scroll(scrolledFrom);
   pair.Scroll(scroll);
   QCOMPARE(pair.view.verticalScrollBar()->maximum(), pair.plain.verticalScrollBar()->maximum());
   QCOMPARE(pair.view.verticalScrollBar()->value(), pair.plain.verticalScrollBar()->value());
   ComparePixels(pair, QTest::currentDataTag());
+}
+
+void TextViewTest::keys_data() {
+  QTest::addColumn<bool>("morse");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("caret");
+  QTest::addColumn<QString>("keys");
+  const QString paragraphs =
+      kProse + QStringLiteral("\nKrátký.\n\n") + kProse + QStringLiteral("\nKonec");
+  const QString many = (QStringLiteral("řádek\n")).repeated(40);
+  const QString odd = QStringLiteral("a\U0001F600b e\u0301f g\u00a0h, (i) j--k  l\tm");
+  QTest::newRow("characters") << false << odd << 0
+                              << "Right Right Right Right Right Right Left Left S+Right Left";
+  QTest::newRow("characters back")
+      << false << odd << 9 << "Left Left Left Left S+Left S+Left Right";
+  QTest::newRow("words") << false << odd << 0
+                         << "C+Right C+Right C+Right C+Right C+Right C+Right C+Right C+Right";
+  QTest::newRow("words back") << false << odd << odd.size()
+                              << "C+Left C+Left C+Left C+Left C+Left C+Left C+Left CS+Left";
+  QTest::newRow("morse words") << true << kMorse << 3 << "C+Right C+Right C+Right C+Left C+Left";
+  QTest::newRow("up and down") << false << paragraphs << 40
+                               << "Down Down Down Down Up Up Up Up Up Up";
+  QTest::newRow("down to the end")
+      << false << paragraphs << 5 << "Down Down Down Down Down Down Down Down Down Down Down";
+  QTest::newRow("morse up and down")
+      << true << kMorse.repeated(4) << 30 << "Down Down S+Down Up Up Up Up";
+  QTest::newRow("home and end") << false << paragraphs << 30
+                                << "End Home End Down End S+Home Down Home";
+  QTest::newRow("morse home and end")
+      << true << kMorse.repeated(4) << 30 << "End End Home Down End Right End";
+  QTest::newRow("document ends") << false << paragraphs << 30 << "C+End C+Home CS+End";
+  QTest::newRow("page down") << false << many << 3 << "PgDn PgDn PgDn PgDn PgDn PgUp";
+  QTest::newRow("page up") << false << many << many.size() - 3 << "PgUp PgUp PgUp PgUp PgUp PgDn";
+  QTest::newRow("morse pages") << true << kMorse.repeated(12) << 10
+                               << "PgDn PgDn S+PgDn PgUp PgUp PgUp";
+  QTest::newRow("prose pages") << false << kProse.repeated(10) << 10 << "PgDn PgDn PgUp Down PgUp";
+  const QString mixed = QStringLiteral("ab\ncd ").repeated(3) + kProse.repeated(4) +
+                        QStringLiteral("\n\nx\n") + kProse.repeated(3);
+  QTest::newRow("mixed pages")
+      << false << mixed << 0
+      << "Down Down Down Down Down Down Down Down Down Down Down Down PgDn PgDn PgDn Up PgUp "
+         "PgUp PgUp PgUp S+PgDn S+PgDn";
+  QTest::newRow("deleting") << false << odd << 2
+                            << "Bksp Bksp Del Del Right Right S+Right Del C+Del C+Bksp";
+  QTest::newRow("deleting pairs") << false << odd << 3 << "Bksp Bksp Bksp Right Del";
+  QTest::newRow("breaks") << false << QStringLiteral("ab") << 1 << "Ret S+Ret 'c C+Ret Bksp";
+  QTest::newRow("typing") << false << QStringLiteral("abc") << 1 << "'xy_z S+Left S+Left 'q Tab";
+  QTest::newRow("undo typing") << false << QStringLiteral("abc") << 1 << "'xyz_w C+Z C+Y C+Z";
+  QTest::newRow("undo deleting") << false << QStringLiteral("abcdef") << 4
+                                 << "Bksp Bksp C+Z Del Del C+Z CS+Z";
+  QTest::newRow("undo a replaced selection")
+      << false << QStringLiteral("abcdef") << 1 << "S+Right S+Right 'x C+Z C+Z C+Y";
+  QTest::newRow("undo breaks") << false << QStringLiteral("abcdef") << 2 << "'x Ret 'y C+Z C+Z C+Y";
+  QTest::newRow("select all") << false << paragraphs << 3 << "C+A Left C+A Right C+A Bksp";
+}
+
+void TextViewTest::keys() {
+  QFETCH(bool, morse);
+  QFETCH(QString, text);
+  QFETCH(int, caret);
+  QFETCH(QString, keys);
+  Pair pair(morse, text);
+  pair.Select(caret, caret);
+  // Step by step, so a difference shows at the key that makes it.
+  QString sent;
+  for (const QString& key : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    sent += key + QLatin1Char(' ');
+    SendKeys(pair.plain, key);
+    SendKeys(pair.view, key);
+    const QTextCursor cursor = pair.plain.textCursor();
+    const QString where = QStringLiteral("after %1").arg(sent);
+    QVERIFY2(pair.view.toRawText() == pair.plain.document()->toRawText(), qPrintable(where));
+    QVERIFY2(pair.view.caretPosition() == cursor.position(),
+             qPrintable(where + QStringLiteral(": caret %1, Qt %2")
+                                    .arg(pair.view.caretPosition())
+                                    .arg(cursor.position())));
+    QVERIFY2(pair.view.anchorPosition() == cursor.anchor(),
+             qPrintable(where + QStringLiteral(": anchor %1, Qt %2")
+                                    .arg(pair.view.anchorPosition())
+                                    .arg(cursor.anchor())));
+    QVERIFY2(pair.view.verticalScrollBar()->value() == pair.plain.verticalScrollBar()->value(),
+             qPrintable(where + QStringLiteral(": top line %1, Qt %2")
+                                    .arg(pair.view.verticalScrollBar()->value())
+                                    .arg(pair.plain.verticalScrollBar()->value())));
+  }
 }
 
 QTEST_MAIN(TextViewTest)
