@@ -177,6 +177,7 @@ class TextViewAccessibleTest : public QObject {
     QVERIFY(ours->editableTextInterface() != nullptr);
     QCOMPARE(ours->valueInterface() == nullptr, qts->valueInterface() == nullptr);
     QCOMPARE(ours->actionInterface()->actionNames(), qts->actionInterface()->actionNames());
+    QCOMPARE(ours->childCount(), qts->childCount());
 
     QApplication::setActiveWindow(window_.get());
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
