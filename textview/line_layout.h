@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "textview/text_store.h"
@@ -59,7 +60,42 @@ class LineLayout {
   Position FirstLineOf(Position paragraph) const;
 
  private:
-  struct Paragraph;
+  // A paragraph's lines: by arithmetic when every unit is an ordinary one of
+  // the same advance, else from the starts of its lines.
+  struct Paragraph {
+    Position length = 0;  // without its separator
+    Position lines = 1;
+    Advance advance = -1;  // of every unit when its lines are arithmetic, else negative
+    // Where its lines after the first start, relative to the paragraph.
+    std::vector<std::uint32_t> starts;
+
+    bool Arithmetic() const { return advance >= 0; }
+  };
+  // Paragraphs in runs of bounded size, so that adding or removing one moves
+  // little and finding one by its number or its lines costs a logarithm.
+  struct Block {
+    std::vector<Paragraph> paragraphs;
+    Position lines = 0;
+  };
+  class Reader;
+
+  Advance AdvanceOfUnit(char16_t unit);
+  Position UnitsPerLine(Advance advance) const;
+  Position ArithmeticLines(Position length, Advance advance) const;
+  // The common advance of units [from, to) if all are ordinary and share
+  // `advance` (or any, when negative), else a negative value.
+  Advance UniformAdvance(Position from, Position to, Advance advance);
+  // Where the line that starts at `start` in a paragraph ending at
+  // `paragraphEnd` ends and the next begins.
+  Position BreakLine(Position start, Position paragraphEnd);
+  Position BreakAnywhere(Position start, Position paragraphEnd);
+  Paragraph Lay(Position paragraphStart, Position paragraphEnd);
+
+  const Paragraph& ParagraphAt(Position paragraph) const;
+  std::pair<std::size_t, std::size_t> Locate(Position paragraph) const;
+  // Puts `made` in place of paragraphs [first, first + count).
+  void ReplaceParagraphs(Position first, Position count, std::vector<Paragraph> made);
+  void RecountFrom(std::size_t block);
 
   const TextStore& store_;
   AdvanceOf advanceOf_;
@@ -67,7 +103,10 @@ class LineLayout {
   Advance width_;
   Advance tabStop_;
   Wrap wrap_;
-  std::vector<Paragraph> paragraphs_;
+  std::vector<Block> blocks_;
+  // Per block and one past the last: the paragraphs and the lines before it.
+  std::vector<Position> blockParagraphs_;
+  std::vector<Position> blockLines_;
 };
 
 }  // namespace dorvexa

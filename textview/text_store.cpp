@@ -1,81 +1,255 @@
 #include "textview/text_store.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace dorvexa {
 
-// One piece holding everything: a stand-in until the chunked store lands.
-struct TextStore::Piece {
-  std::u16string text;
-};
+namespace {
 
-TextStore::TextStore() : pieces_(1) {}
+using Position = TextStore::Position;
 
-TextStore::~TextStore() = default;
+// 64 KB a piece: an edit inside one moves at most that much, and 200 M units
+// make about six thousand pieces, whose running sizes are cheap to keep.
+constexpr Position kMaxPiece = Position{1} << 15;
+// A piece left shorter than this is cut again together with a neighbour.
+constexpr Position kMinPiece = kMaxPiece / 4;
 
-TextStore::Position TextStore::Size() const {
-  return static_cast<Position>(pieces_.front().text.size());
+// The index of the first separator in units [from, size), or size. Four
+// units at a time, as one 64-bit word: the text is scanned whenever a long
+// one is set, and most of it has no separator.
+std::size_t NextSeparator(const char16_t* units, std::size_t from, std::size_t size) {
+  constexpr std::uint64_t kOnes = 0x0001'0001'0001'0001;
+  constexpr std::uint64_t kHighs = 0x8000'8000'8000'8000;
+  constexpr std::uint64_t kSeparators = kOnes * TextStore::kParagraphSeparator;
+  std::size_t i = from;
+  // A unit equal to the separator leaves a zero halfword in the difference.
+  const auto hasSeparator = [&](std::size_t at) {
+    std::uint64_t word;
+    std::memcpy(&word, units + at, sizeof word);
+    const std::uint64_t difference = word ^ kSeparators;
+    return ((difference - kOnes) & ~difference & kHighs) != 0;
+  };
+  for (; i + 8 <= size; i += 8) {
+    if (hasSeparator(i) || hasSeparator(i + 4)) break;
+  }
+  for (; i < size; ++i) {
+    if (units[i] == TextStore::kParagraphSeparator) return i;
+  }
+  return size;
+}
+
+// Appends the offsets of the separators among `units`, counted from `base`.
+void FindSeparators(std::u16string_view units, Position base, std::vector<std::uint16_t>& out) {
+  for (std::size_t i = NextSeparator(units.data(), 0, units.size()); i < units.size();
+       i = NextSeparator(units.data(), i + 1, units.size())) {
+    out.push_back(static_cast<std::uint16_t>(base + static_cast<Position>(i)));
+  }
+}
+
+Position SizeOf(std::u16string_view units) { return static_cast<Position>(units.size()); }
+
+}  // namespace
+
+TextStore::TextStore() : starts_{0}, separatorsBefore_{0} {}
+
+TextStore::Position TextStore::Size() const { return starts_.back(); }
+
+std::size_t TextStore::PieceOf(Position position) const {
+  const auto after = std::upper_bound(starts_.begin(), starts_.end(), position);
+  const auto piece = static_cast<std::size_t>(after - starts_.begin()) - 1;
+  return std::min(piece, pieces_.size() - 1);
 }
 
 char16_t TextStore::At(Position position) const {
-  return pieces_.front().text[static_cast<std::size_t>(position)];
+  if (position < 0 || position >= Size()) return u'\0';
+  const std::size_t piece = PieceOf(position);
+  return pieces_[piece].units[static_cast<std::size_t>(position - starts_[piece])];
+}
+
+std::u16string_view TextStore::Chunk(Position position) const {
+  if (position < 0 || position >= Size()) return {};
+  const std::size_t piece = PieceOf(position);
+  return std::u16string_view(pieces_[piece].units)
+      .substr(static_cast<std::size_t>(position - starts_[piece]));
 }
 
 std::u16string TextStore::Text(Position position, Position count) const {
-  const auto size = Size();
-  position = std::clamp<Position>(position, 0, size);
-  count = std::clamp<Position>(count, 0, size - position);
-  return pieces_.front().text.substr(static_cast<std::size_t>(position),
-                                     static_cast<std::size_t>(count));
+  const Position end = std::clamp<Position>(position + std::max<Position>(count, 0), 0, Size());
+  position = std::clamp<Position>(position, 0, Size());
+  count = std::max<Position>(end - position, 0);
+  std::u16string text;
+  text.reserve(static_cast<std::size_t>(count));
+  while (count > 0) {
+    const std::u16string_view chunk = Chunk(position).substr(0, static_cast<std::size_t>(count));
+    text.append(chunk);
+    position += SizeOf(chunk);
+    count -= SizeOf(chunk);
+  }
+  return text;
 }
 
-TextStore::Edit TextStore::Replace(Position position, Position removed, std::u16string_view added) {
-  auto& text = pieces_.front().text;
-  const auto size = Size();
-  position = std::clamp<Position>(position, 0, size);
-  removed = std::clamp<Position>(removed, 0, size - position);
-  Edit edit;
-  edit.position = position;
-  edit.removed = removed;
-  edit.added = static_cast<Position>(added.size());
-  edit.paragraph = ParagraphOf(position);
-  const auto begin = text.begin() + position;
-  edit.removedSeparators = std::count(begin, begin + removed, kParagraphSeparator);
-  edit.addedSeparators = std::count(added.begin(), added.end(), kParagraphSeparator);
-  text.replace(static_cast<std::size_t>(position), static_cast<std::size_t>(removed), added);
-  return edit;
+TextStore::Position TextStore::SeparatorsBefore(Position position) const {
+  if (pieces_.empty()) return 0;
+  const std::size_t piece = PieceOf(position);
+  const auto& separators = pieces_[piece].separators;
+  const auto offset = position - starts_[piece];
+  const auto before = std::lower_bound(separators.begin(), separators.end(), offset,
+                                       [](std::uint16_t a, Position b) { return a < b; });
+  return separatorsBefore_[piece] + (before - separators.begin());
 }
 
-TextStore::Position TextStore::ParagraphCount() const {
-  const auto& text = pieces_.front().text;
-  return 1 + std::count(text.begin(), text.end(), kParagraphSeparator);
+TextStore::Position TextStore::SeparatorPosition(Position separator) const {
+  const auto after =
+      std::upper_bound(separatorsBefore_.begin(), separatorsBefore_.end(), separator);
+  const auto piece = static_cast<std::size_t>(after - separatorsBefore_.begin()) - 1;
+  const auto index = static_cast<std::size_t>(separator - separatorsBefore_[piece]);
+  return starts_[piece] + pieces_[piece].separators[index];
 }
+
+TextStore::Position TextStore::ParagraphCount() const { return separatorsBefore_.back() + 1; }
 
 TextStore::Position TextStore::ParagraphOf(Position position) const {
-  const auto& text = pieces_.front().text;
-  position = std::clamp<Position>(position, 0, Size());
-  return std::count(text.begin(), text.begin() + position, kParagraphSeparator);
+  return SeparatorsBefore(std::clamp<Position>(position, 0, Size()));
 }
 
 TextStore::Position TextStore::ParagraphStart(Position paragraph) const {
-  if (paragraph <= 0) {
-    return 0;
-  }
-  const auto& text = pieces_.front().text;
-  Position seen = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == kParagraphSeparator && ++seen == paragraph) {
-      return static_cast<Position>(i) + 1;
-    }
-  }
-  return Size();
+  paragraph = std::clamp<Position>(paragraph, 0, ParagraphCount() - 1);
+  return paragraph == 0 ? 0 : SeparatorPosition(paragraph - 1) + 1;
 }
 
 TextStore::Position TextStore::ParagraphEnd(Position paragraph) const {
-  const auto& text = pieces_.front().text;
-  const auto found =
-      text.find(kParagraphSeparator, static_cast<std::size_t>(ParagraphStart(paragraph)));
-  return found == std::u16string::npos ? Size() : static_cast<Position>(found);
+  paragraph = std::clamp<Position>(paragraph, 0, ParagraphCount() - 1);
+  return paragraph == ParagraphCount() - 1 ? Size() : SeparatorPosition(paragraph);
+}
+
+TextStore::Edit TextStore::Replace(Position position, Position removed, std::u16string_view added) {
+  const Position end = std::clamp<Position>(position + std::max<Position>(removed, 0), 0, Size());
+  position = std::clamp<Position>(position, 0, Size());
+  removed = std::max<Position>(end - position, 0);
+  Edit edit;
+  edit.position = position;
+  edit.removed = removed;
+  edit.added = SizeOf(added);
+  edit.paragraph = SeparatorsBefore(position);
+  edit.removedSeparators = SeparatorsBefore(position + removed) - edit.paragraph;
+  if (removed == 0 && added.empty()) return edit;
+  const Position separatorsBefore = separatorsBefore_.back();
+  if (!ReplaceInPiece(position, removed, added)) ReplacePieces(position, removed, added);
+  // Counted from the pieces, not by a second pass over a long added text.
+  edit.addedSeparators = separatorsBefore_.back() - separatorsBefore + edit.removedSeparators;
+  return edit;
+}
+
+bool TextStore::ReplaceInPiece(Position position, Position removed, std::u16string_view added) {
+  if (pieces_.empty()) return false;
+  const std::size_t index = PieceOf(position);
+  Piece& piece = pieces_[index];
+  const Position offset = position - starts_[index];
+  const Position size = SizeOf(piece.units);
+  const Position newSize = size - removed + SizeOf(added);
+  if (offset + removed > size || newSize > kMaxPiece) return false;
+  if (newSize < kMinPiece && pieces_.size() > 1) return false;
+  if (newSize == 0) return false;
+
+  piece.units.replace(static_cast<std::size_t>(offset), static_cast<std::size_t>(removed), added);
+  auto& separators = piece.separators;
+  const auto lessThan = [](std::uint16_t a, Position b) { return a < b; };
+  const auto first = std::lower_bound(separators.begin(), separators.end(), offset, lessThan);
+  const auto last = std::lower_bound(first, separators.end(), offset + removed, lessThan);
+  const auto removedSeparators = last - first;
+  const Position delta = SizeOf(added) - removed;
+  for (auto it = last; it != separators.end(); ++it) {
+    *it = static_cast<std::uint16_t>(*it + delta);
+  }
+  std::vector<std::uint16_t> addedSeparators;
+  FindSeparators(added, offset, addedSeparators);
+  const auto at = separators.erase(first, last);
+  separators.insert(at, addedSeparators.begin(), addedSeparators.end());
+
+  const Position separatorDelta = static_cast<Position>(addedSeparators.size()) - removedSeparators;
+  for (std::size_t k = index + 1; k < starts_.size(); ++k) {
+    starts_[k] += delta;
+    separatorsBefore_[k] += separatorDelta;
+  }
+  return true;
+}
+
+void TextStore::ReplacePieces(Position position, Position removed, std::u16string_view added) {
+  const Position end = position + removed;
+  // The units that take the place of pieces [first, last]: their head before
+  // the edit, the added units and their tail after it.
+  std::array<std::u16string_view, 5> parts{};
+  std::size_t partCount = 0;
+  std::size_t first = 0;
+  std::size_t last = 0;
+  if (pieces_.empty()) {
+    parts[partCount++] = added;
+  } else {
+    first = PieceOf(position);
+    last = PieceOf(end);
+    if (last > first && end == starts_[last]) --last;
+    const std::u16string_view head = pieces_[first].units;
+    const std::u16string_view tail = pieces_[last].units;
+    parts[partCount++] = head.substr(0, static_cast<std::size_t>(position - starts_[first]));
+    parts[partCount++] = added;
+    parts[partCount++] = tail.substr(static_cast<std::size_t>(end - starts_[last]));
+    Position total = 0;
+    for (std::size_t k = 0; k < partCount; ++k) total += SizeOf(parts[k]);
+    if (total < kMinPiece) {
+      if (last + 1 < pieces_.size()) {
+        parts[partCount++] = pieces_[++last].units;
+      } else if (first > 0) {
+        std::move_backward(parts.begin(), parts.begin() + partCount, parts.begin() + partCount + 1);
+        parts[0] = pieces_[--first].units;
+        ++partCount;
+      }
+    }
+  }
+
+  Position total = 0;
+  for (std::size_t k = 0; k < partCount; ++k) total += SizeOf(parts[k]);
+  // Pieces of even size, so that none is left short.
+  const Position count = (total + kMaxPiece - 1) / kMaxPiece;
+  std::vector<Piece> made(static_cast<std::size_t>(count));
+  std::size_t part = 0;
+  std::size_t partOffset = 0;
+  for (Position k = 0; k < count; ++k) {
+    Piece& piece = made[static_cast<std::size_t>(k)];
+    const auto size = static_cast<std::size_t>(total / count + (k < total % count ? 1 : 0));
+    piece.units.reserve(size);
+    while (piece.units.size() < size) {
+      const std::u16string_view from = parts[part].substr(partOffset, size - piece.units.size());
+      piece.units.append(from);
+      partOffset += from.size();
+      if (partOffset == parts[part].size()) {
+        ++part;
+        partOffset = 0;
+      }
+    }
+    FindSeparators(piece.units, 0, piece.separators);
+    piece.separators.shrink_to_fit();
+  }
+
+  if (pieces_.empty()) {
+    pieces_ = std::move(made);
+  } else {
+    const auto at = pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(first),
+                                  pieces_.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+    pieces_.insert(at, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+  }
+  RecountFrom(first);
+}
+
+void TextStore::RecountFrom(std::size_t piece) {
+  starts_.resize(pieces_.size() + 1);
+  separatorsBefore_.resize(pieces_.size() + 1);
+  for (std::size_t k = piece; k < pieces_.size(); ++k) {
+    starts_[k + 1] = starts_[k] + SizeOf(pieces_[k].units);
+    separatorsBefore_[k + 1] =
+        separatorsBefore_[k] + static_cast<Position>(pieces_[k].separators.size());
+  }
 }
 
 }  // namespace dorvexa

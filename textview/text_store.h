@@ -37,8 +37,13 @@ class TextStore {
   std::u16string Text(Position position, Position count) const;
   std::u16string Text() const { return Text(0, Size()); }
 
+  // The units stored together from `position` to the end of their piece, for
+  // reading a long stretch without a lookup per unit; empty at Size(). Valid
+  // until the next Replace.
+  std::u16string_view Chunk(Position position) const;
+
   // Replaces `removed` units from `position` with `added`; both are clipped
-  // to the text.
+  // to the text. `added` must not view the store's own units.
   Edit Replace(Position position, Position removed, std::u16string_view added);
 
   // A text of n separators has n + 1 paragraphs; the separator belongs to the
@@ -50,8 +55,27 @@ class TextStore {
   Position ParagraphEnd(Position paragraph) const;
 
  private:
-  struct Piece;
+  struct Piece {
+    std::u16string units;
+    // Offsets of the paragraph separators within `units`, ascending; a piece
+    // is short enough for 16 bits.
+    std::vector<std::uint16_t> separators;
+  };
+
+  // The piece that holds `position`, the last one for Size(); needs a piece.
+  std::size_t PieceOf(Position position) const;
+  Position SeparatorsBefore(Position position) const;
+  Position SeparatorPosition(Position separator) const;
+  // An edit that stays within one piece and leaves it a fitting size, in place.
+  bool ReplaceInPiece(Position position, Position removed, std::u16string_view added);
+  // Any other edit: the pieces it touches are cut again around it.
+  void ReplacePieces(Position position, Position removed, std::u16string_view added);
+  void RecountFrom(std::size_t piece);
+
   std::vector<Piece> pieces_;
+  // Per piece and one past the last: the units and the separators before it.
+  std::vector<Position> starts_;
+  std::vector<Position> separatorsBefore_;
 };
 
 }  // namespace dorvexa

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "textview/text_store.h"
@@ -29,7 +30,14 @@ class UndoHistory {
 
   // A typed character or a character deleted by a key may merge with the
   // step before; a paste, a cut or a replaced text never does.
-  void Record(Step step, bool mergeable);
+  void Record(Step step, bool mergeable) { Record(std::move(step), mergeable, mergeable); }
+  // As Qt merges some steps on one side only: `withPrevious` lets the step
+  // join the one before when it continues it, `openAfter` lets the next join
+  // it (a paste takes the characters typed after it, not those before). An
+  // insertion merges only at the end of an insertion or a replacement, a
+  // removal only beside a removal; a step that adds or removes a paragraph
+  // separator never merges.
+  void Record(Step step, bool withPrevious, bool openAfter);
 
   bool CanUndo() const;
   bool CanRedo() const;
@@ -48,7 +56,8 @@ class UndoHistory {
  private:
   std::vector<Step> steps_;
   std::size_t done_ = 0;  // steps_[0, done_) are applied
-  bool lastMergeable_ = false;
+  bool lastOpen_ = false;
+  std::size_t heldUnits_ = 0;
 };
 
 }  // namespace dorvexa

@@ -1,0 +1,200 @@
+#include "textview/line_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace dorvexa {
+namespace {
+
+using Position = LineLayout::Position;
+using Wrap = LineLayout::Wrap;
+
+constexpr LineLayout::Advance kPixel = 64;
+
+// One pixel a unit, as a fixed-pitch face would give.
+LineLayout::Advance Uniform(char16_t) { return kPixel; }
+// Advances that differ from unit to unit, as a proportional face's do.
+LineLayout::Advance Varied(char16_t unit) { return 40 + unit % 7 * 9; }
+
+// What each line shows, in order.
+std::vector<std::u16string> LineTexts(const TextStore& store, const LineLayout& layout) {
+  std::vector<std::u16string> texts;
+  for (Position line = 0; line < layout.LineCount(); ++line) {
+    const LineLayout::Line range = layout.LineAt(line);
+    texts.push_back(store.Text(range.start, range.end - range.start));
+  }
+  return texts;
+}
+
+std::vector<std::u16string> Layout(std::u16string_view text, LineLayout::Advance widthInUnits,
+                                   Wrap wrap) {
+  TextStore store;
+  store.Replace(0, 0, text);
+  const LineLayout layout(store, Uniform, widthInUnits * kPixel, 4 * kPixel, wrap);
+  return LineTexts(store, layout);
+}
+
+struct BreakCase {
+  const char* name;
+  std::u16string_view text;
+  Wrap wrap;
+  std::vector<std::u16string> lines;  // at 5 units a line
+};
+
+TEST(LineLayout, BreaksAsQtTextLayoutDoes) {
+  constexpr Wrap kWord = Wrap::kAtWordBoundaryOrAnywhere;
+  constexpr Wrap kAny = Wrap::kAnywhere;
+  const BreakCase cases[] = {
+      {"an empty text shows one empty line", u"", kWord, {u""}},
+      {"words that fit share a line", u"ab cd", kWord, {u"ab cd"}},
+      {"a word that does not fit moves down", u"ab cde", kWord, {u"ab ", u"cde"}},
+      {"white space at the end hangs", u"abcde   fg", kWord, {u"abcde   ", u"fg"}},
+      {"a word wider than a line breaks anywhere",
+       u"ab cdefghijk",
+       kWord,
+       {u"ab ", u"cdefg", u"hijk"}},
+      {"no-break spaces do not break",
+       u"ab\u00A0cd\u202Fef g",
+       kWord,
+       {u"ab\u00A0cd", u"\u202Fef g"}},
+      {"a zero-width space may break", u"abc\u200Bdefg", kWord, {u"abc\u200B", u"defg"}},
+      {"a line break ends the line", u"ab\u2028cd", kWord, {u"ab\u2028", u"cd"}},
+      {"a line break at the end leaves an empty line", u"ab\u2028", kAny, {u"ab\u2028", u""}},
+      {"a tab goes to the next stop", u"a\tbcdef", kWord, {u"a\t", u"bcdef"}},
+      {"anywhere fills each line", u"ab cdefgh", kAny, {u"ab cd", u"efgh"}},
+      {"anywhere lets white space hang", u"abcde  f", kAny, {u"abcde  ", u"f"}},
+      {"a surrogate pair stays whole", u"abcd\U0001F600e", kAny, {u"abcd", u"\U0001F600e"}},
+      {"a combining mark stays with its letter", u"abcde\u0301f", kAny, {u"abcd", u"e\u0301f"}},
+      {"paragraphs break apart", u"abcdefg\u2029hi", kAny, {u"abcde", u"fg", u"hi"}},
+  };
+  for (const BreakCase& c : cases) {
+    EXPECT_EQ(Layout(c.text, 5, c.wrap), c.lines) << c.name;
+  }
+}
+
+TEST(LineLayout, AUnitWiderThanTheLineStillTakesALine) {
+  EXPECT_EQ(Layout(u"abc", 0, Wrap::kAnywhere), (std::vector<std::u16string>{u"a", u"b", u"c"}));
+  EXPECT_EQ(Layout(u"ab c", 0, Wrap::kAtWordBoundaryOrAnywhere),
+            (std::vector<std::u16string>{u"a", u"b ", u"c"}));
+}
+
+// Each line found by its number holds the positions that find it.
+void ExpectConsistentIndex(const TextStore& store, const LineLayout& layout) {
+  Position expectedStart = 0;
+  for (Position line = 0; line < layout.LineCount(); ++line) {
+    const LineLayout::Line range = layout.LineAt(line);
+    ASSERT_EQ(range.start, expectedStart) << line;
+    ASSERT_EQ(layout.LineOf(range.start), line);
+    if (range.end > range.start) {
+      ASSERT_EQ(layout.LineOf(range.end - 1), line);
+    }
+    const bool lastOfParagraph =
+        line + 1 == layout.LineCount() || layout.LineAt(line + 1).paragraph != range.paragraph;
+    if (lastOfParagraph) {
+      ASSERT_EQ(layout.LineOf(range.end), line);
+      expectedStart = range.end + 1;
+    } else {
+      expectedStart = range.end;
+    }
+    if (range.start == store.ParagraphStart(range.paragraph)) {
+      ASSERT_EQ(layout.FirstLineOf(range.paragraph), line);
+    }
+  }
+  ASSERT_EQ(expectedStart, store.Size() + 1);
+}
+
+std::u16string RandomText(std::mt19937_64& random, std::size_t count, bool plain) {
+  static constexpr char16_t kUnits[] = u".-/.-/.-/ \u2029\u2028\t\u00A0\u200B\u0301";
+  std::u16string text;
+  while (text.size() < count) {
+    const std::size_t pick = random() % (plain ? 3 : sizeof kUnits / sizeof kUnits[0] - 1);
+    if (!plain && random() % 40 == 0) {
+      text += u"\U0001F600";
+    } else {
+      text += kUnits[pick];
+    }
+  }
+  return text;
+}
+
+struct IncrementalCase {
+  const char* name;
+  Wrap wrap;
+  LineLayout::Advance (*advance)(char16_t);
+};
+
+// Thousands of edits, each followed by Apply, give the lines a fresh layout
+// of the same text gives, line by line: in both modes, with one advance
+// (lines by arithmetic) and many, in short paragraphs and long ones.
+TEST(LineLayout, ApplyAfterEachEditEqualsABreakFromScratch) {
+  const IncrementalCase cases[] = {
+      {"anywhere, one advance", Wrap::kAnywhere, Uniform},
+      {"anywhere, many advances", Wrap::kAnywhere, Varied},
+      {"words, one advance", Wrap::kAtWordBoundaryOrAnywhere, Uniform},
+      {"words, many advances", Wrap::kAtWordBoundaryOrAnywhere, Varied},
+  };
+  for (const IncrementalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mt19937_64 random(99);
+    TextStore store;
+    // A long paragraph of plain units, then short mixed ones.
+    store.Replace(0, 0,
+                  RandomText(random, 3'000, true) + u"\u2029" + RandomText(random, 2'000, false));
+    const LineLayout::Advance width = 13 * kPixel + 5;
+    LineLayout layout(store, c.advance, width, 3 * kPixel, c.wrap);
+    for (int round = 0; round < 1'500; ++round) {
+      const std::uint64_t kind = random() % 10;
+      const auto size = static_cast<std::uint64_t>(store.Size());
+      const auto position = static_cast<Position>(random() % (size + 1));
+      Position removed = 0;
+      std::u16string added;
+      if (kind < 4) {
+        added = RandomText(random, 1, kind < 2);  // a typed unit
+      } else if (kind < 6) {
+        removed = 1 + static_cast<Position>(random() % 2);  // Backspace or Delete
+      } else if (kind < 8) {
+        removed = static_cast<Position>(random() % 60);
+        added = RandomText(random, random() % 60, kind == 6);
+      } else if (kind < 9) {
+        added = RandomText(random, 500, random() % 2 == 0);  // a paste
+      } else {
+        removed = static_cast<Position>(random() % 700);
+      }
+      if (store.Size() > 12'000) removed += 3'000;
+      layout.Apply(store.Replace(position, removed, added));
+      const LineLayout fresh(store, c.advance, width, 3 * kPixel, c.wrap);
+      ASSERT_EQ(layout.LineCount(), fresh.LineCount()) << round;
+      for (Position line = 0; line < fresh.LineCount(); ++line) {
+        const LineLayout::Line a = layout.LineAt(line);
+        const LineLayout::Line b = fresh.LineAt(line);
+        ASSERT_TRUE(a.start == b.start && a.end == b.end && a.paragraph == b.paragraph)
+            << round << " line " << line << ": " << a.start << "-" << a.end << " vs " << b.start
+            << "-" << b.end;
+      }
+      if (round % 100 == 0) ExpectConsistentIndex(store, layout);
+    }
+    ExpectConsistentIndex(store, layout);
+  }
+}
+
+// Many paragraphs across many blocks, added and removed in bulk.
+TEST(LineLayout, KeepsTheLineIndexOverManyParagraphs) {
+  TextStore store;
+  std::u16string text;
+  for (int i = 0; i < 5'000; ++i) text += std::u16string(i % 37, u'.') + u"\u2029";
+  store.Replace(0, 0, text);
+  LineLayout layout(store, Uniform, 10 * kPixel, 4 * kPixel, Wrap::kAnywhere);
+  ExpectConsistentIndex(store, layout);
+  layout.Apply(store.Replace(100, 40'000, u""));
+  layout.Apply(store.Replace(50, 0, text));
+  layout.Apply(store.Replace(store.Size() - 5'000, 4'000, u"a\u2029b"));
+  ExpectConsistentIndex(store, layout);
+  const LineLayout fresh(store, Uniform, 10 * kPixel, 4 * kPixel, Wrap::kAnywhere);
+  EXPECT_EQ(LineTexts(store, layout), LineTexts(store, fresh));
+}
+
+}  // namespace
+}  // namespace dorvexa
