@@ -27,7 +27,6 @@ class TextStore {
   };
 
   TextStore();
-  ~TextStore();  // where Piece is complete
 
   Position Size() const;
   bool Empty() const { return Size() == 0; }

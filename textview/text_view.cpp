@@ -290,14 +290,14 @@ void TextView::setPlainText(const QString& text) {
 void TextView::insertPlainText(const QString& text) {
   bool pendingCr = false;
   const auto units = Paragraphs(text, pendingCr);
-  ReplaceSelection(ToQString(units), false);
+  ReplaceSelection(ToQString(units), Step::kTyping);
 }
 
 void TextView::clear() { setPlainText(QString()); }
 
 // Every edit of the text comes here: the store, the lines, the undo step,
 // then the signals, whose listeners may change the wrap.
-void TextView::Edit(Position position, Position removed, const QString& added, bool mergeable) {
+void TextView::Edit(Position position, Position removed, const QString& added, Step kind) {
   position = std::clamp<Position>(position, 0, store_.Size());
   removed = std::clamp<Position>(removed, 0, store_.Size() - position);
   if (removed == 0 && added.isEmpty()) {
@@ -316,7 +316,9 @@ void TextView::Edit(Position position, Position removed, const QString& added, b
   const bool couldUndo = history_.CanUndo();
   const bool couldRedo = history_.CanRedo();
   Apply(position, removed, step.added);
-  history_.Record(std::move(step), mergeable);
+  // Qt merges typing and keyed deletions with their neighbours, a paste
+  // with the typing after it, and a removed selection with nothing.
+  history_.Record(std::move(step), kind == Step::kTyping, kind != Step::kRemoval);
   // The caret follows the edit before anyone hears of it.
   anchor_ = caret_ = after;
   AfterChange(position, removed, added.size(), removedText);
@@ -352,15 +354,15 @@ void TextView::AfterChange(Position position, Position removed, Position added,
   emit textChanged();
 }
 
-void TextView::ReplaceSelection(const QString& text, bool mergeable) {
+void TextView::ReplaceSelection(const QString& text, Step kind) {
   const Position start = std::min(anchor_, caret_);
   const Position end = std::max(anchor_, caret_);
-  Edit(start, end - start, text, mergeable && start == end);
+  Edit(start, end - start, text, kind);
 }
 
 void TextView::removeSelectedText() {
   if (hasSelection()) {
-    ReplaceSelection(QString(), false);
+    ReplaceSelection(QString(), Step::kRemoval);
   }
 }
 
@@ -528,7 +530,7 @@ void TextView::SetTopLine(Position line) {
 void TextView::ensureCursorVisible() {
   const auto& layout = lines_->Layout();
   const Position line = layout.LineOf(caret_);
-  const Position height = lines_->Height();
+  const qreal height = lines_->Height();
   const int viewHeight = viewport()->height();
   const qreal exact = lines_->ExactHeight();
   if (LineY(line) + exact >= viewHeight) {
@@ -878,7 +880,10 @@ TextView::Position TextView::PageTop(bool down) const {
     if ((last + 1 - first) * height + kMargin <= bottom) {
       return -1;  // the text ends in view
     }
-    const Position next = first + static_cast<Position>(std::floor((bottom - exact) / height)) + 1;
+    const Position next = first +
+                          static_cast<Position>(std::floor((static_cast<qreal>(bottom) - exact) /
+                                                           static_cast<qreal>(height))) +
+                          1;
     const Position above = std::max(next, first) - 1;
     if (above >= first && EndsParagraph(above) &&
         (above + 1 - first) * height + (above == last ? kMargin : 0) > bottom) {
@@ -1000,10 +1005,8 @@ void TextView::insertFromMimeData(const QMimeData* source) {
   if (readOnly_ || source == nullptr || !source->hasText()) {
     return;
   }
-  const QString text = source->text();
-  if (!text.isNull()) {
-    insertPlainText(text);
-  }
+  bool pendingCr = false;
+  ReplaceSelection(ToQString(Paragraphs(source->text(), pendingCr)), Step::kPaste);
   ensureCursorVisible();
 }
 
@@ -1321,9 +1324,9 @@ bool TextView::EditKey(QKeyEvent* event) {
   if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
     DeletePrevious();
   } else if (event->matches(QKeySequence::InsertParagraphSeparator)) {
-    ReplaceSelection(QString(QChar(TextStore::kParagraphSeparator)), false);
+    ReplaceSelection(QString(QChar(TextStore::kParagraphSeparator)), Step::kTyping);
   } else if (event->matches(QKeySequence::InsertLineSeparator)) {
-    ReplaceSelection(QString(QChar(kLineSeparator)), false);
+    ReplaceSelection(QString(QChar(kLineSeparator)), Step::kTyping);
   } else if (event->matches(QKeySequence::Undo)) {
     undo();
   } else if (event->matches(QKeySequence::Redo)) {
@@ -1339,7 +1342,7 @@ bool TextView::EditKey(QKeyEvent* event) {
     if (hasSelection()) {
       removeSelectedText();
     } else {
-      Edit(caret_, NextCharacter(caret_) - caret_, QString(), true);
+      Edit(caret_, NextCharacter(caret_) - caret_, QString(), Step::kTyping);
     }
   } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
     if (!hasSelection()) {
@@ -1352,7 +1355,7 @@ bool TextView::EditKey(QKeyEvent* event) {
     }
     removeSelectedText();
   } else if (IsAcceptableInput(*event)) {
-    ReplaceSelection(event->text(), true);
+    ReplaceSelection(event->text(), Step::kTyping);
   } else {
     return false;
   }
@@ -1395,7 +1398,7 @@ void TextView::DeletePrevious() {
       QChar::isHighSurrogate(store_.At(from - 1))) {
     --from;
   }
-  Edit(from, caret_ - from, QString(), true);
+  Edit(from, caret_ - from, QString(), Step::kTyping);
 }
 
 void TextView::ReadOnlyKey(QKeyEvent* event) {
@@ -1436,7 +1439,7 @@ void TextView::inputMethodEvent(QInputMethodEvent* event) {
   }
   if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
     const Position from = std::max<Position>(caret_ + event->replacementStart(), 0);
-    Edit(from, event->replacementLength(), event->commitString(), false);
+    Edit(from, event->replacementLength(), event->commitString(), Step::kTyping);
   }
   preedit_ = event->preeditString();
   preeditCursor_ = static_cast<int>(preedit_.size());

@@ -156,12 +156,14 @@ class TextView : public QAbstractScrollArea {
  private:
   class Lines;
 
+  // How an edit joins the undo steps beside it.
+  enum class Step { kTyping, kPaste, kRemoval };
   // Replaces units and records the step; every edit of the text goes here.
-  void Edit(Position position, Position removed, const QString& added, bool mergeable);
+  void Edit(Position position, Position removed, const QString& added, Step kind);
   // The store and the lines alone, and what follows any change of the text.
   void Apply(Position position, Position removed, std::u16string_view added);
   void AfterChange(Position position, Position removed, Position added, const QString& removedText);
-  void ReplaceSelection(const QString& text, bool mergeable);
+  void ReplaceSelection(const QString& text, Step kind);
   void DeletePrevious();
   void EmitUndoState();
 
