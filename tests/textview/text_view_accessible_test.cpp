@@ -17,12 +17,12 @@ namespace {
 
 constexpr QChar kParagraph(0x2029);
 
-// A box of the window's size, face and scroll bar, for our view and for
-// Qt's own text box alike.
+// A box of the window's size, scroll bar and one of its two faces, for our
+// view and for Qt's own text box alike.
 template <typename Box>
-void Dress(Box& box, QTextOption::WrapMode wrap) {
-  QFont font(QStringLiteral("Courier New"));
-  font.setPixelSize(12);
+void Dress(Box& box, QTextOption::WrapMode wrap, bool serif = false) {
+  QFont font(serif ? QStringLiteral("Times New Roman") : QStringLiteral("Courier New"));
+  font.setPixelSize(serif ? 13 : 12);
   box.setFont(font);
   box.setWordWrapMode(wrap);
   box.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -107,9 +107,9 @@ class TextViewAccessibleTest : public QObject {
   QAccessibleTextInterface* OurText() const { return Ours()->textInterface(); }
   QAccessibleTextInterface* QtText() const { return Qts()->textInterface(); }
 
-  void Show(const QString& text, QTextOption::WrapMode wrap) {
-    Dress(*view_, wrap);
-    Dress(*plain_, wrap);
+  void Show(const QString& text, QTextOption::WrapMode wrap, bool serif = false) {
+    Dress(*view_, wrap, serif);
+    Dress(*plain_, wrap, serif);
     view_->setPlainText(text);
     plain_->setPlainText(text);
     QCoreApplication::processEvents();
@@ -198,24 +198,30 @@ class TextViewAccessibleTest : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("wrap");
     QTest::addColumn<int>("caret");
+    QTest::addColumn<bool>("serif");
     const auto word = static_cast<int>(QTextOption::WrapAtWordBoundaryOrAnywhere);
     const auto anywhere = static_cast<int>(QTextOption::WrapAnywhere);
     QTest::newRow("Czech prose: sentences, paragraphs, an empty one, wrapped lines")
         << QStringLiteral(
                "Žluťoučký kůň úpěl. Ďábelské ódy! Ano? Ne.\nDruhý řádek je dost dlouhý, aby se "
                "zalomil v okně.\n\nPoslední")
-        << word << 50;
+        << word << 50 << false;
+    QTest::newRow("Czech prose in the proportional face")
+        << QStringLiteral(
+               "Příliš žluťoučký kůň úpěl ďábelské ódy. Ano, je to tak! Věta se tu zalomí "
+               "jednou, dvakrát, třikrát.\nA ještě jeden odstavec, tentokrát kratší.")
+        << word << 30 << true;
     QTest::newRow("runs of spaces, a line break in a paragraph, a no-break space")
         << QStringLiteral("ab   cd  \u2028ef gh\u00a0ij  kl mn op qr st uv wx yz ab cd ef gh")
-        << word << 3;
+        << word << 3 << false;
     QTest::newRow("a surrogate pair and a combining accent")
-        << QStringLiteral("a\U0001F600b e\u0301x, ř") << word << 0;
+        << QStringLiteral("a\U0001F600b e\u0301x, ř") << word << 0 << false;
     QTest::newRow("Morse wrapped anywhere")
         << QStringLiteral(
                ".-/-../--.-/.../-.-./.-/---/-.../.-../---/.--./.-/---/-.-.-/-/.-.-.-/"
                "\r\n.../---/...//")
-        << anywhere << 70;
-    QTest::newRow("empty") << QString() << word << 0;
+        << anywhere << 70 << false;
+    QTest::newRow("empty") << QString() << word << 0 << false;
   }
 
   // Every offset, boundary and side, the caret standing in for offsets
@@ -224,7 +230,8 @@ class TextViewAccessibleTest : public QObject {
     QFETCH(QString, text);
     QFETCH(int, wrap);
     QFETCH(int, caret);
-    Show(text, static_cast<QTextOption::WrapMode>(wrap));
+    QFETCH(bool, serif);
+    Show(text, static_cast<QTextOption::WrapMode>(wrap), serif);
     view_->setCaretPosition(caret);
     QTextCursor cursor = plain_->textCursor();
     cursor.setPosition(caret);
