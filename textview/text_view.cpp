@@ -604,7 +604,9 @@ std::unique_ptr<QTextLayout> TextView::LayoutOf(Position line, bool withPreedit)
   return layout;
 }
 
-QRect TextView::cursorRect() const {
+QRect TextView::cursorRect() const { return CursorRectF().toRect(); }
+
+QRectF TextView::CursorRectF() const {
   const Position line = lines_->Layout().LineOf(caret_);
   const auto range = lines_->Layout().LineAt(line);
   const auto layout = LayoutOf(line, true);
@@ -612,11 +614,16 @@ QRect TextView::cursorRect() const {
   if (!preedit_.isEmpty()) {
     position += preeditCursor_;
   }
-  const qreal x = layout->lineAt(0).cursorToX(position);
-  return QRect(static_cast<int>(x), LineY(line), cursorWidth(), lines_->Height());
+  return QRectF(layout->lineAt(0).cursorToX(position), LineY(line), cursorWidth(),
+                lines_->Height());
 }
 
 TextView::Position TextView::PositionAt(const QPoint& point) const {
+  // Below the last line is the end of the text, as in Qt's box.
+  const Position last = lineCount() - 1;
+  if (point.y() >= LineY(last) + lines_->Height()) {
+    return store_.Size();
+  }
   const Position line = LineAtY(point.y());
   const auto range = lines_->Layout().LineAt(line);
   const auto layout = LayoutOf(line, false);
@@ -705,35 +712,41 @@ TextView::Position TextView::PreviousWord(Position position) const {
   return at;
 }
 
-std::pair<TextView::Position, TextView::Position> TextView::WordAt(Position position) const {
+TextView::Position TextView::StartOfWord(Position position) const {
+  // As Qt finds it: a step back by words from just after the position,
+  // unless the paragraph ends there after a space or a separator.
   const Position paragraph = store_.ParagraphOf(position);
   const Position start = store_.ParagraphStart(paragraph);
   const Position end = store_.ParagraphEnd(paragraph);
-  // Where the word begins, as Qt finds it: a step back by words from just
-  // after the position, unless the paragraph ends there after a space or a
-  // separator.
-  Position first = position;
-  if (position > start) {
-    const char16_t before = store_.At(position - 1);
-    const bool endsAfterGap = position == end && (IsWhiteSpace(before) || IsWordSeparator(before));
-    if (!endsAfterGap) {
-      first = PreviousWord(position < end ? position + 1 : position);
-    }
+  if (position <= start) {
+    return position;
   }
-  Position last = first;
-  if (last < end) {
-    if (IsWordSeparator(store_.At(last))) {
+  const char16_t before = store_.At(position - 1);
+  if (position == end && (IsWhiteSpace(before) || IsWordSeparator(before))) {
+    return position;
+  }
+  return PreviousWord(position < end ? position + 1 : position);
+}
+
+TextView::Position TextView::EndOfWord(Position position) const {
+  const Position end = store_.ParagraphEnd(store_.ParagraphOf(position));
+  Position last = position;
+  if (last < end && IsWordSeparator(store_.At(last))) {
+    ++last;
+    while (last < end && IsWordSeparator(store_.At(last))) {
       ++last;
-      while (last < end && IsWordSeparator(store_.At(last))) {
-        ++last;
-      }
-    } else {
-      while (last < end && !IsWhiteSpace(store_.At(last)) && !IsWordSeparator(store_.At(last))) {
-        ++last;
-      }
+    }
+  } else {
+    while (last < end && !IsWhiteSpace(store_.At(last)) && !IsWordSeparator(store_.At(last))) {
+      ++last;
     }
   }
-  return {first, last};
+  return last;
+}
+
+std::pair<TextView::Position, TextView::Position> TextView::WordAt(Position position) const {
+  const Position first = StartOfWord(position);
+  return {first, EndOfWord(first)};
 }
 
 TextView::Position TextView::LineEndForCaret(Position line) const {
@@ -1438,8 +1451,17 @@ void TextView::inputMethodEvent(QInputMethodEvent* event) {
     removeSelectedText();
   }
   if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-    const Position from = std::max<Position>(caret_ + event->replacementStart(), 0);
-    Edit(from, event->replacementLength(), event->commitString(), Step::kTyping);
+    const Position from =
+        std::clamp<Position>(caret_ + event->replacementStart(), 0, store_.Size());
+    const Position removed =
+        std::clamp<Position>(event->replacementLength(), 0, store_.Size() - from);
+    const auto added = static_cast<Position>(event->commitString().size());
+    // The caret moves with the text as a document's cursor does: past what
+    // is put in where it stands, back by what goes before it.
+    const Position caret =
+        caret_ < from ? caret_ : (caret_ >= from + removed ? caret_ - removed : from) + added;
+    Edit(from, removed, event->commitString(), Step::kTyping);
+    MoveTo(caret, caret, true);
   }
   preedit_ = event->preeditString();
   preeditCursor_ = static_cast<int>(preedit_.size());
@@ -1479,7 +1501,7 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImHints:
       return QWidget::inputMethodQuery(query);
     case Qt::ImCursorRectangle:
-      return QRectF(cursorRect());
+      return CursorRectF();
     case Qt::ImFont:
       return lines_->Font();
     case Qt::ImCursorPosition:
@@ -1501,35 +1523,62 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const {
 
 void TextView::mousePressEvent(QMouseEvent* event) {
   const QPoint point = event->position().toPoint();
-  if (event->button() == Qt::LeftButton) {
-    const Position at = PositionAt(point);
-    if (tripleClick_.isActive() &&
-        (point - tripleClickPoint_).manhattanLength() < QApplication::startDragDistance()) {
-      const Position paragraph = store_.ParagraphOf(at);
-      const Position start = store_.ParagraphStart(paragraph);
-      const Position end = std::min(store_.ParagraphEnd(paragraph) + 1, store_.Size());
-      tripleClick_.stop();
-      selecting_ = Selecting::kParagraphs;
-      wordAnchor_ = {start, end};
-      MoveTo(start, end, true);
-    } else {
-      selecting_ = Selecting::kCharacters;
-      MoveTo(event->modifiers() & Qt::ShiftModifier ? anchor_ : at, at, true);
-    }
-    event->accept();
-  } else if (event->button() == Qt::MiddleButton) {
-    event->accept();
-  } else {
-    event->ignore();
+  if (event->button() != Qt::LeftButton) {
+    event->setAccepted(event->button() == Qt::MiddleButton);
+    return;
   }
+  event->accept();
+  pressed_ = true;
+  mightDrag_ = false;
+  if (tripleClick_.isActive() &&
+      (point - tripleClickPoint_).manhattanLength() < QApplication::startDragDistance()) {
+    // The paragraph with its break, as Qt's box selects it.
+    const Position paragraph = store_.ParagraphOf(caret_);
+    const Position start = store_.ParagraphStart(paragraph);
+    const Position end = std::min(store_.ParagraphEnd(paragraph) + 1, store_.Size());
+    tripleClick_.stop();
+    blockSelection_ = {start, end};
+    MoveTo(start, end, true);
+    return;
+  }
+  const Position at = PositionAt(point);
+  if (event->modifiers() == Qt::ShiftModifier) {
+    if (blockSelection_) {
+      ExtendBlockwise(at);
+    } else if (wordSelection_) {
+      ExtendWordwise(at, point.x());
+    } else {
+      MoveTo(anchor_, at, true);
+    }
+    return;
+  }
+  if (hasSelection() && at >= std::min(anchor_, caret_) && at <= std::max(anchor_, caret_)) {
+    // Perhaps the start of dragging the selection away.
+    mightDrag_ = true;
+    pressPoint_ = point;
+    return;
+  }
+  ClearMouseSelections();
+  MoveTo(at, at, true);
+}
+
+void TextView::ClearMouseSelections() {
+  wordSelection_.reset();
+  blockSelection_.reset();
 }
 
 void TextView::mouseMoveEvent(QMouseEvent* event) {
-  if (!(event->buttons() & Qt::LeftButton) || selecting_ == Selecting::kNone) {
+  if (!(event->buttons() & Qt::LeftButton) || !pressed_) {
     event->ignore();
     return;
   }
   mousePoint_ = event->position().toPoint();
+  if (mightDrag_) {
+    if ((mousePoint_ - pressPoint_).manhattanLength() > QApplication::startDragDistance()) {
+      StartDrag();
+    }
+    return;
+  }
   SelectTo(mousePoint_);
   if (viewport()->rect().contains(mousePoint_)) {
     autoScroll_.stop();
@@ -1540,31 +1589,63 @@ void TextView::mouseMoveEvent(QMouseEvent* event) {
 
 void TextView::SelectTo(const QPoint& point) {
   const Position at = PositionAt(point);
-  switch (selecting_) {
-    case Selecting::kNone:
-      return;
-    case Selecting::kCharacters:
-      MoveTo(anchor_, at, true);
-      break;
-    case Selecting::kWords: {
-      const auto word = WordAt(at);
-      if (at < wordAnchor_.first) {
-        MoveTo(wordAnchor_.second, word.first, true);
-      } else {
-        MoveTo(wordAnchor_.first, std::max(word.second, wordAnchor_.second), true);
-      }
-      break;
-    }
-    case Selecting::kParagraphs: {
-      const Position paragraph = store_.ParagraphOf(at);
-      if (at < wordAnchor_.first) {
-        MoveTo(wordAnchor_.second, store_.ParagraphStart(paragraph), true);
-      } else {
-        MoveTo(wordAnchor_.first, std::min(store_.ParagraphEnd(paragraph) + 1, store_.Size()),
-               true);
-      }
-      break;
-    }
+  if (blockSelection_) {
+    ExtendBlockwise(at);
+  } else if (wordSelection_) {
+    ExtendWordwise(at, point.x());
+  } else {
+    MoveTo(anchor_, at, true);
+  }
+}
+
+void TextView::ExtendWordwise(Position at, int x) {
+  const auto [first, last] = *wordSelection_;
+  if (at >= first && at <= last) {
+    MoveTo(first, last, true);
+    return;
+  }
+  // Qt's box takes the word under the pointer only while the pointer is
+  // over it, and then to its nearer end.
+  const Position start = StartOfWord(at);
+  const Position end = EndOfWord(start);
+  const auto& layout = lines_->Layout();
+  const Position line = layout.LineOf(start);
+  if (start == at || end == start || layout.LineOf(end) != line) {
+    return;
+  }
+  const auto shaped = LayoutOf(line, false);
+  const Position lineStart = layout.LineAt(line).start;
+  const qreal startX = shaped->lineAt(0).cursorToX(static_cast<int>(start - lineStart));
+  const qreal endX = shaped->lineAt(0).cursorToX(static_cast<int>(end - lineStart));
+  if (x < startX || x > endX) {
+    return;
+  }
+  MoveTo(at < last ? last : first, x - startX < endX - x ? start : end, true);
+}
+
+void TextView::ExtendBlockwise(Position at) {
+  const auto [first, last] = *blockSelection_;
+  if (at >= first && at <= last) {
+    MoveTo(first, last, true);
+    return;
+  }
+  const Position paragraph = store_.ParagraphOf(at);
+  if (at < last) {
+    MoveTo(last, store_.ParagraphStart(paragraph), true);
+  } else {
+    MoveTo(first, std::min(store_.ParagraphEnd(paragraph) + 1, store_.Size()), true);
+  }
+}
+
+void TextView::StartDrag() {
+  mightDrag_ = false;
+  pressed_ = false;
+  auto* drag = new QDrag(this);
+  drag->setMimeData(createMimeDataFromSelection());
+  const auto actions = readOnly_ ? Qt::CopyAction : Qt::MoveAction | Qt::CopyAction;
+  if (drag->exec(actions, Qt::MoveAction) == Qt::MoveAction && drag->target() != viewport() &&
+      drag->target() != this && !readOnly_) {
+    removeSelectedText();
   }
 }
 
@@ -1584,13 +1665,23 @@ void TextView::AutoScroll() {
 
 void TextView::mouseReleaseEvent(QMouseEvent* event) {
   autoScroll_.stop();
+  const QPoint point = event->position().toPoint();
   if (event->button() == Qt::LeftButton) {
-    selecting_ = Selecting::kNone;
-    SetPrimarySelection();
+    if (mightDrag_) {
+      mightDrag_ = false;
+      ClearMouseSelections();
+      const Position at = PositionAt(point);
+      MoveTo(at, at, true);
+    }
+    if (pressed_) {
+      pressed_ = false;
+      SetPrimarySelection();
+    }
     event->accept();
   } else if (event->button() == Qt::MiddleButton && !readOnly_ &&
              QGuiApplication::clipboard()->supportsSelection()) {
-    const Position at = PositionAt(event->position().toPoint());
+    const Position at = PositionAt(point);
+    ClearMouseSelections();
     MoveTo(at, at, true);
     const QMimeData* source = QGuiApplication::clipboard()->mimeData(QClipboard::Selection);
     if (source != nullptr) {
@@ -1608,10 +1699,20 @@ void TextView::mouseDoubleClickEvent(QMouseEvent* event) {
     return;
   }
   const QPoint point = event->position().toPoint();
-  const auto word = WordAt(PositionAt(point));
-  wordAnchor_ = word;
-  selecting_ = Selecting::kWords;
-  MoveTo(word.first, word.second, true);
+  const Position at = PositionAt(point);
+  ClearMouseSelections();
+  const auto& layout = lines_->Layout();
+  const auto line = layout.LineAt(layout.LineOf(at));
+  if (line.end > line.start) {
+    const auto word = WordAt(at);
+    MoveTo(word.first, word.second, true);
+    SetPrimarySelection();
+  } else {
+    MoveTo(at, at, true);
+  }
+  wordSelection_ = {std::min(anchor_, caret_), std::max(anchor_, caret_)};
+  pressed_ = true;
+  mightDrag_ = false;
   tripleClickPoint_ = point;
   tripleClick_.start(QApplication::doubleClickInterval(), this);
   event->accept();

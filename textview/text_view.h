@@ -104,6 +104,10 @@ class TextView : public QAbstractScrollArea {
   // translations, with each entry enabled as the box's state allows.
   QMenu* createStandardContextMenu(const QPoint& position);
 
+  // What an input method reads around the caret, as QPlainTextEdit answers;
+  // a long paragraph is given as the stretch about the caret.
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
  public slots:
   void undo();
   void redo();
@@ -138,7 +142,6 @@ class TextView : public QAbstractScrollArea {
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
-  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -180,6 +183,7 @@ class TextView : public QAbstractScrollArea {
   int FullyVisibleLines() const;
   void AdjustScrollBars();
   void SetTopLine(Position line);
+  QRectF CursorRectF() const;
   // One line shaped as it shows, positioned as a plain document places it.
   std::unique_ptr<QTextLayout> LayoutOf(Position line, bool withPreedit) const;
   Position PositionAt(const QPoint& point) const;
@@ -188,6 +192,8 @@ class TextView : public QAbstractScrollArea {
   Position PreviousCharacter(Position position) const;
   Position NextWord(Position position) const;
   Position PreviousWord(Position position) const;
+  Position StartOfWord(Position position) const;
+  Position EndOfWord(Position position) const;
   std::pair<Position, Position> WordAt(Position position) const;
   Position LineEndForCaret(Position line) const;
   // The position `lines` lines away at the remembered x, or -1 past the text.
@@ -206,6 +212,10 @@ class TextView : public QAbstractScrollArea {
   void Paste(QClipboard::Mode mode);
   void SetPrimarySelection();
   void SelectTo(const QPoint& point);
+  void ExtendWordwise(Position at, int x);
+  void ExtendBlockwise(Position at);
+  void ClearMouseSelections();
+  void StartDrag();
   void AutoScroll();
 
   TextStore store_;
@@ -228,9 +238,14 @@ class TextView : public QAbstractScrollArea {
   int preeditCursor_ = 0;
   QList<QTextLayout::FormatRange> preeditFormats_;
 
-  enum class Selecting { kNone, kCharacters, kWords, kParagraphs };
-  Selecting selecting_ = Selecting::kNone;
-  std::pair<Position, Position> wordAnchor_;  // the word or paragraph first selected
+  // The mouse: a press that selects, the word or paragraph that a double or
+  // triple click selected, which a drag or a Shift+click extends by words or
+  // paragraphs, and a press in the selection that may start dragging it.
+  bool pressed_ = false;
+  std::optional<std::pair<Position, Position>> wordSelection_;
+  std::optional<std::pair<Position, Position>> blockSelection_;
+  bool mightDrag_ = false;
+  QPoint pressPoint_;
   QBasicTimer autoScroll_;
   QPoint mousePoint_;
   QBasicTimer tripleClick_;

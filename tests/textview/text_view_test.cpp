@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <algorithm>
 #include <memory>
 
 using dorvexa::TextView;
@@ -167,6 +169,13 @@ class TextViewTest : public QObject {
   void pixels();
   void keys_data();
   void keys();
+  void mouse_data();
+  void mouse();
+  void pasteTakesLineBreaksAsParagraphs();
+  void pasteOfNothingDoesNothing();
+  void contextMenu();
+  void inputMethod();
+  void caretPixels();
 };
 
 void TextViewTest::pixels_data() {
@@ -262,6 +271,13 @@ void TextViewTest::keys_data() {
       << false << QStringLiteral("abcdef") << 1 << "S+Right S+Right 'x C+Z C+Z C+Y";
   QTest::newRow("undo breaks") << false << QStringLiteral("abcdef") << 2 << "'x Ret 'y C+Z C+Z C+Y";
   QTest::newRow("select all") << false << paragraphs << 3 << "C+A Left C+A Right C+A Bksp";
+  QTest::newRow("undo word deletions") << false << odd << 12 << "C+Bksp C+Bksp C+Del C+Z C+Z CS+Z";
+  QTest::newRow("copy and paste") << false << paragraphs << 3
+                                  << "S+Right S+Right S+Right C+C End C+V 'x C+V C+Z C+Z C+Y";
+  QTest::newRow("cut and paste, other keys")
+      << false << paragraphs << 3 << "S+Down S+Del C+End S+Ins S+Right C+Ins Home S+Ins C+Z";
+  QTest::newRow("paste over a selection")
+      << false << paragraphs << 3 << "S+Right C+X S+End C+V C+Z C+Z";
 }
 
 void TextViewTest::keys() {
@@ -292,6 +308,218 @@ void TextViewTest::keys() {
              qPrintable(where + QStringLiteral(": top line %1, Qt %2")
                                     .arg(pair.view.verticalScrollBar()->value())
                                     .arg(pair.plain.verticalScrollBar()->value())));
+  }
+}
+
+// Mouse actions, written as words: "c:x,y" a click, "s:x,y" a Shift+click,
+// "d:x,y" a double click, "t:x,y" a triple click, "m:x,y" a drag from the
+// last press to there.
+void SendMouse(QWidget& viewport, const QString& action) {
+  const QStringList numbers = action.mid(2).split(QLatin1Char(','));
+  const QPoint point(numbers.value(0).toInt(), numbers.value(1).toInt());
+  switch (action.at(0).toLatin1()) {
+    case 'c':
+      QTest::mouseClick(&viewport, Qt::LeftButton, {}, point);
+      break;
+    case 's':
+      QTest::mouseClick(&viewport, Qt::LeftButton, Qt::ShiftModifier, point);
+      break;
+    case 'd':
+    case 't':
+      QTest::mouseClick(&viewport, Qt::LeftButton, {}, point);
+      QTest::mouseDClick(&viewport, Qt::LeftButton, {}, point);
+      QTest::mouseRelease(&viewport, Qt::LeftButton, {}, point);
+      if (action.at(0) == QLatin1Char('t')) {
+        QTest::mouseClick(&viewport, Qt::LeftButton, {}, point);
+      }
+      break;
+    case 'p':
+      QTest::mousePress(&viewport, Qt::LeftButton, {}, point);
+      break;
+    case 'm':
+      QTest::mouseMove(&viewport, point);
+      break;
+    case 'r':
+      QTest::mouseRelease(&viewport, Qt::LeftButton, {}, point);
+      break;
+    default:
+      QFAIL(qPrintable(action));
+  }
+}
+
+void TextViewTest::mouse_data() {
+  QTest::addColumn<bool>("morse");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("actions");
+  const QString paragraphs =
+      kProse + QStringLiteral("\nKrátký, (ale) dost.\n\n") + kProse + QStringLiteral("\nKonec");
+  QTest::newRow("clicks") << false << paragraphs
+                          << "c:30,10 c:2,2 c:150,20 c:186,8 c:60,40 c:100,70 c:100,150 c:5,160";
+  QTest::newRow("shift clicks") << false << paragraphs << "c:30,10 s:80,40 s:10,5 c:50,50 s:50,20";
+  QTest::newRow("drag") << false << paragraphs << "p:30,10 m:60,12 m:90,40 m:10,25 r:10,25";
+  QTest::newRow("double clicks") << false << paragraphs
+                                 << "d:30,10 d:75,10 d:100,40 d:20,55 d:150,55 d:60,70";
+  QTest::newRow("triple clicks") << false << paragraphs << "t:30,10 t:30,55 t:30,72";
+  QTest::newRow("morse clicks") << true << kMorse.repeated(4)
+                                << "c:30,10 c:181,20 c:2,40 d:40,25 d:100,40 s:90,60";
+}
+
+void TextViewTest::mouse() {
+  QFETCH(bool, morse);
+  QFETCH(QString, text);
+  QFETCH(QString, actions);
+  Pair pair(morse, text);
+  QString sent;
+  for (const QString& action : actions.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    sent += action + QLatin1Char(' ');
+    SendMouse(*pair.plain.viewport(), action);
+    SendMouse(*pair.view.viewport(), action);
+    const QTextCursor cursor = pair.plain.textCursor();
+    QVERIFY2(pair.view.caretPosition() == cursor.position() &&
+                 pair.view.anchorPosition() == cursor.anchor(),
+             qPrintable(QStringLiteral("after %1: %2-%3, Qt %4-%5")
+                            .arg(sent)
+                            .arg(pair.view.anchorPosition())
+                            .arg(pair.view.caretPosition())
+                            .arg(cursor.anchor())
+                            .arg(cursor.position())));
+  }
+}
+
+void TextViewTest::pasteTakesLineBreaksAsParagraphs() {
+  TextView view;
+  view.setPlainText(QStringLiteral("ab"));
+  view.setCaretPosition(1);
+  QGuiApplication::clipboard()->setText(QStringLiteral("1\r\n2\r3\n4\u2028"));
+  view.paste();
+  QCOMPARE(view.toRawText(), QStringLiteral("a1\u20292\u20293\u20294\u2028b"));
+  view.setSelection(0, 4);
+  view.copy();
+  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a1\n2"));
+}
+
+void TextViewTest::pasteOfNothingDoesNothing() {
+  // As the clipboard is when nothing owns it: data, but no format at all.
+  TextView view;
+  view.setPlainText(QStringLiteral("ab"));
+  QGuiApplication::clipboard()->setMimeData(new QMimeData);
+  view.paste();
+  QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(&view, Qt::Key_Insert, Qt::ShiftModifier);
+  QCOMPARE(view.toRawText(), QStringLiteral("ab"));
+  QVERIFY(!view.isUndoAvailable());
+  std::unique_ptr<QMenu> menu(view.createStandardContextMenu({}));
+  const auto actions = menu->actions();
+  const auto paste = std::find_if(actions.begin(), actions.end(), [](QAction* action) {
+    return action->objectName() == QLatin1String("edit-paste");
+  });
+  QVERIFY(paste != actions.end());
+  QVERIFY(!(*paste)->isEnabled());
+}
+
+// The menu's entries as Qt's own box has them, in every state that changes one.
+void TextViewTest::contextMenu() {
+  const auto describe = [](QMenu& menu) {
+    QStringList entries;
+    for (const QAction* action : menu.actions()) {
+      entries << (action->isSeparator() ? QStringLiteral("--")
+                                        : QStringLiteral("%1 %2 %3")
+                                              .arg(action->text(), action->objectName())
+                                              .arg(action->isEnabled()));
+    }
+    return entries.join(QLatin1Char('|'));
+  };
+  Pair pair(false, QString());
+  for (int state = 0; state < 5; ++state) {
+    switch (state) {
+      case 1:
+        QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+        QTest::keyClicks(&pair.plain, QStringLiteral("ab"));
+        QTest::keyClicks(&pair.view, QStringLiteral("ab"));
+        break;
+      case 2:
+        pair.Select(0, 1);
+        pair.plain.undo();
+        pair.view.undo();
+        break;
+      case 3:
+        pair.plain.setPlainText(QStringLiteral("abc"));
+        pair.view.setPlainText(QStringLiteral("abc"));
+        pair.Select(1, 2);
+        pair.plain.setReadOnly(true);
+        pair.view.setReadOnly(true);
+        break;
+      case 4:
+        pair.Select(1, 1);
+        break;
+      default:
+        break;
+    }
+    std::unique_ptr<QMenu> expected(pair.plain.createStandardContextMenu({}));
+    std::unique_ptr<QMenu> actual(pair.view.createStandardContextMenu({}));
+    QCOMPARE(describe(*actual), describe(*expected));
+  }
+}
+
+void TextViewTest::inputMethod() {
+  Pair pair(false, QStringLiteral("Dobrý den"));
+  pair.Select(5, 5);
+  // A dead key's preedit, then its composed letter, then a replacement.
+  QList<QInputMethodEvent::Attribute> attributes;
+  QTextCharFormat underline;
+  underline.setFontUnderline(true);
+  attributes << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0, 1, underline);
+  QInputMethodEvent preedit(QStringLiteral("ˇ"), attributes);
+  QApplication::sendEvent(&pair.plain, &preedit);
+  QApplication::sendEvent(&pair.view, &preedit);
+  QCOMPARE(pair.view.toRawText(), QStringLiteral("Dobrý den"));
+  ComparePixels(pair, "preedit");
+  const Qt::InputMethodQuery queries[] = {
+      Qt::ImEnabled,          Qt::ImHints,          Qt::ImCursorPosition,  Qt::ImSurroundingText,
+      Qt::ImCurrentSelection, Qt::ImAnchorPosition, Qt::ImCursorRectangle, Qt::ImFont};
+  for (const auto query : queries) {
+    QCOMPARE(pair.view.inputMethodQuery(query), pair.plain.inputMethodQuery(query));
+  }
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("č"));
+  QApplication::sendEvent(&pair.plain, &commit);
+  QApplication::sendEvent(&pair.view, &commit);
+  QInputMethodEvent replace;
+  replace.setCommitString(QStringLiteral("ý"), -2, 1);
+  QApplication::sendEvent(&pair.plain, &replace);
+  QApplication::sendEvent(&pair.view, &replace);
+  QCOMPARE(pair.view.toRawText(), pair.plain.document()->toRawText());
+  QCOMPARE(pair.view.caretPosition(), pair.plain.textCursor().position());
+  for (const auto query : queries) {
+    QCOMPARE(pair.view.inputMethodQuery(query), pair.plain.inputMethodQuery(query));
+  }
+  ComparePixels(pair, "committed");
+  pair.plain.undo();
+  pair.view.undo();
+  QCOMPARE(pair.view.toRawText(), pair.plain.document()->toRawText());
+}
+
+// The caret where Qt draws it, each box grabbed while it has the focus.
+void TextViewTest::caretPixels() {
+  const auto grabFocused = [](QWidget& box) {
+    box.show();
+    box.activateWindow();
+    box.setFocus();
+    QApplication::processEvents();
+    const QImage image = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    box.hide();
+    return image;
+  };
+  for (const int caret : {0, 7, 40, 77}) {
+    Pair pair(false, kProse);
+    pair.Select(caret, caret);
+    pair.plain.hide();
+    pair.view.hide();
+    const QImage expected = grabFocused(pair.plain);
+    const QImage actual = grabFocused(pair.view);
+    QVERIFY2(
+        Difference(expected, actual).isEmpty(),
+        qPrintable(QStringLiteral("caret %1: %2").arg(caret).arg(Difference(expected, actual))));
   }
 }
 
