@@ -137,11 +137,11 @@ class TextView::Lines {
       return;
     }
     if (prepared_ && prepared_->Is(font, wrap)) {
+      // The face shown so far stays ready for a switch back.
       std::swap(current_, *prepared_);
       return;
     }
-    // The face shown so far stays ready for a switch back.
-    prepared_ = std::move(current_);
+    // Only a face asked for is kept ready: each costs a pass over the text.
     current_ = Make(font, wrap);
   }
 

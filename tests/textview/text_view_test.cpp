@@ -176,6 +176,8 @@ class TextViewTest : public QObject {
   void contextMenu();
   void inputMethod();
   void caretPixels();
+  void hugeLine_data();
+  void hugeLine();
 };
 
 void TextViewTest::pixels_data() {
@@ -521,6 +523,74 @@ void TextViewTest::caretPixels() {
         Difference(expected, actual).isEmpty(),
         qPrintable(QStringLiteral("caret %1: %2").arg(caret).arg(Difference(expected, actual))));
   }
+}
+
+// Whether a grab shows any text: some pixel in the text's colour.
+bool ShowsText(QWidget& box) {
+  const QImage image = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRgb text = box.palette().color(QPalette::Text).rgb();
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width() - 20; ++x) {
+      if (image.pixel(x, y) == text) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void TextViewTest::hugeLine_data() {
+  QTest::addColumn<int>("length");
+  QTest::newRow("20 M") << 20'000'000;
+  QTest::newRow("200 M") << 200'000'000;
+}
+
+// One line of Morse far longer than Qt's own box can lay out: it types,
+// moves, scrolls and always shows the text where the scroll bar says.
+void TextViewTest::hugeLine() {
+  QFETCH(int, length);
+  TextView view;
+  SetUp(view, true);
+  {
+    QString text = kMorse.repeated(length / kMorse.size() + 1);
+    text.truncate(length);
+    view.setPlainText(text);
+  }
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  QCOMPARE(view.characterCount(), length);
+  auto* bar = view.verticalScrollBar();
+  // 24 Morse characters a line in this box: the bar counts every line.
+  QVERIFY(view.lineCount() > length / 25);
+  QCOMPARE(bar->maximum(), view.lineCount() - bar->pageStep());
+  QVERIFY(ShowsText(view));
+  QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+  QCOMPARE(view.caretPosition(), length);
+  QVERIFY(view.cursorRect().bottom() < view.viewport()->height());
+  QVERIFY(view.cursorRect().top() >= 0);
+  QVERIFY(ShowsText(view));
+  QTest::keyClicks(&view, QStringLiteral("-."));
+  QTest::keyClick(&view, Qt::Key_Backspace);
+  QCOMPARE(view.characterCount(), length + 1);
+  QCOMPARE(view.rawText(length - 1, 2),
+           kMorse.mid((length - 1) % kMorse.size(), 1) + QLatin1Char('-'));
+  QVERIFY(view.cursorRect().bottom() < view.viewport()->height());
+  QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+  QCOMPARE(bar->value(), 0);
+  QTest::keyClick(&view, Qt::Key_PageDown);
+  QCOMPARE(bar->value(), bar->pageStep() + 1);
+  for (const int value : {bar->maximum() / 2, bar->maximum() / 3, bar->maximum() - 1}) {
+    bar->setValue(value);
+    QVERIFY(ShowsText(view));
+    const auto line = view.lineRange(value);
+    QVERIFY(line.second > line.first);
+  }
+  QWheelEvent wheel(QPointF(50, 50), view.mapToGlobal(QPointF(50, 50)), {}, QPoint(0, -120), {}, {},
+                    Qt::NoScrollPhase, false);
+  const int before = bar->value();
+  QApplication::sendEvent(view.viewport(), &wheel);
+  QCOMPARE(bar->value(), std::min(bar->maximum(), before + QApplication::wheelScrollLines()));
+  QVERIFY(ShowsText(view));
 }
 
 QTEST_MAIN(TextViewTest)
