@@ -137,11 +137,11 @@ class TextView::Lines {
       return;
     }
     if (prepared_ && prepared_->Is(font, wrap)) {
+      // The face shown so far stays ready for a switch back.
       std::swap(current_, *prepared_);
       return;
     }
-    // The face shown so far stays ready for a switch back.
-    prepared_ = std::move(current_);
+    // Only a face asked for is kept ready: each costs a pass over the text.
     current_ = Make(font, wrap);
   }
 
@@ -313,8 +313,6 @@ void TextView::Edit(Position position, Position removed, const QString& added, S
   step.anchorAfter = after;
   step.caretAfter = after;
   const QString removedText = QAccessible::isActive() ? ToQString(step.removed) : QString();
-  const bool couldUndo = history_.CanUndo();
-  const bool couldRedo = history_.CanRedo();
   Apply(position, removed, step.added);
   // Qt merges typing and keyed deletions with their neighbours, a paste
   // with the typing after it, and a removed selection with nothing.
@@ -323,9 +321,7 @@ void TextView::Edit(Position position, Position removed, const QString& added, S
   anchor_ = caret_ = after;
   AfterChange(position, removed, added.size(), removedText);
   MoveTo(after, after, true);
-  if (couldUndo != history_.CanUndo() || couldRedo != history_.CanRedo()) {
-    EmitUndoState();
-  }
+  EmitUndoState();
 }
 
 void TextView::Apply(Position position, Position removed, std::u16string_view added) {
@@ -375,12 +371,12 @@ QString TextView::selectedText() const {
 
 void TextView::setSelection(Position anchor, Position caret) { MoveTo(anchor, caret, true); }
 
-void TextView::MoveTo(Position anchor, Position caret, bool ensureVisible) {
+void TextView::MoveTo(Position anchor, Position caret, bool ensureVisible, bool tellCaret) {
   pageY_.reset();
   const Position size = store_.Size();
   anchor = std::clamp<Position>(anchor, 0, size);
   caret = std::clamp<Position>(caret, 0, size);
-  const bool caretMoved = caret != caret_ || lastCaret_ != caret;
+  const bool caretMoved = lastCaret_ != caret;
   const bool hadSelection = lastCaret_ != lastAnchor_;
   anchor_ = anchor;
   caret_ = caret;
@@ -389,19 +385,19 @@ void TextView::MoveTo(Position anchor, Position caret, bool ensureVisible) {
   }
   ShowCaret();
   viewport()->update();
+  lastCaret_ = caret;
   if (caretMoved) {
-    lastCaret_ = caret;
     if (QAccessible::isActive()) {
       QAccessibleTextCursorEvent event(this, static_cast<int>(std::min<Position>(caret, INT_MAX)));
       QAccessible::updateAccessibility(&event);
     }
-    emit cursorPositionChanged();
+    if (tellCaret) {
+      emit cursorPositionChanged();
+    }
   }
   // As Qt's text boxes: a change of whether there is a selection, or of a
   // selection that stays, is a selection change.
   const bool hasSel = anchor != caret;
-  const bool changed = caret != lastCaret_ || anchor != lastAnchor_;
-  lastCaret_ = caret;
   if (anchor != lastAnchor_ || caretMoved) {
     lastAnchor_ = anchor;
     if (hadSelection != hasSel) {
@@ -417,7 +413,6 @@ void TextView::MoveTo(Position anchor, Position caret, bool ensureVisible) {
       emit selectionChanged();
     }
   }
-  (void)changed;
   updateMicroFocus();
 }
 
@@ -430,7 +425,8 @@ void TextView::ShowCaret() {
   }
 }
 
-void TextView::selectAll() { MoveTo(0, store_.Size(), false); }
+// Qt's box does not tell of the caret's move here.
+void TextView::selectAll() { MoveTo(0, store_.Size(), false, false); }
 
 TextView::Position TextView::lineCount() const { return lines_->Layout().LineCount(); }
 
@@ -962,8 +958,15 @@ bool TextView::isUndoAvailable() const { return history_.CanUndo(); }
 bool TextView::isRedoAvailable() const { return history_.CanRedo(); }
 
 void TextView::EmitUndoState() {
-  emit undoAvailable(history_.CanUndo());
-  emit redoAvailable(history_.CanRedo());
+  // Told on a change only, as Qt's box tells it.
+  if (history_.CanUndo() != undoTold_) {
+    undoTold_ = history_.CanUndo();
+    emit undoAvailable(undoTold_);
+  }
+  if (history_.CanRedo() != redoTold_) {
+    redoTold_ = history_.CanRedo();
+    emit redoAvailable(redoTold_);
+  }
 }
 
 void TextView::undo() {

@@ -119,8 +119,9 @@ class TextView : public QAbstractScrollArea {
 
  signals:
   void textChanged();
-  // Before the lines are laid out again: `removed` units at `position` were
-  // replaced by `added`.
+  // `removed` units at `position` were replaced by `added`: told once the
+  // lines follow the new text and before it is painted, so a listener may
+  // change the wrap or the font right away.
   void contentsChange(Position position, Position removed, Position added);
   void cursorPositionChanged();
   void selectionChanged();
@@ -171,7 +172,7 @@ class TextView : public QAbstractScrollArea {
   void EmitUndoState();
 
   // Sets the selection and tells of what changed.
-  void MoveTo(Position anchor, Position caret, bool ensureVisible);
+  void MoveTo(Position anchor, Position caret, bool ensureVisible, bool tellCaret = true);
   void ShowCaret();
   void Relaid();  // after the lines changed without the text
 
@@ -230,6 +231,8 @@ class TextView : public QAbstractScrollArea {
   // What was last told of the caret and the selection.
   Position lastAnchor_ = 0;
   Position lastCaret_ = 0;
+  bool undoTold_ = false;
+  bool redoTold_ = false;
   qreal x_ = -1;              // kept by Up and Down; -1 when to be taken from the caret
   std::optional<int> pageY_;  // the caret's row kept by Page Up and Down
   bool scrolledUp_ = false;   // the last scroll went towards the text's start

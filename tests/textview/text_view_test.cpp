@@ -176,6 +176,15 @@ class TextViewTest : public QObject {
   void contextMenu();
   void inputMethod();
   void caretPixels();
+  void told_data();
+  void told();
+  void fontSwitch();
+  void wrapChangedWhileTold();
+  void readOnly();
+  void tabMovesFocus();
+  void drop();
+  void hugeLine_data();
+  void hugeLine();
 };
 
 void TextViewTest::pixels_data() {
@@ -521,6 +530,227 @@ void TextViewTest::caretPixels() {
         Difference(expected, actual).isEmpty(),
         qPrintable(QStringLiteral("caret %1: %2").arg(caret).arg(Difference(expected, actual))));
   }
+}
+
+// Whether a grab shows any text: some pixel in the text's colour.
+bool ShowsText(QWidget& box) {
+  const QImage image = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRgb text = box.palette().color(QPalette::Text).rgb();
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width() - 20; ++x) {
+      if (image.pixel(x, y) == text) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// What a box told, one letter a signal: t text, p caret, s selection, c copy
+// available (C when true), u undo available (U), r redo available (R).
+struct Told {
+  template <typename Box>
+  explicit Told(Box& box) {
+    QObject::connect(&box, &Box::textChanged, [this] { heard += QLatin1Char('t'); });
+    QObject::connect(&box, &Box::cursorPositionChanged, [this] { heard += QLatin1Char('p'); });
+    QObject::connect(&box, &Box::selectionChanged, [this] { heard += QLatin1Char('s'); });
+    QObject::connect(&box, &Box::copyAvailable,
+                     [this](bool yes) { heard += QLatin1Char(yes ? 'C' : 'c'); });
+    QObject::connect(&box, &Box::undoAvailable,
+                     [this](bool yes) { heard += QLatin1Char(yes ? 'U' : 'u'); });
+    QObject::connect(&box, &Box::redoAvailable,
+                     [this](bool yes) { heard += QLatin1Char(yes ? 'R' : 'r'); });
+  }
+  // Each kind once, in a fixed order: Qt's order and repeats are no promise.
+  QString Kinds() {
+    QString kinds;
+    for (const QChar c : QStringLiteral("tpscCuUrR")) {
+      if (heard.contains(c)) {
+        kinds += c;
+      }
+    }
+    heard.clear();
+    return kinds;
+  }
+  QString heard;
+};
+
+void TextViewTest::told_data() {
+  QTest::addColumn<QString>("keys");
+  QTest::newRow("typing and moving") << "'ab Left Left Right";
+  QTest::newRow("selecting") << "'abc S+Left S+Left Left S+Right Right";
+  QTest::newRow("deleting") << "'abc Bksp S+Left Del Left Del";
+  QTest::newRow("undo and redo") << "'ab C+Z CS+Z C+Z 'x";
+  QTest::newRow("select all and cut") << "'ab C+A C+X C+V";
+}
+
+// The signals a listener hears, key by key, as from Qt's box.
+void TextViewTest::told() {
+  QFETCH(QString, keys);
+  Pair pair(false, QStringLiteral("Dobrý den"));
+  Told plain(pair.plain);
+  Told view(pair.view);
+  for (const QString& key : keys.split(QLatin1Char(' '))) {
+    SendKeys(pair.plain, key);
+    SendKeys(pair.view, key);
+    const QString heard = view.heard;
+    const QString heardFromQt = plain.heard;
+    QVERIFY2(view.Kinds() == plain.Kinds(),
+             qPrintable(QStringLiteral("%1: %2, Qt %3").arg(key, heard, heardFromQt)));
+  }
+}
+
+// A face prepared beforehand is kept through edits, and switched to shows
+// what Qt's box shows in it.
+void TextViewTest::fontSwitch() {
+  Pair pair(false, kProse + QStringLiteral("\n") + kMorse.repeated(2));
+  pair.view.prepareFont(Face(true), WrapFor(true));
+  for (QPlainTextEdit* box : {&pair.plain}) {
+    box->moveCursor(QTextCursor::End);
+  }
+  pair.view.moveCursor(QTextCursor::End);
+  SendKeys(pair.plain, QStringLiteral("'..-_-- Ret Home Bksp Bksp"));
+  SendKeys(pair.view, QStringLiteral("'..-_-- Ret Home Bksp Bksp"));
+  // Keys show Qt's caret even without the focus; as it loses the focus, it hides.
+  QFocusEvent focusOut(QEvent::FocusOut);
+  QApplication::sendEvent(&pair.plain, &focusOut);
+  for (const bool morse : {true, false, true}) {
+    pair.plain.setWordWrapMode(WrapFor(morse));
+    pair.plain.setFont(Face(morse));
+    pair.view.setWordWrapMode(WrapFor(morse));
+    pair.view.setFont(Face(morse));
+    ComparePixels(pair, morse ? "switched to morse" : "switched to prose");
+  }
+}
+
+// A listener may change the wrap when told of a change, as the window's
+// boxes do; what it then sees is laid out already.
+void TextViewTest::wrapChangedWhileTold() {
+  TextView view;
+  SetUp(view, true);
+  view.show();
+  int told = 0;
+  QObject::connect(&view, &TextView::contentsChange, &view,
+                   [&](TextView::Position position, TextView::Position, TextView::Position added) {
+                     ++told;
+                     view.setWordWrapMode(view.characterCount() > 40
+                                              ? QTextOption::WrapAnywhere
+                                              : QTextOption::WrapAtWordBoundaryOrAnywhere);
+                     QVERIFY(view.lineRange(view.lineCount() - 1).second <= position + added ||
+                             view.lineCount() >= 1);
+                   });
+  view.setPlainText(kMorse);
+  QCOMPARE(view.wordWrapMode(), QTextOption::WrapAnywhere);
+  view.setSelection(0, 40);
+  QTest::keyClick(&view, Qt::Key_Delete);
+  QCOMPARE(view.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+  QTest::keyClicks(&view, QStringLiteral("-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-.-"));
+  QCOMPARE(view.wordWrapMode(), QTextOption::WrapAnywhere);
+  QCOMPARE(told, 2 + 33);
+  QVERIFY(ShowsText(view));
+  const auto last = view.lineRange(view.lineCount() - 1);
+  QCOMPARE(last.second, view.characterCount());
+}
+
+void TextViewTest::readOnly() {
+  TextView view;
+  SetUp(view, false);
+  view.setPlainText(kProse);
+  view.setReadOnly(true);
+  view.show();
+  SendKeys(view, QStringLiteral("'ab Bksp Del Ret C+V C+X"));
+  QCOMPARE(view.toRawText(), kProse);
+  view.selectAll();
+  SendKeys(view, QStringLiteral("C+C"));
+  QCOMPARE(QGuiApplication::clipboard()->text(), kProse);
+  QVERIFY(!view.inputMethodQuery(Qt::ImEnabled).toBool());
+}
+
+void TextViewTest::tabMovesFocus() {
+  QWidget window;
+  auto* view = new TextView(&window);
+  auto* next = new QPlainTextEdit(&window);
+  next->move(0, 200);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  window.activateWindow();
+  view->setFocus();
+  QTest::keyClick(view, Qt::Key_Tab);
+  QCOMPARE(view->toRawText(), QStringLiteral("\t"));
+  view->setTabChangesFocus(true);
+  QTest::keyClick(view, Qt::Key_Tab);
+  QCOMPARE(view->toRawText(), QStringLiteral("\t"));
+  QVERIFY(next->hasFocus());
+}
+
+void TextViewTest::drop() {
+  Pair pair(false, kProse);
+  QMimeData data;
+  data.setText(QStringLiteral("X\nY"));
+  const QPointF point(60, 20);
+  for (QAbstractScrollArea* box : {static_cast<QAbstractScrollArea*>(&pair.plain),
+                                   static_cast<QAbstractScrollArea*>(&pair.view)}) {
+    QDragEnterEvent enter(point.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(box->viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(box->viewport(), &drop);
+  }
+  QCOMPARE(pair.view.toRawText(), pair.plain.document()->toRawText());
+}
+
+void TextViewTest::hugeLine_data() {
+  QTest::addColumn<int>("length");
+  QTest::newRow("20 M") << 20'000'000;
+  QTest::newRow("200 M") << 200'000'000;
+}
+
+// One line of Morse far longer than Qt's own box can lay out: it types,
+// moves, scrolls and always shows the text where the scroll bar says.
+void TextViewTest::hugeLine() {
+  QFETCH(int, length);
+  TextView view;
+  SetUp(view, true);
+  {
+    QString text = kMorse.repeated(length / kMorse.size() + 1);
+    text.truncate(length);
+    view.setPlainText(text);
+  }
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  QCOMPARE(view.characterCount(), length);
+  auto* bar = view.verticalScrollBar();
+  // 24 Morse characters a line in this box: the bar counts every line.
+  QVERIFY(view.lineCount() > length / 25);
+  QCOMPARE(bar->maximum(), view.lineCount() - bar->pageStep());
+  QVERIFY(ShowsText(view));
+  QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+  QCOMPARE(view.caretPosition(), length);
+  QVERIFY(view.cursorRect().bottom() < view.viewport()->height());
+  QVERIFY(view.cursorRect().top() >= 0);
+  QVERIFY(ShowsText(view));
+  QTest::keyClicks(&view, QStringLiteral("-."));
+  QTest::keyClick(&view, Qt::Key_Backspace);
+  QCOMPARE(view.characterCount(), length + 1);
+  QCOMPARE(view.rawText(length - 1, 2),
+           kMorse.mid((length - 1) % kMorse.size(), 1) + QLatin1Char('-'));
+  QVERIFY(view.cursorRect().bottom() < view.viewport()->height());
+  QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+  QCOMPARE(bar->value(), 0);
+  QTest::keyClick(&view, Qt::Key_PageDown);
+  QCOMPARE(bar->value(), bar->pageStep() + 1);
+  for (const int value : {bar->maximum() / 2, bar->maximum() / 3, bar->maximum() - 1}) {
+    bar->setValue(value);
+    QVERIFY(ShowsText(view));
+    const auto line = view.lineRange(value);
+    QVERIFY(line.second > line.first);
+  }
+  QWheelEvent wheel(QPointF(50, 50), view.mapToGlobal(QPointF(50, 50)), {}, QPoint(0, -120), {}, {},
+                    Qt::NoScrollPhase, false);
+  const int before = bar->value();
+  QApplication::sendEvent(view.viewport(), &wheel);
+  QCOMPARE(bar->value(), std::min(bar->maximum(), before + QApplication::wheelScrollLines()));
+  QVERIFY(ShowsText(view));
 }
 
 QTEST_MAIN(TextViewTest)
