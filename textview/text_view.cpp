@@ -229,6 +229,8 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setAcceptDrops(true);
   viewport()->setCursor(Qt::IBeamCursor);
+  // The window reads pointer moves over the text without a button held.
+  viewport()->setMouseTracking(true);
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
   lines_ = std::make_unique<Lines>(store_, font(), QTextOption::WrapAtWordBoundaryOrAnywhere,

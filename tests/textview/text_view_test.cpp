@@ -183,6 +183,7 @@ class TextViewTest : public QObject {
   void readOnly();
   void tabMovesFocus();
   void drop();
+  void wheel();
   void hugeLine_data();
   void hugeLine();
 };
@@ -280,6 +281,8 @@ void TextViewTest::keys_data() {
       << false << QStringLiteral("abcdef") << 1 << "S+Right S+Right 'x C+Z C+Z C+Y";
   QTest::newRow("undo breaks") << false << QStringLiteral("abcdef") << 2 << "'x Ret 'y C+Z C+Z C+Y";
   QTest::newRow("select all") << false << paragraphs << 3 << "C+A Left C+A Right C+A Bksp";
+  QTest::newRow("other keys") << false << paragraphs << 40
+                              << "C+Down C+Down C+Up Ins 'a CS+Home CS+Right C+Left CS+Down C+Up";
   QTest::newRow("undo word deletions") << false << odd << 12 << "C+Bksp C+Bksp C+Del C+Z C+Z CS+Z";
   QTest::newRow("copy and paste") << false << paragraphs << 3
                                   << "S+Right S+Right S+Right C+C End C+V 'x C+V C+Z C+Z C+Y";
@@ -529,6 +532,20 @@ void TextViewTest::caretPixels() {
     QVERIFY2(
         Difference(expected, actual).isEmpty(),
         qPrintable(QStringLiteral("caret %1: %2").arg(caret).arg(Difference(expected, actual))));
+  }
+}
+
+void TextViewTest::wheel() {
+  Pair pair(true, kMorse.repeated(12));
+  for (const int notches : {-2, -1, 3, -20}) {
+    for (QAbstractScrollArea* box : {static_cast<QAbstractScrollArea*>(&pair.plain),
+                                     static_cast<QAbstractScrollArea*>(&pair.view)}) {
+      QWheelEvent event(QPointF(50, 50), box->mapToGlobal(QPointF(50, 50)), {},
+                        QPoint(0, 120 * notches), {}, {}, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(box->viewport(), &event);
+    }
+    QCOMPARE(pair.view.verticalScrollBar()->value(), pair.plain.verticalScrollBar()->value());
+    ComparePixels(pair, "wheel");
   }
 }
 
