@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include <QTextCursor>
 #include <algorithm>
 #include <memory>
+#include <random>
 
 using dorvexa::TextView;
 
@@ -184,6 +186,8 @@ class TextViewTest : public QObject {
   void tabMovesFocus();
   void drop();
   void wheel();
+  void linesAsQt_data();
+  void linesAsQt();
   void hugeLine_data();
   void hugeLine();
 };
@@ -547,6 +551,56 @@ void TextViewTest::wheel() {
     QCOMPARE(pair.view.verticalScrollBar()->value(), pair.plain.verticalScrollBar()->value());
     ComparePixels(pair, "wheel");
   }
+}
+
+void TextViewTest::linesAsQt_data() {
+  QTest::addColumn<bool>("morse");
+  QTest::addColumn<QString>("text");
+  QString prose;
+  const QStringList words = {QStringLiteral("Příliš"),   QStringLiteral("žluťoučký"),
+                             QStringLiteral("kůň"),      QStringLiteral("úpěl"),
+                             QStringLiteral("ďábelské"), QStringLiteral("ódy,"),
+                             QStringLiteral("když"),     QStringLiteral("šel"),
+                             QStringLiteral("večer"),    QStringLiteral("domů."),
+                             QStringLiteral("A"),        QStringLiteral("WAV"),
+                             QStringLiteral("Tě"),       QStringLiteral("\u00a0–\u00a0")};
+  std::minstd_rand random(7);
+  for (int i = 0; i < 1500; ++i) {
+    prose += words[static_cast<int>(random() % static_cast<unsigned>(words.size()))] +
+             (random() % 9 == 0 ? QStringLiteral("\n") : QStringLiteral(" "));
+  }
+  QTest::newRow("prose") << false << prose;
+  QTest::newRow("prose in the morse face") << true << prose;
+  QTest::newRow("morse") << true << kMorse.repeated(60);
+  QTest::newRow("morse in the prose face") << false << kMorse.repeated(60);
+}
+
+// The lines break where Qt's box breaks them.
+void TextViewTest::linesAsQt() {
+  QFETCH(bool, morse);
+  QFETCH(QString, text);
+  Pair pair(morse, text);
+  QStringList differences;
+  TextView::Position line = 0;
+  auto* documentLayout =
+      qobject_cast<QPlainTextDocumentLayout*>(pair.plain.document()->documentLayout());
+  for (QTextBlock block = pair.plain.document()->begin(); block.isValid(); block = block.next()) {
+    documentLayout->ensureBlockLayout(block);
+    QTextLayout* layout = block.layout();
+    for (int i = 0; i < layout->lineCount(); ++i, ++line) {
+      const auto start = block.position() + layout->lineAt(i).textStart();
+      if (pair.view.lineRange(line).first != start && differences.size() < 5) {
+        differences << QStringLiteral("line %1 at %2, Qt %3")
+                           .arg(line)
+                           .arg(pair.view.lineRange(line).first)
+                           .arg(start);
+      }
+    }
+  }
+  // Qt shapes with the face's kerning ("y," is 0.84 px narrower in the serif
+  // face than its two advances), which a line's fit can turn on.
+  QEXPECT_FAIL("prose", "breaking from single advances misses kerned pairs", Continue);
+  QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
 }
 
 // Whether a grab shows any text: some pixel in the text's colour.
