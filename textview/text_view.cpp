@@ -192,6 +192,8 @@ class TextView::Lines {
 
   Face Make(const QFont& font, QTextOption::WrapMode wrap) const {
     const QFontMetricsF metrics(font);
+    // Qt's advances are 26.6 fixed point; a surrogate pair's goes on its
+    // high unit.
     auto advanceOf = [metrics](char16_t unit) -> LineLayout::Advance {
       if (QChar::isLowSurrogate(unit)) {
         return 0;
@@ -201,6 +203,17 @@ class TextView::Lines {
         return Fixed(metrics.horizontalAdvance(QString(pair, 2)));
       }
       return Fixed(metrics.horizontalAdvance(QChar(unit)));
+    };
+    // Ink past the advance (a negative right bearing), which Qt counts for
+    // a line's last unit.
+    auto overhangOf = [metrics](char16_t unit) -> LineLayout::Advance {
+      return QChar::isSurrogate(unit) ? 0 : Fixed(-metrics.rightBearing(QChar(unit)));
+    };
+    // What a pair shaped together lacks of its two advances.
+    auto kerningOf = [metrics, advanceOf](char16_t first, char16_t second) {
+      const QChar units[] = {QChar(first), QChar(second)};
+      return Fixed(metrics.horizontalAdvance(QString(units, 2))) - advanceOf(first) -
+             advanceOf(second);
     };
     Face face;
     face.font = font;
@@ -212,8 +225,9 @@ class TextView::Lines {
     face.height = std::max(1, (height + 63) / 64);
     face.exactHeight = height / 64.0;
     const LineLayout::Advance lineWidth = std::max(0, width_ - 2 * kMargin) * 64;
-    face.layout = std::make_unique<LineLayout>(
-        store_, advanceOf, lineWidth, Fixed(QTextOption().tabStopDistance()), WrapOf(wrap));
+    face.layout = std::make_unique<LineLayout>(store_, advanceOf, lineWidth,
+                                               Fixed(QTextOption().tabStopDistance()), WrapOf(wrap),
+                                               overhangOf, kerningOf);
     return face;
   }
 

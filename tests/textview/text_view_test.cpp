@@ -597,9 +597,6 @@ void TextViewTest::linesAsQt() {
       }
     }
   }
-  // Qt shapes with the face's kerning ("y," is 0.84 px narrower in the serif
-  // face than its two advances), which a line's fit can turn on.
-  QEXPECT_FAIL("prose", "breaking from single advances misses kerned pairs", Continue);
   QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
 }
 
