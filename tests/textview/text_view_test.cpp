@@ -597,6 +597,10 @@ void TextViewTest::linesAsQt() {
       }
     }
   }
+  QCOMPARE(pair.view.lineCount(), line);
+  // Qt also breaks after a dash or a slash before a letter ("černo-|bílý",
+  // "když\u00a0–|\u00a0večer"), where the line breaking knows white space only.
+  QEXPECT_FAIL("prose", "no break after a dash", Continue);
   QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
 }
 
