@@ -1202,7 +1202,9 @@ void TextView::paintEvent(QPaintEvent* event) {
   selection.format.setForeground(colours.brush(group, QPalette::HighlightedText));
   const Position selectionStart = std::min(anchor_, caret_);
   const Position selectionEnd = std::max(anchor_, caret_);
-  const bool caretVisible = caretShown_ && !readOnly_;
+  // An input method may hide the caret in its text.
+  const bool caretVisible =
+      caretShown_ && !readOnly_ && (preedit_.isEmpty() || !preeditHidesCaret_);
   const auto& layout = lines_->Layout();
   const Position count = layout.LineCount();
   const Position caretLine = layout.LineOf(caret_);
@@ -1230,12 +1232,10 @@ void TextView::paintEvent(QPaintEvent* event) {
       selections.append(selection);
     }
     text->draw(&painter, QPointF(0, y), selections, area);
-    if (line == caretLine && (caretVisible || (!preedit_.isEmpty() && !readOnly_))) {
-      if (caretVisible) {
-        const int at =
-            static_cast<int>(caret_ - range.start) + (preedit_.isEmpty() ? 0 : preeditCursor_);
-        text->drawCursor(&painter, QPointF(0, y), at, cursorWidth());
-      }
+    if (line == caretLine && caretVisible) {
+      const int at =
+          static_cast<int>(caret_ - range.start) + (preedit_.isEmpty() ? 0 : preeditCursor_);
+      text->drawCursor(&painter, QPointF(0, y), at, cursorWidth());
     }
   }
 }
@@ -1297,10 +1297,13 @@ void TextView::keyPressEvent(QKeyEvent* event) {
     PageMove(false, QTextCursor::MoveAnchor);
   } else if (event->matches(QKeySequence::SelectNextPage)) {
     PageMove(true, QTextCursor::KeepAnchor);
+    SetPrimarySelection();
   } else if (event->matches(QKeySequence::SelectPreviousPage)) {
     PageMove(false, QTextCursor::KeepAnchor);
+    SetPrimarySelection();
   } else if (event->matches(QKeySequence::SelectAll)) {
     selectAll();
+    SetPrimarySelection();
   } else if (event->matches(QKeySequence::Copy)) {
     copy();
   } else if (!MoveKey(event) && !EditKey(event)) {
@@ -1346,6 +1349,10 @@ bool TextView::MoveKey(QKeyEvent* event) {
     if (event->matches(move.key)) {
       moveCursor(move.operation, move.mode);
       pageY_.reset();
+      // A selection by keys is the X selection too, as in Qt's box.
+      if (move.mode == QTextCursor::KeepAnchor) {
+        SetPrimarySelection();
+      }
       return true;
     }
   }
@@ -1444,6 +1451,7 @@ void TextView::ReadOnlyKey(QKeyEvent* event) {
                                                               : QAbstractSlider::SliderPageStepAdd);
   } else if (event->matches(QKeySequence::SelectAll)) {
     selectAll();
+    SetPrimarySelection();
   } else if (event->matches(QKeySequence::Copy)) {
     copy();
   } else if (event->key() == Qt::Key_Home && event->modifiers() == Qt::NoModifier) {
@@ -1484,10 +1492,12 @@ void TextView::inputMethodEvent(QInputMethodEvent* event) {
   }
   preedit_ = event->preeditString();
   preeditCursor_ = static_cast<int>(preedit_.size());
+  preeditHidesCaret_ = false;
   preeditFormats_.clear();
   for (const auto& attribute : event->attributes()) {
     if (attribute.type == QInputMethodEvent::Cursor) {
       preeditCursor_ = attribute.start;
+      preeditHidesCaret_ = attribute.length == 0;
     } else if (attribute.type == QInputMethodEvent::TextFormat) {
       const QTextCharFormat format = attribute.value.value<QTextFormat>().toCharFormat();
       if (format.isValid()) {

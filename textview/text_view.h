@@ -233,6 +233,7 @@ class TextView : public QAbstractScrollArea {
 
   QString preedit_;
   int preeditCursor_ = 0;
+  bool preeditHidesCaret_ = false;
   QList<QTextLayout::FormatRange> preeditFormats_;
 
   // The mouse: a press that selects, the word or paragraph that a double or
