@@ -66,43 +66,10 @@ std::u16string Paragraphs(QStringView text, bool& pendingCr) {
 }
 
 // Qt's word separators for moving and selecting by words.
+constexpr std::u16string_view kWordSeparators = u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\";
+
 bool IsWordSeparator(char16_t unit) {
-  switch (unit) {
-    case u'.':
-    case u',':
-    case u'?':
-    case u'!':
-    case u'@':
-    case u'#':
-    case u'$':
-    case u':':
-    case u';':
-    case u'-':
-    case u'<':
-    case u'>':
-    case u'[':
-    case u']':
-    case u'(':
-    case u')':
-    case u'{':
-    case u'}':
-    case u'=':
-    case u'/':
-    case u'+':
-    case u'%':
-    case u'&':
-    case u'^':
-    case u'*':
-    case u'\'':
-    case u'"':
-    case u'`':
-    case u'~':
-    case u'|':
-    case u'\\':
-      return true;
-    default:
-      return false;
-  }
+  return kWordSeparators.find(unit) != std::u16string_view::npos;
 }
 
 bool IsWhiteSpace(char16_t unit) { return QChar::isSpace(unit); }
@@ -607,7 +574,8 @@ std::unique_ptr<QTextLayout> TextView::LayoutOf(Position line, bool withPreedit)
   if (next == 0) {
     breakUp(1e7);
   } else if (breakUp(std::max(0, viewport()->width() - 2 * kMargin)) != length) {
-    // Qt's shaping ends the line elsewhere (kerning): the line as broken.
+    // Qt ends the line elsewhere (at a break the line breaking does not
+    // take): the line as broken, alone.
     option.setWrapMode(QTextOption::NoWrap);
     layout->setText(rawText(range.start, length));
     layout->setTextOption(option);

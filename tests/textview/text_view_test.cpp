@@ -208,6 +208,9 @@ void TextViewTest::pixels_data() {
   QTest::newRow("selection over lines") << false << kProse << 10 << 60 << 0 << 0;
   QTest::newRow("selection over paragraphs")
       << false << (kProse + QStringLiteral("\nDruhý.\nTřetí")) << 20 << 90 << 0 << 0;
+  QTest::newRow("line breaks in a paragraph")
+      << false << (QStringLiteral("Dobrý den,\u2028světe.\u2028\u2028") + kProse) << 5 << 40 << 0
+      << 0;
   QTest::newRow("morse selection") << true << kMorse.repeated(3) << 5 << 70 << 0 << 0;
   QTest::newRow("scrolled prose") << false << (kProse + QStringLiteral("\n")).repeated(8) << 0 << 0
                                   << 3 << 0;
