@@ -91,15 +91,30 @@ class TextView::Lines {
   Lines(const TextStore& store, const QFont& font, QTextOption::WrapMode wrap, int width)
       : store_(store), width_(width), current_(Make(font, wrap)) {}
 
-  const LineLayout& Layout() const { return *current_.layout; }
-  const QFont& Font() const { return current_.font; }
-  QTextOption::WrapMode Wrap() const { return current_.wrap; }
-  int Height() const { return current_.height; }
+  // The lines, built now if the face or the wrap changed since.
+  const LineLayout& Layout() {
+    Resolve();
+    return *current_.layout;
+  }
+  // The face and wrap shown, or to be shown.
+  const QFont& Font() const { return wanted_ ? wanted_->font : current_.font; }
+  QTextOption::WrapMode Wrap() const { return wanted_ ? wanted_->wrap : current_.wrap; }
+  int Height() {
+    Resolve();
+    return current_.height;
+  }
   // The line's own height, before rounding up, as a document's scroll offset counts it.
-  qreal ExactHeight() const { return current_.exactHeight; }
+  qreal ExactHeight() {
+    Resolve();
+    return current_.exactHeight;
+  }
+  bool Pending() const { return wanted_.has_value(); }
 
-  // Shows the face and wrap, from the prepared lines when they are these.
+  // Shows the face and wrap: at once from the prepared lines when they are
+  // these, else when the lines are next asked for, so that a wrap and a font
+  // changed one after the other cost one pass over the text, or none.
   void Show(QFont font, QTextOption::WrapMode wrap) {  // a copy: `font` may be ours
+    wanted_.reset();
     if (current_.Is(font, wrap)) {
       return;
     }
@@ -108,8 +123,7 @@ class TextView::Lines {
       std::swap(current_, *prepared_);
       return;
     }
-    // Only a face asked for is kept ready: each costs a pass over the text.
-    current_ = Make(font, wrap);
+    wanted_ = Wanted{std::move(font), wrap};
   }
 
   void Prepare(QFont font, QTextOption::WrapMode wrap) {
@@ -124,6 +138,7 @@ class TextView::Lines {
       return;
     }
     width_ = width;
+    Resolve();
     current_ = Make(current_.font, current_.wrap);
     if (prepared_) {
       prepared_ = Make(prepared_->font, prepared_->wrap);
@@ -145,6 +160,19 @@ class TextView::Lines {
   }
 
  private:
+  struct Wanted {
+    QFont font;
+    QTextOption::WrapMode wrap;
+  };
+
+  void Resolve() {
+    if (wanted_) {
+      // Only a face asked for is kept ready: each costs a pass over the text.
+      current_ = Make(wanted_->font, wanted_->wrap);
+      wanted_.reset();
+    }
+  }
+
   struct Face {
     QFont font;
     QTextOption::WrapMode wrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
@@ -202,6 +230,7 @@ class TextView::Lines {
   int width_;
   Face current_;
   std::optional<Face> prepared_;
+  std::optional<Wanted> wanted_;
 };
 
 TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -441,9 +470,22 @@ void TextView::prepareFont(const QFont& font, QTextOption::WrapMode mode) {
 void TextView::Relaid() {
   x_ = -1;
   pageY_.reset();
-  AdjustScrollBars();
   viewport()->update();
-  updateMicroFocus();
+  if (!lines_->Pending()) {
+    AdjustScrollBars();
+    updateMicroFocus();
+  } else if (!relayoutPosted_) {
+    // The lines are built when first needed, after whatever else changes now.
+    relayoutPosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          relayoutPosted_ = false;
+          AdjustScrollBars();
+          updateMicroFocus();
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 void TextView::setReadOnly(bool readOnly) {
@@ -462,7 +504,10 @@ int TextView::TopMargin() const {
       (top - layout.FirstLineOf(layout.LineAt(top).paragraph)) * lines_->Height() - TopOffset(top));
 }
 
-TextView::Position TextView::TopLine() const { return verticalScrollBar()->value(); }
+TextView::Position TextView::TopLine() const {
+  // The bar may not know yet of fewer lines.
+  return std::min<Position>(verticalScrollBar()->value(), lineCount() - 1);
+}
 
 int TextView::LineY(Position line) const {
   const Position rows = line - TopLine();
