@@ -153,7 +153,11 @@ class TextView::Lines {
   }
 
   void Rebuild() {
-    current_.layout->Rebuild();
+    if (wanted_) {
+      Resolve();
+    } else {
+      current_.layout->Rebuild();
+    }
     if (prepared_) {
       prepared_->layout->Rebuild();
     }
