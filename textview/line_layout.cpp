@@ -21,32 +21,43 @@ enum class Kind : std::uint8_t {
   kJoin,        // a low surrogate or a combining mark: never broken from the unit before
 };
 
-const std::array<Kind, 0x10000>& Kinds() {
-  static const std::array<Kind, 0x10000> kinds = [] {
-    std::array<Kind, 0x10000> table{};
-    // White space as Qt breaks at it; U+00A0, U+2007 and U+202F do not break.
-    for (const char16_t unit : {u'\n', u'\v', u'\f', u'\r', u' ', u'\u0085', u'\u1680', u'\u2008',
-                                u'\u2009', u'\u200A', u'\u205F', u'\u3000'}) {
-      table[unit] = Kind::kSpace;
-    }
-    for (char16_t unit = u'\u2000'; unit <= u'\u2006'; ++unit) table[unit] = Kind::kSpace;
-    table[u'\t'] = Kind::kTab;
-    table[u'\u2028'] = Kind::kLineBreak;
-    table[u'\u200B'] = Kind::kBreakAfter;
-    for (char32_t unit = 0xDC00; unit <= 0xDFFF; ++unit) table[unit] = Kind::kJoin;
-    for (char16_t unit = u'\u0300'; unit <= u'\u036F'; ++unit) table[unit] = Kind::kJoin;
-    return table;
-  }();
-  return kinds;
+constexpr std::array<Kind, 0x10000> MakeKinds() {
+  std::array<Kind, 0x10000> table{};
+  // White space as Qt breaks at it; U+00A0, U+2007 and U+202F do not break.
+  for (const char16_t unit : {u'\n', u'\v', u'\f', u'\r', u' ', u'\u0085', u'\u1680', u'\u2008',
+                              u'\u2009', u'\u200A', u'\u205F', u'\u3000'}) {
+    table[unit] = Kind::kSpace;
+  }
+  for (char16_t unit = u'\u2000'; unit <= u'\u2006'; ++unit) table[unit] = Kind::kSpace;
+  table[u'\t'] = Kind::kTab;
+  table[u'\u2028'] = Kind::kLineBreak;
+  table[u'\u200B'] = Kind::kBreakAfter;
+  for (std::size_t unit = 0xDC00; unit <= 0xDFFF; ++unit) table[unit] = Kind::kJoin;
+  for (char16_t unit = u'\u0300'; unit <= u'\u036F'; ++unit) table[unit] = Kind::kJoin;
+  return table;
 }
 
-Kind KindOf(char16_t unit) { return Kinds()[unit]; }
+constexpr std::array<Kind, 0x10000> kKinds = MakeKinds();
+
+Kind KindOf(char16_t unit) { return kKinds[unit]; }
+
+// Whether Qt shapes the unit with its neighbours, so that kerning applies.
+bool Kerns(char16_t unit) {
+  const Kind kind = KindOf(unit);
+  return (kind == Kind::kOrdinary || kind == Kind::kSpace) && (unit < 0xD800 || unit > 0xDFFF);
+}
 
 bool IsWhiteSpace(Kind kind) { return kind == Kind::kSpace || kind == Kind::kTab; }
 
 // Results of UniformAdvance besides an advance.
 constexpr Advance kNotUniform = -1;
 constexpr Advance kAnyAdvance = -2;
+
+// Kernings of units beyond the first 255, a slot per pair of units alike in
+// their low 7 bits.
+constexpr unsigned kKerningBits = 7;
+constexpr std::size_t kKerningSlots = std::size_t{1} << (2 * kKerningBits);
+constexpr Advance kUnknownAdvance = std::numeric_limits<Advance>::min();
 
 // Paragraphs per block: a block is moved whole when its paragraphs change.
 constexpr std::size_t kMaxBlock = 512;
@@ -78,10 +89,16 @@ class LineLayout::Reader {
 };
 
 LineLayout::LineLayout(const TextStore& store, AdvanceOf advanceOf, Advance width, Advance tabStop,
-                       Wrap wrap)
+                       Wrap wrap, OverhangOf overhangOf, KerningOf kerningOf)
     : store_(store),
       advanceOf_(std::move(advanceOf)),
+      overhangOf_(std::move(overhangOf)),
       advances_(0x10000, -1),
+      overhangs_(overhangOf_ ? 0x10000 : 0, -1),
+      kerningOf_(std::move(kerningOf)),
+      letters_(kerningOf_ ? 0x10000 : 0, 0),
+      letterPairs_(kerningOf_ ? 0x10000 : 0, kUnknownAdvance),
+      kernings_(kerningOf_ ? kKerningSlots : 0),
       width_(width),
       tabStop_(tabStop > 0 ? tabStop : 1),
       wrap_(wrap) {
@@ -90,10 +107,42 @@ LineLayout::LineLayout(const TextStore& store, AdvanceOf advanceOf, Advance widt
 
 LineLayout::~LineLayout() = default;
 
-LineLayout::Advance LineLayout::AdvanceOfUnit(char16_t unit) {
+inline LineLayout::Advance LineLayout::AdvanceOfUnit(char16_t unit) {
   Advance& advance = advances_[unit];
   if (advance < 0) advance = std::max<Advance>(advanceOf_(unit), 0);
   return advance;
+}
+
+inline LineLayout::Advance LineLayout::OverhangOfUnit(char16_t unit) {
+  if (overhangs_.empty()) return 0;
+  Advance& overhang = overhangs_[unit];
+  if (overhang < 0) overhang = std::max<Advance>(overhangOf_(unit), 0);
+  return overhang;
+}
+
+LineLayout::Advance LineLayout::KernedAdvance(char16_t unit, char16_t next) {
+  return AdvanceOfUnit(unit) + (Kerns(unit) && Kerns(next) ? kerningOf_(unit, next) : 0);
+}
+
+inline LineLayout::Advance LineLayout::PairAdvance(char16_t unit, char16_t next) {
+  if (kernings_.empty() || next == 0) return AdvanceOfUnit(unit);
+  const auto letter = [this](char16_t of) -> unsigned {
+    std::uint8_t& number = letters_[of];
+    if (number == 0 && letterCount_ < 255) number = static_cast<std::uint8_t>(++letterCount_);
+    return number;
+  };
+  const unsigned first = letter(unit);
+  const unsigned second = letter(next);
+  if (first != 0 && second != 0) {
+    Advance& advance = letterPairs_[first << 8 | second];
+    if (advance == kUnknownAdvance) advance = KernedAdvance(unit, next);
+    return advance;
+  }
+  constexpr unsigned kMask = (1u << kKerningBits) - 1;
+  const std::uint32_t key = (std::uint32_t{unit} << 16 | next) + 1;
+  Kerning& slot = kernings_[(unit & kMask) << kKerningBits | (next & kMask)];
+  if (slot.key != key) slot = {key, KernedAdvance(unit, next)};
+  return slot.advance;
 }
 
 LineLayout::Position LineLayout::UnitsPerLine(Advance advance) const {
@@ -108,91 +157,124 @@ LineLayout::Position LineLayout::ArithmeticLines(Position length, Advance advanc
 }
 
 LineLayout::Advance LineLayout::UniformAdvance(Position from, Position to, Advance advance) {
-  while (from < to) {
-    const std::u16string_view chunk =
-        store_.Chunk(from).substr(0, static_cast<std::size_t>(to - from));
+  if (from >= to) return advance;
+  if (advance == kAnyAdvance) advance = AdvanceOfUnit(store_.At(from));
+  // A line holds as many such units as fit, so the last one's ink must fit
+  // in what they leave, unless even one is wider than the line.
+  const Position perLine = UnitsPerLine(advance);
+  const bool oneALine = advance > width_ || perLine == std::numeric_limits<Position>::max();
+  const Advance room = oneALine ? std::numeric_limits<Advance>::max()
+                                : width_ - static_cast<Advance>(perLine) * advance;
+  const auto regular = [&](char16_t unit) {
+    return KindOf(unit) == Kind::kOrdinary && AdvanceOfUnit(unit) == advance &&
+           OverhangOfUnit(unit) <= room;
+  };
+  char16_t previous = store_.At(from);
+  if (!regular(previous)) return kNotUniform;
+  // Each pair is checked once: a long paragraph of one advance has few.
+  std::array<std::uint32_t, 256> checked{};
+  for (Position at = from + 1; at < to;) {
+    const std::u16string_view chunk = store_.Chunk(at).substr(0, static_cast<std::size_t>(to - at));
     for (const char16_t unit : chunk) {
-      if (KindOf(unit) != Kind::kOrdinary) return kNotUniform;
-      const Advance unitAdvance = AdvanceOfUnit(unit);
-      if (advance == kAnyAdvance) advance = unitAdvance;
-      if (unitAdvance != advance) return kNotUniform;
+      const std::uint32_t key = (std::uint32_t{previous} << 16 | unit) + 1;
+      std::uint32_t& slot = checked[(key * 2654435761u) >> 24];
+      if (slot != key) {
+        if (!regular(unit) || PairAdvance(previous, unit) != advance) return kNotUniform;
+        slot = key;
+      }
+      previous = unit;
     }
-    from += static_cast<Position>(chunk.size());
+    at += static_cast<Position>(chunk.size());
   }
   return advance;
 }
 
-LineLayout::Position LineLayout::BreakAnywhere(Position start, Position paragraphEnd) {
-  Reader text(store_, start);
-  Advance committed = 0;  // what the line shows so far
-  Advance spaces = 0;     // white space after it, which may hang past the width
-  bool shows = false;
-  Position position = start;
-  while (position < paragraphEnd) {
-    const char16_t unit = text[position];
-    const Kind kind = KindOf(unit);
-    if (kind == Kind::kLineBreak) return position + 1;
-    if (IsWhiteSpace(kind)) {
-      const Advance x = committed + spaces;
-      spaces += kind == Kind::kTab ? (x / tabStop_ + 1) * tabStop_ - x : AdvanceOfUnit(unit);
-      spaces = std::min(spaces, width_);
-      ++position;
-      continue;
-    }
-    Advance cluster = AdvanceOfUnit(unit);
-    Position end = position + 1;
-    while (end < paragraphEnd && KindOf(text[end]) == Kind::kJoin) {
-      cluster += AdvanceOfUnit(text[end]);
-      ++end;
-    }
-    if (shows && committed + spaces + cluster > width_) return position;
-    committed += spaces + cluster;
-    spaces = 0;
-    shows = true;
-    position = end;
-  }
-  return paragraphEnd;
+LineLayout::Position LineLayout::BreakLine(Position start, Position paragraphEnd) {
+  return BreakFrom(start, paragraphEnd, wrap_ == Wrap::kAnywhere);
 }
 
-LineLayout::Position LineLayout::BreakLine(Position start, Position paragraphEnd) {
-  if (wrap_ == Wrap::kAnywhere) return BreakAnywhere(start, paragraphEnd);
+LineLayout::Position LineLayout::BreakFrom(Position start, Position paragraphEnd, bool anywhere) {
   Reader text(store_, start);
-  Advance committed = 0;  // the words on the line and the white space between them
-  Advance spaces = 0;     // white space after them, which may hang past the width
-  bool shows = false;
+  // The unit at `position` and the one after it, 0 past the paragraph.
   Position position = start;
+  char16_t unit = position < paragraphEnd ? text[position] : 0;
+  char16_t next = position + 1 < paragraphEnd ? text[position + 1] : 0;
+  const auto step = [&] {
+    ++position;
+    unit = next;
+    next = position + 1 < paragraphEnd ? text[position + 1] : 0;
+  };
+  Advance committed = 0;  // what the line holds so far
+  Advance spaces = 0;     // white space after it, which may hang past the width
+  Position spaceUnits = 0;
+  bool holds = false;  // a unit, even white space before a tab
   while (position < paragraphEnd) {
-    const char16_t unit = text[position];
     const Kind kind = KindOf(unit);
     if (kind == Kind::kLineBreak) return position + 1;
-    if (IsWhiteSpace(kind)) {
-      const Advance x = committed + spaces;
-      spaces += kind == Kind::kTab ? (x / tabStop_ + 1) * tabStop_ - x : AdvanceOfUnit(unit);
-      spaces = std::min(spaces, width_);
-      ++position;
+    if (kind == Kind::kSpace) {
+      spaces = std::min(spaces + PairAdvance(unit, next), width_);
+      ++spaceUnits;
+      step();
       continue;
     }
-    // A word runs to white space, a line break or just after a U+200B. One
-    // that does not fit goes to the next line; the first on a line that is
-    // wider than the line is broken anywhere.
-    Advance word = 0;
-    Position end = position;
-    while (end < paragraphEnd) {
-      const char16_t next = text[end];
-      const Kind nextKind = KindOf(next);
-      if (IsWhiteSpace(nextKind) || nextKind == Kind::kLineBreak) break;
-      word += AdvanceOfUnit(next);
-      ++end;
-      if (committed + spaces + word > width_) {
-        if (shows) return position;
-        return BreakAnywhere(start, paragraphEnd);
-      }
-      if (nextKind == Kind::kBreakAfter) break;
+    if (kind == Kind::kTab) {
+      // The white space before a tab joins the line if it fits; a tab that
+      // passes the width still ends the line, after it.
+      if (holds && committed + spaces > width_) return position;
+      committed += spaces;
+      holds = holds || spaceUnits > 0;
+      spaces = 0;
+      spaceUnits = 0;
+      const Advance tab = (committed / tabStop_ + 1) * tabStop_ - committed;
+      if (holds && committed + tab > width_) return position + 1;
+      committed += tab;
+      holds = true;
+      step();
+      continue;
     }
-    committed += spaces + word;
+    // With word wrapping, a word runs to white space, a line break or just
+    // after a U+200B; else a letter with the marks that join it. The first
+    // word of a line that is wider than the line breaks anywhere: before the
+    // first of its letters with its marks that does not fit.
+    const Position word = position;
+    Advance advance = 0;
+    char16_t last = unit;
+    Position cluster = position;  // where the letter being read starts
+    Position brokenAt = -1;
+    while (true) {
+      const Kind read = KindOf(unit);
+      last = unit;
+      advance += PairAdvance(unit, next);
+      step();
+      if (position >= paragraphEnd || read == Kind::kBreakAfter) break;
+      // Known not to fit before its end: a long word is not read to its end.
+      if (!anywhere && committed + spaces + advance > width_) break;
+      const Kind following = KindOf(unit);
+      if (anywhere) {
+        if (following != Kind::kJoin) break;
+        continue;
+      }
+      if (IsWhiteSpace(following) || following == Kind::kLineBreak) break;
+      if (following != Kind::kJoin) {
+        if (brokenAt < 0 && cluster > word && spaces + advance + OverhangOfUnit(last) > width_) {
+          brokenAt = cluster;
+        }
+        cluster = position;
+      }
+    }
+    if (committed + spaces + advance + OverhangOfUnit(last) > width_) {
+      if (holds) return word;
+      if (!anywhere) {
+        if (brokenAt < 0 && cluster > word) brokenAt = cluster;
+        if (brokenAt >= 0) return brokenAt;
+        // One letter wider than the line: laid as a line of its own.
+        return BreakFrom(start, paragraphEnd, true);
+      }
+    }
+    committed += spaces + advance;
     spaces = 0;
-    shows = true;
-    position = end;
+    spaceUnits = 0;
+    holds = true;
   }
   return paragraphEnd;
 }
@@ -245,7 +327,7 @@ void LineLayout::Rebuild() {
                                  std::make_move_iterator(from + static_cast<std::ptrdiff_t>(size)));
     next += size;
   }
-  RecountFrom(0);
+  Recount(0, blocks_.size());
 }
 
 namespace {
@@ -300,7 +382,10 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
       advance = same ? oldLast.advance : kNotUniform;
     }
     if (advance != kNotUniform) {
-      advance = UniformAdvance(first ? edit.position : start, last ? editEnd : end, advance);
+      // With the units on either side, for the kerning of the pairs across.
+      const Position from = first ? std::max(edit.position - 1, start) : start;
+      const Position to = last ? std::min(editEnd + 1, end) : end;
+      advance = UniformAdvance(from, to, advance);
     }
     if (advance != kNotUniform) {
       paragraph.advance = advance == kAnyAdvance ? 0 : advance;
@@ -311,38 +396,60 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
 
     // Otherwise the lines before the edited one stay, and those after it
     // from where a new break meets an old one.
+    Position kept = 0;  // lines of the old first paragraph kept after its first
     Position line = start;
     if (head) {
       const Position edited = LineIndexOf(oldFirst, edit.position - firstStart, firstPerLine);
-      const Position kept = std::max<Position>(edited - 1, 0);
-      paragraph.starts.reserve(static_cast<std::size_t>(kept));
-      for (Position i = 1; i <= kept; ++i) {
-        paragraph.starts.push_back(static_cast<std::uint32_t>(StartOf(oldFirst, i, firstPerLine)));
-      }
+      kept = std::max<Position>(edited - 1, 0);
       line = firstStart + StartOf(oldFirst, kept, firstPerLine);
     }
+    std::vector<std::uint32_t> fresh;  // the starts of the lines broken again
+    Position resumed = 0;  // the old last paragraph's line whose start the last fresh one is
     while (true) {
       const Position next = BreakLine(line, end);
       if (next >= end) {
         if (line < end && store_.At(end - 1) == u'\u2028') {
-          paragraph.starts.push_back(static_cast<std::uint32_t>(paragraph.length));
+          fresh.push_back(static_cast<std::uint32_t>(paragraph.length));
         }
         break;
       }
-      paragraph.starts.push_back(static_cast<std::uint32_t>(next - start));
+      fresh.push_back(static_cast<std::uint32_t>(next - start));
       line = next;
       if (!last || next < editEnd) continue;
       const Position oldOffset = next - delta - oldLastStart;
       const Position oldLine = LineIndexOf(oldLast, oldOffset, lastPerLine);
-      if (oldLine == 0 || StartOf(oldLast, oldLine, lastPerLine) != oldOffset) continue;
-      const Position shift = oldLastStart + delta - start;
-      for (Position i = oldLine + 1; i < oldLast.lines; ++i) {
-        paragraph.starts.push_back(
-            static_cast<std::uint32_t>(StartOf(oldLast, i, lastPerLine) + shift));
+      if (oldLine > 0 && StartOf(oldLast, oldLine, lastPerLine) == oldOffset) {
+        resumed = oldLine;
+        break;
       }
-      break;
     }
-    paragraph.lines = static_cast<Position>(paragraph.starts.size()) + 1;
+    // The old last paragraph's lines after `resumed`, moved by the edit.
+    const Position shift = oldLastStart + delta - start;
+    auto& starts = paragraph.starts;
+    if (first && last && edit.removedSeparators == 0 && !oldFirst.Arithmetic()) {
+      // One paragraph before and after: its starts change in place.
+      starts = std::move(ParagraphAt(firstParagraph).starts);
+      const auto from = starts.begin() + static_cast<std::ptrdiff_t>(kept);
+      const auto to =
+          resumed > 0 ? starts.begin() + static_cast<std::ptrdiff_t>(resumed) : starts.end();
+      const auto after = static_cast<std::size_t>(kept) + fresh.size();
+      starts.erase(from, to);
+      starts.insert(starts.begin() + static_cast<std::ptrdiff_t>(kept), fresh.begin(), fresh.end());
+      // Wraps modulo 2^32 to the moved offset, which fits.
+      const auto moved = static_cast<std::uint32_t>(shift);
+      for (std::size_t i = after; i < starts.size(); ++i) starts[i] += moved;
+    } else {
+      const Position later = resumed > 0 ? oldLast.lines - 1 - resumed : 0;
+      starts.reserve(static_cast<std::size_t>(kept + later) + fresh.size());
+      for (Position i = 1; i <= kept; ++i) {
+        starts.push_back(static_cast<std::uint32_t>(StartOf(oldFirst, i, firstPerLine)));
+      }
+      starts.insert(starts.end(), fresh.begin(), fresh.end());
+      for (Position i = resumed + 1; resumed > 0 && i < oldLast.lines; ++i) {
+        starts.push_back(static_cast<std::uint32_t>(StartOf(oldLast, i, lastPerLine) + shift));
+      }
+    }
+    paragraph.lines = static_cast<Position>(starts.size()) + 1;
     start = end + 1;
   }
   ReplaceParagraphs(firstParagraph, edit.removedSeparators + 1, std::move(made));
@@ -360,6 +467,11 @@ const LineLayout::Paragraph& LineLayout::ParagraphAt(Position paragraph) const {
   return blocks_[block].paragraphs[index];
 }
 
+LineLayout::Paragraph& LineLayout::ParagraphAt(Position paragraph) {
+  const auto [block, index] = Locate(paragraph);
+  return blocks_[block].paragraphs[index];
+}
+
 void LineLayout::ReplaceParagraphs(Position first, Position count, std::vector<Paragraph> made) {
   auto [firstBlock, firstIndex] = Locate(first);
   auto lastBlock = Locate(first + count - 1).first;
@@ -367,7 +479,7 @@ void LineLayout::ReplaceParagraphs(Position first, Position count, std::vector<P
     // As many paragraphs as before: in place.
     std::move(made.begin(), made.end(),
               blocks_[firstBlock].paragraphs.begin() + static_cast<std::ptrdiff_t>(firstIndex));
-    RecountFrom(firstBlock);
+    Recount(firstBlock, 1);
     return;
   }
   // The touched blocks' paragraphs, with a neighbour's if they are few, cut
@@ -404,19 +516,23 @@ void LineLayout::ReplaceParagraphs(Position first, Position count, std::vector<P
   const auto at = blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(firstBlock),
                                 blocks_.begin() + static_cast<std::ptrdiff_t>(lastBlock) + 1);
   blocks_.insert(at, std::make_move_iterator(cut.begin()), std::make_move_iterator(cut.end()));
-  RecountFrom(firstBlock);
+  Recount(firstBlock, cut.size());
 }
 
-void LineLayout::RecountFrom(std::size_t block) {
+void LineLayout::Recount(std::size_t block, std::size_t changed) {
+  for (std::size_t b = block; b < block + changed; ++b) {
+    Block& counted = blocks_[b];
+    counted.firstLines.resize(counted.paragraphs.size() + 1);
+    for (std::size_t i = 0; i < counted.paragraphs.size(); ++i) {
+      counted.firstLines[i + 1] = counted.firstLines[i] + counted.paragraphs[i].lines;
+    }
+  }
   blockParagraphs_.resize(blocks_.size() + 1);
   blockLines_.resize(blocks_.size() + 1);
   for (std::size_t b = block; b < blocks_.size(); ++b) {
-    Position lines = 0;
-    for (const Paragraph& paragraph : blocks_[b].paragraphs) lines += paragraph.lines;
-    blocks_[b].lines = lines;
     blockParagraphs_[b + 1] =
         blockParagraphs_[b] + static_cast<Position>(blocks_[b].paragraphs.size());
-    blockLines_[b + 1] = blockLines_[b] + lines;
+    blockLines_[b + 1] = blockLines_[b] + blocks_[b].firstLines.back();
   }
 }
 
@@ -425,21 +541,19 @@ LineLayout::Position LineLayout::LineCount() const { return blockLines_.back(); 
 LineLayout::Position LineLayout::FirstLineOf(Position paragraph) const {
   paragraph = std::clamp<Position>(paragraph, 0, blockParagraphs_.back() - 1);
   const auto [block, index] = Locate(paragraph);
-  Position line = blockLines_[block];
-  const auto& paragraphs = blocks_[block].paragraphs;
-  for (std::size_t i = 0; i < index; ++i) line += paragraphs[i].lines;
-  return line;
+  return blockLines_[block] + blocks_[block].firstLines[index];
 }
 
 LineLayout::Line LineLayout::LineAt(Position line) const {
   line = std::clamp<Position>(line, 0, LineCount() - 1);
   const auto after = std::upper_bound(blockLines_.begin(), blockLines_.end(), line);
   const auto block = static_cast<std::size_t>(after - blockLines_.begin()) - 1;
-  Position rest = line - blockLines_[block];
-  const auto& paragraphs = blocks_[block].paragraphs;
-  std::size_t index = 0;
-  while (rest >= paragraphs[index].lines) rest -= paragraphs[index++].lines;
-  const Paragraph& paragraph = paragraphs[index];
+  const auto& firstLines = blocks_[block].firstLines;
+  const Position within = line - blockLines_[block];
+  const auto index = static_cast<std::size_t>(
+      std::upper_bound(firstLines.begin(), firstLines.end(), within) - firstLines.begin() - 1);
+  const Position rest = within - firstLines[index];
+  const Paragraph& paragraph = blocks_[block].paragraphs[index];
   const Position number = blockParagraphs_[block] + static_cast<Position>(index);
   const Position start = store_.ParagraphStart(number);
   const Position perLine = UnitsPerLine(paragraph.advance);

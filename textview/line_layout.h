@@ -30,6 +30,14 @@ class LineLayout {
   using Advance = std::int32_t;
   // The advance of one code unit in the face; asked once per distinct unit.
   using AdvanceOf = std::function<Advance(char16_t unit)>;
+  // How far a unit's ink reaches past its advance, zero for most: Qt counts
+  // it for the last unit of a line, so an "ř" or a "V" may not end a line that
+  // its advance alone would fit. Asked once per distinct unit.
+  using OverhangOf = std::function<Advance(char16_t unit)>;
+  // What a face's kerning adds to the first unit's advance when the second
+  // follows it, as Qt shapes a whole paragraph at once. Asked once per
+  // distinct pair of ordinary units or white space.
+  using KerningOf = std::function<Advance(char16_t first, char16_t second)>;
 
   enum class Wrap { kAnywhere, kAtWordBoundaryOrAnywhere };
 
@@ -39,8 +47,8 @@ class LineLayout {
     Position paragraph = 0;
   };
 
-  LineLayout(const TextStore& store, AdvanceOf advanceOf, Advance width, Advance tabStop,
-             Wrap wrap);
+  LineLayout(const TextStore& store, AdvanceOf advanceOf, Advance width, Advance tabStop, Wrap wrap,
+             OverhangOf overhangOf = {}, KerningOf kerningOf = {});
   ~LineLayout();  // where Paragraph is complete
 
   // Breaks the whole text again.
@@ -75,11 +83,16 @@ class LineLayout {
   // little and finding one by its number or its lines costs a logarithm.
   struct Block {
     std::vector<Paragraph> paragraphs;
-    Position lines = 0;
+    // The lines before each paragraph within the block, and one past the last.
+    std::vector<Position> firstLines;
   };
   class Reader;
 
   Advance AdvanceOfUnit(char16_t unit);
+  Advance OverhangOfUnit(char16_t unit);
+  // The unit's advance with its kerning to the next one (0: none).
+  Advance PairAdvance(char16_t unit, char16_t next);
+  Advance KernedAdvance(char16_t unit, char16_t next);
   Position UnitsPerLine(Advance advance) const;
   Position ArithmeticLines(Position length, Advance advance) const;
   // The common advance of units [from, to) if all are ordinary and share
@@ -88,18 +101,35 @@ class LineLayout {
   // Where the line that starts at `start` in a paragraph ending at
   // `paragraphEnd` ends and the next begins.
   Position BreakLine(Position start, Position paragraphEnd);
-  Position BreakAnywhere(Position start, Position paragraphEnd);
+  Position BreakFrom(Position start, Position paragraphEnd, bool anywhere);
   Paragraph Lay(Position paragraphStart, Position paragraphEnd);
 
   const Paragraph& ParagraphAt(Position paragraph) const;
+  Paragraph& ParagraphAt(Position paragraph);
   std::pair<std::size_t, std::size_t> Locate(Position paragraph) const;
   // Puts `made` in place of paragraphs [first, first + count).
   void ReplaceParagraphs(Position first, Position count, std::vector<Paragraph> made);
-  void RecountFrom(std::size_t block);
+  // Counts the lines of blocks [block, block + changed) again, and the
+  // running counts from `block` on.
+  void Recount(std::size_t block, std::size_t changed);
 
   const TextStore& store_;
   AdvanceOf advanceOf_;
+  OverhangOf overhangOf_;
   std::vector<Advance> advances_;  // per code unit, negative until asked
+  std::vector<Advance> overhangs_;
+  KerningOf kerningOf_;
+  // The first 255 distinct units met are letters 1 to 255; the first's
+  // advance kerned to the second is kept per pair of letters. Pairs of other
+  // units go to a table by the pair's low bits, asked again when they collide.
+  std::vector<std::uint8_t> letters_;
+  unsigned letterCount_ = 0;
+  std::vector<Advance> letterPairs_;
+  struct Kerning {
+    std::uint32_t key = 0;
+    Advance advance = 0;
+  };
+  std::vector<Kerning> kernings_;
   Advance width_;
   Advance tabStop_;
   Wrap wrap_;

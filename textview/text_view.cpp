@@ -66,43 +66,10 @@ std::u16string Paragraphs(QStringView text, bool& pendingCr) {
 }
 
 // Qt's word separators for moving and selecting by words.
+constexpr std::u16string_view kWordSeparators = u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\";
+
 bool IsWordSeparator(char16_t unit) {
-  switch (unit) {
-    case u'.':
-    case u',':
-    case u'?':
-    case u'!':
-    case u'@':
-    case u'#':
-    case u'$':
-    case u':':
-    case u';':
-    case u'-':
-    case u'<':
-    case u'>':
-    case u'[':
-    case u']':
-    case u'(':
-    case u')':
-    case u'{':
-    case u'}':
-    case u'=':
-    case u'/':
-    case u'+':
-    case u'%':
-    case u'&':
-    case u'^':
-    case u'*':
-    case u'\'':
-    case u'"':
-    case u'`':
-    case u'~':
-    case u'|':
-    case u'\\':
-      return true;
-    default:
-      return false;
-  }
+  return kWordSeparators.find(unit) != std::u16string_view::npos;
 }
 
 bool IsWhiteSpace(char16_t unit) { return QChar::isSpace(unit); }
@@ -124,15 +91,30 @@ class TextView::Lines {
   Lines(const TextStore& store, const QFont& font, QTextOption::WrapMode wrap, int width)
       : store_(store), width_(width), current_(Make(font, wrap)) {}
 
-  const LineLayout& Layout() const { return *current_.layout; }
-  const QFont& Font() const { return current_.font; }
-  QTextOption::WrapMode Wrap() const { return current_.wrap; }
-  int Height() const { return current_.height; }
+  // The lines, built now if the face or the wrap changed since.
+  const LineLayout& Layout() {
+    Resolve();
+    return *current_.layout;
+  }
+  // The face and wrap shown, or to be shown.
+  const QFont& Font() const { return wanted_ ? wanted_->font : current_.font; }
+  QTextOption::WrapMode Wrap() const { return wanted_ ? wanted_->wrap : current_.wrap; }
+  int Height() {
+    Resolve();
+    return current_.height;
+  }
   // The line's own height, before rounding up, as a document's scroll offset counts it.
-  qreal ExactHeight() const { return current_.exactHeight; }
+  qreal ExactHeight() {
+    Resolve();
+    return current_.exactHeight;
+  }
+  bool Pending() const { return wanted_.has_value(); }
 
-  // Shows the face and wrap, from the prepared lines when they are these.
+  // Shows the face and wrap: at once from the prepared lines when they are
+  // these, else when the lines are next asked for, so that a wrap and a font
+  // changed one after the other cost one pass over the text, or none.
   void Show(QFont font, QTextOption::WrapMode wrap) {  // a copy: `font` may be ours
+    wanted_.reset();
     if (current_.Is(font, wrap)) {
       return;
     }
@@ -141,8 +123,7 @@ class TextView::Lines {
       std::swap(current_, *prepared_);
       return;
     }
-    // Only a face asked for is kept ready: each costs a pass over the text.
-    current_ = Make(font, wrap);
+    wanted_ = Wanted{std::move(font), wrap};
   }
 
   void Prepare(QFont font, QTextOption::WrapMode wrap) {
@@ -157,6 +138,7 @@ class TextView::Lines {
       return;
     }
     width_ = width;
+    Resolve();
     current_ = Make(current_.font, current_.wrap);
     if (prepared_) {
       prepared_ = Make(prepared_->font, prepared_->wrap);
@@ -171,13 +153,30 @@ class TextView::Lines {
   }
 
   void Rebuild() {
-    current_.layout->Rebuild();
+    if (wanted_) {
+      Resolve();
+    } else {
+      current_.layout->Rebuild();
+    }
     if (prepared_) {
       prepared_->layout->Rebuild();
     }
   }
 
  private:
+  struct Wanted {
+    QFont font;
+    QTextOption::WrapMode wrap;
+  };
+
+  void Resolve() {
+    if (wanted_) {
+      // Only a face asked for is kept ready: each costs a pass over the text.
+      current_ = Make(wanted_->font, wanted_->wrap);
+      wanted_.reset();
+    }
+  }
+
   struct Face {
     QFont font;
     QTextOption::WrapMode wrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
@@ -192,6 +191,8 @@ class TextView::Lines {
 
   Face Make(const QFont& font, QTextOption::WrapMode wrap) const {
     const QFontMetricsF metrics(font);
+    // Qt's advances are 26.6 fixed point; a surrogate pair's goes on its
+    // high unit.
     auto advanceOf = [metrics](char16_t unit) -> LineLayout::Advance {
       if (QChar::isLowSurrogate(unit)) {
         return 0;
@@ -201,6 +202,17 @@ class TextView::Lines {
         return Fixed(metrics.horizontalAdvance(QString(pair, 2)));
       }
       return Fixed(metrics.horizontalAdvance(QChar(unit)));
+    };
+    // Ink past the advance (a negative right bearing), which Qt counts for
+    // a line's last unit.
+    auto overhangOf = [metrics](char16_t unit) -> LineLayout::Advance {
+      return QChar::isSurrogate(unit) ? 0 : Fixed(-metrics.rightBearing(QChar(unit)));
+    };
+    // What a pair shaped together lacks of its two advances.
+    auto kerningOf = [metrics, advanceOf](char16_t first, char16_t second) {
+      const QChar units[] = {QChar(first), QChar(second)};
+      return Fixed(metrics.horizontalAdvance(QString(units, 2))) - advanceOf(first) -
+             advanceOf(second);
     };
     Face face;
     face.font = font;
@@ -212,8 +224,9 @@ class TextView::Lines {
     face.height = std::max(1, (height + 63) / 64);
     face.exactHeight = height / 64.0;
     const LineLayout::Advance lineWidth = std::max(0, width_ - 2 * kMargin) * 64;
-    face.layout = std::make_unique<LineLayout>(
-        store_, advanceOf, lineWidth, Fixed(QTextOption().tabStopDistance()), WrapOf(wrap));
+    face.layout = std::make_unique<LineLayout>(store_, advanceOf, lineWidth,
+                                               Fixed(QTextOption().tabStopDistance()), WrapOf(wrap),
+                                               overhangOf, kerningOf);
     return face;
   }
 
@@ -221,6 +234,7 @@ class TextView::Lines {
   int width_;
   Face current_;
   std::optional<Face> prepared_;
+  std::optional<Wanted> wanted_;
 };
 
 TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -460,9 +474,22 @@ void TextView::prepareFont(const QFont& font, QTextOption::WrapMode mode) {
 void TextView::Relaid() {
   x_ = -1;
   pageY_.reset();
-  AdjustScrollBars();
   viewport()->update();
-  updateMicroFocus();
+  if (!lines_->Pending()) {
+    AdjustScrollBars();
+    updateMicroFocus();
+  } else if (!relayoutPosted_) {
+    // The lines are built when first needed, after whatever else changes now.
+    relayoutPosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          relayoutPosted_ = false;
+          AdjustScrollBars();
+          updateMicroFocus();
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 void TextView::setReadOnly(bool readOnly) {
@@ -481,7 +508,10 @@ int TextView::TopMargin() const {
       (top - layout.FirstLineOf(layout.LineAt(top).paragraph)) * lines_->Height() - TopOffset(top));
 }
 
-TextView::Position TextView::TopLine() const { return verticalScrollBar()->value(); }
+TextView::Position TextView::TopLine() const {
+  // The bar may not know yet of fewer lines.
+  return std::min<Position>(verticalScrollBar()->value(), lineCount() - 1);
+}
 
 int TextView::LineY(Position line) const {
   const Position rows = line - TopLine();
@@ -593,7 +623,8 @@ std::unique_ptr<QTextLayout> TextView::LayoutOf(Position line, bool withPreedit)
   if (next == 0) {
     breakUp(1e7);
   } else if (breakUp(std::max(0, viewport()->width() - 2 * kMargin)) != length) {
-    // Qt's shaping ends the line elsewhere (kerning): the line as broken.
+    // Qt ends the line elsewhere (at a break the line breaking does not
+    // take): the line as broken, alone.
     option.setWrapMode(QTextOption::NoWrap);
     layout->setText(rawText(range.start, length));
     layout->setTextOption(option);
@@ -1188,7 +1219,9 @@ void TextView::paintEvent(QPaintEvent* event) {
   selection.format.setForeground(colours.brush(group, QPalette::HighlightedText));
   const Position selectionStart = std::min(anchor_, caret_);
   const Position selectionEnd = std::max(anchor_, caret_);
-  const bool caretVisible = caretShown_ && !readOnly_;
+  // An input method may hide the caret in its text.
+  const bool caretVisible =
+      caretShown_ && !readOnly_ && (preedit_.isEmpty() || !preeditHidesCaret_);
   const auto& layout = lines_->Layout();
   const Position count = layout.LineCount();
   const Position caretLine = layout.LineOf(caret_);
@@ -1216,12 +1249,10 @@ void TextView::paintEvent(QPaintEvent* event) {
       selections.append(selection);
     }
     text->draw(&painter, QPointF(0, y), selections, area);
-    if (line == caretLine && (caretVisible || (!preedit_.isEmpty() && !readOnly_))) {
-      if (caretVisible) {
-        const int at =
-            static_cast<int>(caret_ - range.start) + (preedit_.isEmpty() ? 0 : preeditCursor_);
-        text->drawCursor(&painter, QPointF(0, y), at, cursorWidth());
-      }
+    if (line == caretLine && caretVisible) {
+      const int at =
+          static_cast<int>(caret_ - range.start) + (preedit_.isEmpty() ? 0 : preeditCursor_);
+      text->drawCursor(&painter, QPointF(0, y), at, cursorWidth());
     }
   }
 }
@@ -1283,10 +1314,13 @@ void TextView::keyPressEvent(QKeyEvent* event) {
     PageMove(false, QTextCursor::MoveAnchor);
   } else if (event->matches(QKeySequence::SelectNextPage)) {
     PageMove(true, QTextCursor::KeepAnchor);
+    SetPrimarySelection();
   } else if (event->matches(QKeySequence::SelectPreviousPage)) {
     PageMove(false, QTextCursor::KeepAnchor);
+    SetPrimarySelection();
   } else if (event->matches(QKeySequence::SelectAll)) {
     selectAll();
+    SetPrimarySelection();
   } else if (event->matches(QKeySequence::Copy)) {
     copy();
   } else if (!MoveKey(event) && !EditKey(event)) {
@@ -1332,6 +1366,10 @@ bool TextView::MoveKey(QKeyEvent* event) {
     if (event->matches(move.key)) {
       moveCursor(move.operation, move.mode);
       pageY_.reset();
+      // A selection by keys is the X selection too, as in Qt's box.
+      if (move.mode == QTextCursor::KeepAnchor) {
+        SetPrimarySelection();
+      }
       return true;
     }
   }
@@ -1430,6 +1468,7 @@ void TextView::ReadOnlyKey(QKeyEvent* event) {
                                                               : QAbstractSlider::SliderPageStepAdd);
   } else if (event->matches(QKeySequence::SelectAll)) {
     selectAll();
+    SetPrimarySelection();
   } else if (event->matches(QKeySequence::Copy)) {
     copy();
   } else if (event->key() == Qt::Key_Home && event->modifiers() == Qt::NoModifier) {
@@ -1470,10 +1509,12 @@ void TextView::inputMethodEvent(QInputMethodEvent* event) {
   }
   preedit_ = event->preeditString();
   preeditCursor_ = static_cast<int>(preedit_.size());
+  preeditHidesCaret_ = false;
   preeditFormats_.clear();
   for (const auto& attribute : event->attributes()) {
     if (attribute.type == QInputMethodEvent::Cursor) {
       preeditCursor_ = attribute.start;
+      preeditHidesCaret_ = attribute.length == 0;
     } else if (attribute.type == QInputMethodEvent::TextFormat) {
       const QTextCharFormat format = attribute.value.value<QTextFormat>().toCharFormat();
       if (format.isValid()) {

@@ -235,10 +235,12 @@ class TextView : public QAbstractScrollArea {
   bool redoTold_ = false;
   qreal x_ = -1;              // kept by Up and Down; -1 when to be taken from the caret
   std::optional<int> pageY_;  // the caret's row kept by Page Up and Down
-  bool scrolledUp_ = false;   // the last scroll went towards the text's start
+  bool scrolledUp_ = false;
+  bool relayoutPosted_ = false;  // the last scroll went towards the text's start
 
   QString preedit_;
   int preeditCursor_ = 0;
+  bool preeditHidesCaret_ = false;
   QList<QTextLayout::FormatRange> preeditFormats_;
 
   // The mouse: a press that selects, the word or paragraph that a double or

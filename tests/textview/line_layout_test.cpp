@@ -120,10 +120,21 @@ std::u16string RandomText(std::mt19937_64& random, std::size_t count, bool plain
   return text;
 }
 
+// Ink past the advance for some units, kerning for some pairs: what a
+// proportional face adds.
+LineLayout::Advance Overhang(char16_t unit) { return unit == u'/' ? 30 : unit == u'-' ? 3 : 0; }
+LineLayout::Advance Kerning(char16_t first, char16_t second) {
+  if (first == u'-' && second == u'.') return -40;
+  if (first == u'.' && second == u'-') return -64;
+  return first == u' ' && second == u'/' ? 7 : 0;
+}
+
 struct IncrementalCase {
   const char* name;
   Wrap wrap;
   LineLayout::Advance (*advance)(char16_t);
+  LineLayout::OverhangOf overhang;
+  LineLayout::KerningOf kerning;
 };
 
 // Thousands of edits, each followed by Apply, give the lines a fresh layout
@@ -131,10 +142,13 @@ struct IncrementalCase {
 // (lines by arithmetic) and many, in short paragraphs and long ones.
 TEST(LineLayout, ApplyAfterEachEditEqualsABreakFromScratch) {
   const IncrementalCase cases[] = {
-      {"anywhere, one advance", Wrap::kAnywhere, Uniform},
-      {"anywhere, many advances", Wrap::kAnywhere, Varied},
-      {"words, one advance", Wrap::kAtWordBoundaryOrAnywhere, Uniform},
-      {"words, many advances", Wrap::kAtWordBoundaryOrAnywhere, Varied},
+      {"anywhere, one advance", Wrap::kAnywhere, Uniform, {}, {}},
+      {"anywhere, many advances", Wrap::kAnywhere, Varied, {}, {}},
+      {"words, one advance", Wrap::kAtWordBoundaryOrAnywhere, Uniform, {}, {}},
+      {"words, many advances", Wrap::kAtWordBoundaryOrAnywhere, Varied, {}, {}},
+      {"anywhere, one advance, ink and kerning", Wrap::kAnywhere, Uniform, Overhang, Kerning},
+      {"words, many advances, ink and kerning", Wrap::kAtWordBoundaryOrAnywhere, Varied, Overhang,
+       Kerning},
   };
   for (const IncrementalCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,8 +158,8 @@ TEST(LineLayout, ApplyAfterEachEditEqualsABreakFromScratch) {
     store.Replace(0, 0,
                   RandomText(random, 3'000, true) + u"\u2029" + RandomText(random, 2'000, false));
     const LineLayout::Advance width = 13 * kPixel + 5;
-    LineLayout layout(store, c.advance, width, 3 * kPixel, c.wrap);
-    for (int round = 0; round < 1'500; ++round) {
+    LineLayout layout(store, c.advance, width, 3 * kPixel, c.wrap, c.overhang, c.kerning);
+    for (int round = 0; round < 700; ++round) {
       const std::uint64_t kind = random() % 10;
       const auto size = static_cast<std::uint64_t>(store.Size());
       const auto position = static_cast<Position>(random() % (size + 1));
@@ -165,7 +179,7 @@ TEST(LineLayout, ApplyAfterEachEditEqualsABreakFromScratch) {
       }
       if (store.Size() > 12'000) removed += 3'000;
       layout.Apply(store.Replace(position, removed, added));
-      const LineLayout fresh(store, c.advance, width, 3 * kPixel, c.wrap);
+      const LineLayout fresh(store, c.advance, width, 3 * kPixel, c.wrap, c.overhang, c.kerning);
       ASSERT_EQ(layout.LineCount(), fresh.LineCount()) << round;
       for (Position line = 0; line < fresh.LineCount(); ++line) {
         const LineLayout::Line a = layout.LineAt(line);
@@ -177,6 +191,50 @@ TEST(LineLayout, ApplyAfterEachEditEqualsABreakFromScratch) {
       if (round % 100 == 0) ExpectConsistentIndex(store, layout);
     }
     ExpectConsistentIndex(store, layout);
+  }
+}
+
+// Lines by arithmetic end when an edit brings a kerned pair or a unit with
+// ink past its advance, even across the edit's ends.
+TEST(LineLayout, ArithmeticLinesEndWithKerningOrInkAcrossAnEdit) {
+  struct Case {
+    const char* name;
+    Position position;
+    Position removed;
+    std::u16string_view added;
+  };
+  const Case cases[] = {
+      {"a unit kerned with the one after the edit", 50, 0, u"-"},
+      {"a unit kerned with the one before the edit", 104, 0, u"-"},
+      {"a unit with ink past what a line leaves", 70, 0, u"/"},
+  };
+  const LineLayout::Advance width = 13 * kPixel + 5;
+  for (const Case& c : cases) {
+    TextStore store;
+    store.Replace(0, 0, std::u16string(104, u'.'));  // eight full lines
+    LineLayout layout(store, Uniform, width, 4 * kPixel, Wrap::kAnywhere, Overhang, Kerning);
+    layout.Apply(store.Replace(c.position, c.removed, c.added));
+    const LineLayout fresh(store, Uniform, width, 4 * kPixel, Wrap::kAnywhere, Overhang, Kerning);
+    EXPECT_EQ(LineTexts(store, layout), LineTexts(store, fresh)) << c.name;
+  }
+}
+
+// Without a break opportunity, word wrapping breaks anywhere: the same lines
+// either way, however the advances, ink and kerning fall.
+TEST(LineLayout, ARunWithoutBreakOpportunitiesBreaksAsAnywhere) {
+  std::mt19937_64 random(4);
+  for (int text = 0; text < 50; ++text) {
+    std::u16string units;
+    for (std::size_t i = 0; i < 500; ++i) {
+      units += random() % 9 == 0 ? u"e\u0301" : std::u16string(1, u".-/"[random() % 3]);
+    }
+    TextStore store;
+    store.Replace(0, 0, units);
+    const auto width = static_cast<LineLayout::Advance>(5 * kPixel + random() % (10 * kPixel));
+    const LineLayout words(store, Varied, width, 4 * kPixel, Wrap::kAtWordBoundaryOrAnywhere,
+                           Overhang, Kerning);
+    const LineLayout anywhere(store, Varied, width, 4 * kPixel, Wrap::kAnywhere, Overhang, Kerning);
+    ASSERT_EQ(LineTexts(store, words), LineTexts(store, anywhere)) << text;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include <QTextCursor>
 #include <algorithm>
 #include <memory>
+#include <random>
 
 using dorvexa::TextView;
 
@@ -184,6 +186,8 @@ class TextViewTest : public QObject {
   void tabMovesFocus();
   void drop();
   void wheel();
+  void linesAsQt_data();
+  void linesAsQt();
   void hugeLine_data();
   void hugeLine();
 };
@@ -204,6 +208,9 @@ void TextViewTest::pixels_data() {
   QTest::newRow("selection over lines") << false << kProse << 10 << 60 << 0 << 0;
   QTest::newRow("selection over paragraphs")
       << false << (kProse + QStringLiteral("\nDruhý.\nTřetí")) << 20 << 90 << 0 << 0;
+  QTest::newRow("line breaks in a paragraph")
+      << false << (QStringLiteral("Dobrý den,\u2028světe.\u2028\u2028") + kProse) << 5 << 40 << 0
+      << 0;
   QTest::newRow("morse selection") << true << kMorse.repeated(3) << 5 << 70 << 0 << 0;
   QTest::newRow("scrolled prose") << false << (kProse + QStringLiteral("\n")).repeated(8) << 0 << 0
                                   << 3 << 0;
@@ -547,6 +554,57 @@ void TextViewTest::wheel() {
     QCOMPARE(pair.view.verticalScrollBar()->value(), pair.plain.verticalScrollBar()->value());
     ComparePixels(pair, "wheel");
   }
+}
+
+void TextViewTest::linesAsQt_data() {
+  QTest::addColumn<bool>("morse");
+  QTest::addColumn<QString>("text");
+  QString prose;
+  const QStringList words = {QStringLiteral("Příliš"),   QStringLiteral("žluťoučký"),
+                             QStringLiteral("kůň"),      QStringLiteral("úpěl"),
+                             QStringLiteral("ďábelské"), QStringLiteral("ódy,"),
+                             QStringLiteral("když"),     QStringLiteral("šel"),
+                             QStringLiteral("večer"),    QStringLiteral("domů."),
+                             QStringLiteral("A"),        QStringLiteral("WAV"),
+                             QStringLiteral("Tě"),       QStringLiteral("\u00a0–\u00a0")};
+  std::minstd_rand random(7);
+  for (int i = 0; i < 1500; ++i) {
+    prose += words[static_cast<int>(random() % static_cast<unsigned>(words.size()))] +
+             (random() % 9 == 0 ? QStringLiteral("\n") : QStringLiteral(" "));
+  }
+  QTest::newRow("prose") << false << prose;
+  QTest::newRow("prose in the morse face") << true << prose;
+  QTest::newRow("morse") << true << kMorse.repeated(60);
+  QTest::newRow("morse in the prose face") << false << kMorse.repeated(60);
+}
+
+// The lines break where Qt's box breaks them.
+void TextViewTest::linesAsQt() {
+  QFETCH(bool, morse);
+  QFETCH(QString, text);
+  Pair pair(morse, text);
+  QStringList differences;
+  TextView::Position line = 0;
+  auto* documentLayout =
+      qobject_cast<QPlainTextDocumentLayout*>(pair.plain.document()->documentLayout());
+  for (QTextBlock block = pair.plain.document()->begin(); block.isValid(); block = block.next()) {
+    documentLayout->ensureBlockLayout(block);
+    QTextLayout* layout = block.layout();
+    for (int i = 0; i < layout->lineCount(); ++i, ++line) {
+      const auto start = block.position() + layout->lineAt(i).textStart();
+      if (pair.view.lineRange(line).first != start && differences.size() < 5) {
+        differences << QStringLiteral("line %1 at %2, Qt %3")
+                           .arg(line)
+                           .arg(pair.view.lineRange(line).first)
+                           .arg(start);
+      }
+    }
+  }
+  QCOMPARE(pair.view.lineCount(), line);
+  // Qt also breaks after a dash or a slash before a letter ("černo-|bílý",
+  // "když\u00a0–|\u00a0večer"), where the line breaking knows white space only.
+  QEXPECT_FAIL("prose", "no break after a dash", Continue);
+  QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
 }
 
 // Whether a grab shows any text: some pixel in the text's colour.

@@ -1,0 +1,176 @@
+// LineLayout's lines against Qt's own QTextLayout, in the two faces the boxes
+// use, for the same texts, widths and advances.
+
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QString>
+#include <QTextLayout>
+#include <QTextOption>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "bench/czech_prose.h"
+#include "textview/line_layout.h"
+
+namespace dorvexa {
+namespace {
+
+using Position = LineLayout::Position;
+using Wrap = LineLayout::Wrap;
+
+constexpr int kWidth = 180;   // px: the box's text area, as near as a whole pixel goes
+constexpr int kTabStop = 80;  // px: QTextOption's default
+
+struct Face {
+  const char* family;
+  int pixelSize;
+};
+constexpr Face kSerif{"Liberation Serif", 13};
+constexpr Face kMono{"Liberation Mono", 12};
+
+QFont FontOf(const Face& face) {
+  QFont font(QString::fromLatin1(face.family));
+  font.setPixelSize(face.pixelSize);
+  return font;
+}
+
+QTextOption::WrapMode QtWrap(Wrap wrap) {
+  return wrap == Wrap::kAnywhere ? QTextOption::WrapAnywhere
+                                 : QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+
+// Where Qt starts each line of one paragraph.
+std::vector<Position> QtLineStarts(const std::u16string& text, const QFont& font, Wrap wrap) {
+  const QString string = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+  QTextLayout layout(string, font);
+  QTextOption option;
+  option.setWrapMode(QtWrap(wrap));
+  layout.setTextOption(option);
+  layout.beginLayout();
+  std::vector<Position> starts;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(kWidth);
+    starts.push_back(line.textStart());
+  }
+  layout.endLayout();
+  return starts;
+}
+
+std::vector<Position> OurLineStarts(const std::u16string& text, const QFont& font, Wrap wrap) {
+  TextStore store;
+  store.Replace(0, 0, text);
+  const QFontMetricsF metrics(font);
+  // Qt's advances are 26.6 fixed point, rounded to the nearest 1/64.
+  const auto advanceOf = [metrics](char16_t unit) {
+    return static_cast<LineLayout::Advance>(
+        std::lround(metrics.horizontalAdvance(QChar(unit)) * 64));
+  };
+  // A negative right bearing is ink past the advance.
+  const auto overhangOf = [metrics](char16_t unit) {
+    return static_cast<LineLayout::Advance>(std::lround(-metrics.rightBearing(QChar(unit)) * 64));
+  };
+  // Kerning: what a pair shaped together lacks of its two advances.
+  const auto kerningOf = [metrics, advanceOf](char16_t first, char16_t second) {
+    const QChar units[] = {QChar(first), QChar(second)};
+    const QString pair(units, 2);
+    return static_cast<LineLayout::Advance>(std::lround(metrics.horizontalAdvance(pair) * 64)) -
+           advanceOf(first) - advanceOf(second);
+  };
+  const LineLayout layout(store, advanceOf, kWidth * 64, kTabStop * 64, wrap, overhangOf,
+                          kerningOf);
+  std::vector<Position> starts;
+  for (Position line = 0; line < layout.LineCount(); ++line)
+    starts.push_back(layout.LineAt(line).start);
+  return starts;
+}
+
+struct Text {
+  const char* name;
+  std::u16string text;
+};
+
+std::vector<Text> Texts() {
+  std::u16string morse;
+  for (int i = 0; morse.size() < 3'000; ++i) morse += i % 5 == 0 ? u"/" : i % 3 ? u"-" : u".";
+  return {
+      {"Czech prose with accents",
+       u"Příliš žluťoučký kůň úpěl ďábelské ódy. Večer šel domů přes náměstí, kde "
+       u"čekalo mnoho lidí, a v okně svítilo světlo."},
+      {"Morse", morse},
+      {"Morse words",
+       u".-- --- .-. -.. ... / .- -. -.. / -- --- .-. ... . / .-.. --- -. --. "
+       u"--- -. . ... / .- -. -.. / ... .... --- .-. - / --- -. . ..."},
+      {"a long word",
+       u"krátké "
+       u"nejneobhospodařovávatelnějšímunejneobhospodařovávatelnějšímu"
+       u"nejneobhospodařovávatelnějšímu slovo"},
+      {"spaces at line ends",
+       u"slovo slovo slovo slovo slovo            slovo slovo slovo slovo "
+       u"slovo slovo slovo slovo slovo slovo                            "
+       u"                                                konec"},
+      {"line breaks",
+       u"první řádek\u2028druhý\u2028\u2028po prázdném řádku dlouhý text, který "
+       u"se musí zalomit\u2028"},
+      {"tabs", u"sloupec\tdruhý\tsloupec\ttřetí\t\t\tčtvrtý\tpátý sloupec\ta\tb\tc\td\te"},
+      {"zero-width spaces",
+       u"dlouhé\u200Bslovo\u200Bs\u200Bmezerami\u200Bnulové\u200Bšířky"
+       u"\u200Ba\u200Bještě\u200Bdelší\u200Bpokračování"},
+      {"no-break spaces",
+       u"čísla 10\u00A0000 a 20\u00A0000 a 30\u202F000 a 40\u2007000 a "
+       u"50\u00A0000\u00A0000\u00A0000\u00A0000 a tak dále až do konce"},
+  };
+}
+
+TEST(LineLayoutAgainstQt, BreaksEveryTableTextWhereQtDoes) {
+  for (const Face& face : {kSerif, kMono}) {
+    const QFont font = FontOf(face);
+    ASSERT_EQ(QFontInfo(font).family(), QString::fromLatin1(face.family)) << "fonts-liberation2";
+    for (const Wrap wrap : {Wrap::kAnywhere, Wrap::kAtWordBoundaryOrAnywhere}) {
+      for (const Text& text : Texts()) {
+        EXPECT_EQ(OurLineStarts(text.text, font, wrap), QtLineStarts(text.text, font, wrap))
+            << text.name << ", " << face.family << ", "
+            << (wrap == Wrap::kAnywhere ? "anywhere" : "at word boundaries");
+      }
+    }
+  }
+}
+
+// Many paragraphs of generated prose: kerning could move a break where a line
+// fits within a pixel; count how often.
+TEST(LineLayoutAgainstQt, BreaksProseWhereQtDoes) {
+  for (const Face& face : {kSerif, kMono}) {
+    const QFont font = FontOf(face);
+    for (const Wrap wrap : {Wrap::kAnywhere, Wrap::kAtWordBoundaryOrAnywhere}) {
+      int lines = 0;
+      int differing = 0;
+      for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        std::u16string prose = CzechProse(2'000, seed);
+        std::erase(prose, u'\r');
+        std::replace(prose.begin(), prose.end(), u'\n', u' ');
+        const std::vector<Position> ours = OurLineStarts(prose, font, wrap);
+        const std::vector<Position> qt = QtLineStarts(prose, font, wrap);
+        lines += static_cast<int>(qt.size());
+        if (ours != qt) ++differing;
+        std::size_t line = 0;
+        while (line < ours.size() && line < qt.size() && ours[line] == qt[line]) ++line;
+        EXPECT_EQ(ours, qt) << face.family << " seed " << seed << ", first differing line " << line;
+      }
+      std::printf("%s %d px, %s: %d of 40 paragraphs differ, %d lines\n", face.family,
+                  face.pixelSize, wrap == Wrap::kAnywhere ? "anywhere" : "words", differing, lines);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dorvexa
+
+int main(int argc, char** argv) {
+  QGuiApplication application(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
