@@ -53,10 +53,11 @@ bool IsWhiteSpace(Kind kind) { return kind == Kind::kSpace || kind == Kind::kTab
 constexpr Advance kNotUniform = -1;
 constexpr Advance kAnyAdvance = -2;
 
-// Kernings remembered, a slot per pair of units alike in their low 9 bits:
-// the letters of a language's alphabet fall in different slots.
-constexpr unsigned kKerningBits = 9;
+// Kernings of units beyond the first 255, a slot per pair of units alike in
+// their low 7 bits.
+constexpr unsigned kKerningBits = 7;
 constexpr std::size_t kKerningSlots = std::size_t{1} << (2 * kKerningBits);
+constexpr Advance kUnknownAdvance = std::numeric_limits<Advance>::min();
 
 // Paragraphs per block: a block is moved whole when its paragraphs change.
 constexpr std::size_t kMaxBlock = 512;
@@ -95,6 +96,8 @@ LineLayout::LineLayout(const TextStore& store, AdvanceOf advanceOf, Advance widt
       advances_(0x10000, -1),
       overhangs_(overhangOf_ ? 0x10000 : 0, -1),
       kerningOf_(std::move(kerningOf)),
+      letters_(kerningOf_ ? 0x10000 : 0, 0),
+      letterPairs_(kerningOf_ ? 0x10000 : 0, kUnknownAdvance),
       kernings_(kerningOf_ ? kKerningSlots : 0),
       width_(width),
       tabStop_(tabStop > 0 ? tabStop : 1),
@@ -117,20 +120,29 @@ inline LineLayout::Advance LineLayout::OverhangOfUnit(char16_t unit) {
   return overhang;
 }
 
-inline LineLayout::Advance LineLayout::KerningOfPair(char16_t first, char16_t second) {
-  if (kernings_.empty() || !Kerns(first) || !Kerns(second)) return 0;
-  constexpr unsigned kMask = (1u << kKerningBits) - 1;
-  const std::uint32_t key = (std::uint32_t{first} << 16 | second) + 1;
-  Kerning& slot = kernings_[(first & kMask) << kKerningBits | (second & kMask)];
-  if (slot.key != key) slot = {key, kerningOf_(first, second)};
-  return slot.kerning;
+LineLayout::Advance LineLayout::KernedAdvance(char16_t unit, char16_t next) {
+  return AdvanceOfUnit(unit) + (Kerns(unit) && Kerns(next) ? kerningOf_(unit, next) : 0);
 }
 
-inline LineLayout::Advance LineLayout::AdvanceAt(Reader& text, Position position, char16_t unit,
-                                                 Position paragraphEnd) {
-  const Advance advance = AdvanceOfUnit(unit);
-  if (kernings_.empty() || position + 1 >= paragraphEnd) return advance;
-  return advance + KerningOfPair(unit, text[position + 1]);
+inline LineLayout::Advance LineLayout::PairAdvance(char16_t unit, char16_t next) {
+  if (kernings_.empty() || next == 0) return AdvanceOfUnit(unit);
+  const auto letter = [this](char16_t of) -> unsigned {
+    std::uint8_t& number = letters_[of];
+    if (number == 0 && letterCount_ < 255) number = static_cast<std::uint8_t>(++letterCount_);
+    return number;
+  };
+  const unsigned first = letter(unit);
+  const unsigned second = letter(next);
+  if (first != 0 && second != 0) {
+    Advance& advance = letterPairs_[first << 8 | second];
+    if (advance == kUnknownAdvance) advance = KernedAdvance(unit, next);
+    return advance;
+  }
+  constexpr unsigned kMask = (1u << kKerningBits) - 1;
+  const std::uint32_t key = (std::uint32_t{unit} << 16 | next) + 1;
+  Kerning& slot = kernings_[(unit & kMask) << kKerningBits | (next & kMask)];
+  if (slot.key != key) slot = {key, KernedAdvance(unit, next)};
+  return slot.advance;
 }
 
 LineLayout::Position LineLayout::UnitsPerLine(Advance advance) const {
@@ -153,18 +165,26 @@ LineLayout::Advance LineLayout::UniformAdvance(Position from, Position to, Advan
   const bool oneALine = advance > width_ || perLine == std::numeric_limits<Position>::max();
   const Advance room = oneALine ? std::numeric_limits<Advance>::max()
                                 : width_ - static_cast<Advance>(perLine) * advance;
-  char16_t previous = 0;
-  for (Position at = from; at < to;) {
+  const auto regular = [&](char16_t unit) {
+    return KindOf(unit) == Kind::kOrdinary && AdvanceOfUnit(unit) == advance &&
+           OverhangOfUnit(unit) <= room;
+  };
+  char16_t previous = store_.At(from);
+  if (!regular(previous)) return kNotUniform;
+  // Each pair is checked once: a long paragraph of one advance has few.
+  std::array<std::uint32_t, 256> checked{};
+  for (Position at = from + 1; at < to;) {
     const std::u16string_view chunk = store_.Chunk(at).substr(0, static_cast<std::size_t>(to - at));
     for (const char16_t unit : chunk) {
-      if (KindOf(unit) != Kind::kOrdinary || AdvanceOfUnit(unit) != advance ||
-          OverhangOfUnit(unit) > room) {
-        return kNotUniform;
+      const std::uint32_t key = (std::uint32_t{previous} << 16 | unit) + 1;
+      std::uint32_t& slot = checked[(key * 2654435761u) >> 24];
+      if (slot != key) {
+        if (!regular(unit) || PairAdvance(previous, unit) != advance) return kNotUniform;
+        slot = key;
       }
-      if (at > from && KerningOfPair(previous, unit) != 0) return kNotUniform;
       previous = unit;
-      ++at;
     }
+    at += static_cast<Position>(chunk.size());
   }
   return advance;
 }
@@ -175,19 +195,26 @@ LineLayout::Position LineLayout::BreakLine(Position start, Position paragraphEnd
 
 LineLayout::Position LineLayout::BreakFrom(Position start, Position paragraphEnd, bool anywhere) {
   Reader text(store_, start);
+  // The unit at `position` and the one after it, 0 past the paragraph.
+  Position position = start;
+  char16_t unit = position < paragraphEnd ? text[position] : 0;
+  char16_t next = position + 1 < paragraphEnd ? text[position + 1] : 0;
+  const auto step = [&] {
+    ++position;
+    unit = next;
+    next = position + 1 < paragraphEnd ? text[position + 1] : 0;
+  };
   Advance committed = 0;  // what the line holds so far
   Advance spaces = 0;     // white space after it, which may hang past the width
   Position spaceUnits = 0;
   bool holds = false;  // a unit, even white space before a tab
-  Position position = start;
   while (position < paragraphEnd) {
-    const char16_t unit = text[position];
     const Kind kind = KindOf(unit);
     if (kind == Kind::kLineBreak) return position + 1;
     if (kind == Kind::kSpace) {
-      spaces = std::min(spaces + AdvanceAt(text, position, unit, paragraphEnd), width_);
+      spaces = std::min(spaces + PairAdvance(unit, next), width_);
       ++spaceUnits;
-      ++position;
+      step();
       continue;
     }
     if (kind == Kind::kTab) {
@@ -202,45 +229,43 @@ LineLayout::Position LineLayout::BreakFrom(Position start, Position paragraphEnd
       if (holds && committed + tab > width_) return position + 1;
       committed += tab;
       holds = true;
-      ++position;
+      step();
       continue;
     }
     // With word wrapping, a word runs to white space, a line break or just
     // after a U+200B; else a letter with the marks that join it. The first
     // word of a line that is wider than the line breaks anywhere: before the
     // first of its letters with its marks that does not fit.
+    const Position word = position;
     Advance advance = 0;
     char16_t last = unit;
-    Position end = position;
     Position cluster = position;  // where the letter being read starts
     Position brokenAt = -1;
-    while (end < paragraphEnd) {
-      const char16_t next = text[end];
-      const Kind nextKind = KindOf(next);
-      if (end > position) {
-        if (anywhere ? nextKind != Kind::kJoin
-                     : IsWhiteSpace(nextKind) || nextKind == Kind::kLineBreak) {
-          break;
-        }
-        if (!anywhere && nextKind != Kind::kJoin) {
-          if (brokenAt < 0 && cluster > position &&
-              spaces + advance + OverhangOfUnit(last) > width_) {
-            brokenAt = cluster;
-          }
-          cluster = end;
-        }
-      }
-      last = next;
-      advance += AdvanceAt(text, end, next, paragraphEnd);
-      ++end;
-      if (nextKind == Kind::kBreakAfter) break;
+    while (true) {
+      const Kind read = KindOf(unit);
+      last = unit;
+      advance += PairAdvance(unit, next);
+      step();
+      if (position >= paragraphEnd || read == Kind::kBreakAfter) break;
       // Known not to fit before its end: a long word is not read to its end.
       if (!anywhere && committed + spaces + advance > width_) break;
+      const Kind following = KindOf(unit);
+      if (anywhere) {
+        if (following != Kind::kJoin) break;
+        continue;
+      }
+      if (IsWhiteSpace(following) || following == Kind::kLineBreak) break;
+      if (following != Kind::kJoin) {
+        if (brokenAt < 0 && cluster > word && spaces + advance + OverhangOfUnit(last) > width_) {
+          brokenAt = cluster;
+        }
+        cluster = position;
+      }
     }
     if (committed + spaces + advance + OverhangOfUnit(last) > width_) {
-      if (holds) return position;
+      if (holds) return word;
       if (!anywhere) {
-        if (brokenAt < 0 && cluster > position) brokenAt = cluster;
+        if (brokenAt < 0 && cluster > word) brokenAt = cluster;
         if (brokenAt >= 0) return brokenAt;
         // One letter wider than the line: laid as a line of its own.
         return BreakFrom(start, paragraphEnd, true);
@@ -250,7 +275,6 @@ LineLayout::Position LineLayout::BreakFrom(Position start, Position paragraphEnd
     spaces = 0;
     spaceUnits = 0;
     holds = true;
-    position = end;
   }
   return paragraphEnd;
 }

@@ -90,9 +90,9 @@ class LineLayout {
 
   Advance AdvanceOfUnit(char16_t unit);
   Advance OverhangOfUnit(char16_t unit);
-  Advance KerningOfPair(char16_t first, char16_t second);
-  // The advance of the unit at `position` with its kerning to the next.
-  Advance AdvanceAt(Reader& text, Position position, char16_t unit, Position paragraphEnd);
+  // The unit's advance with its kerning to the next one (0: none).
+  Advance PairAdvance(char16_t unit, char16_t next);
+  Advance KernedAdvance(char16_t unit, char16_t next);
   Position UnitsPerLine(Advance advance) const;
   Position ArithmeticLines(Position length, Advance advance) const;
   // The common advance of units [from, to) if all are ordinary and share
@@ -119,11 +119,15 @@ class LineLayout {
   std::vector<Advance> advances_;  // per code unit, negative until asked
   std::vector<Advance> overhangs_;
   KerningOf kerningOf_;
-  // Pairs asked, by (first << 16 | second) + 1, in a table indexed by a hash
-  // of that key; a pair that collides is asked again.
+  // The first 255 distinct units met are letters 1 to 255; the first's
+  // advance kerned to the second is kept per pair of letters. Pairs of other
+  // units go to a table by the pair's low bits, asked again when they collide.
+  std::vector<std::uint8_t> letters_;
+  unsigned letterCount_ = 0;
+  std::vector<Advance> letterPairs_;
   struct Kerning {
     std::uint32_t key = 0;
-    Advance kerning = 0;
+    Advance advance = 0;
   };
   std::vector<Kerning> kernings_;
   Advance width_;

@@ -66,43 +66,10 @@ std::u16string Paragraphs(QStringView text, bool& pendingCr) {
 }
 
 // Qt's word separators for moving and selecting by words.
+constexpr std::u16string_view kWordSeparators = u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\";
+
 bool IsWordSeparator(char16_t unit) {
-  switch (unit) {
-    case u'.':
-    case u',':
-    case u'?':
-    case u'!':
-    case u'@':
-    case u'#':
-    case u'$':
-    case u':':
-    case u';':
-    case u'-':
-    case u'<':
-    case u'>':
-    case u'[':
-    case u']':
-    case u'(':
-    case u')':
-    case u'{':
-    case u'}':
-    case u'=':
-    case u'/':
-    case u'+':
-    case u'%':
-    case u'&':
-    case u'^':
-    case u'*':
-    case u'\'':
-    case u'"':
-    case u'`':
-    case u'~':
-    case u'|':
-    case u'\\':
-      return true;
-    default:
-      return false;
-  }
+  return kWordSeparators.find(unit) != std::u16string_view::npos;
 }
 
 bool IsWhiteSpace(char16_t unit) { return QChar::isSpace(unit); }
@@ -124,33 +91,39 @@ class TextView::Lines {
   Lines(const TextStore& store, const QFont& font, QTextOption::WrapMode wrap, int width)
       : store_(store), width_(width), current_(Make(font, wrap)) {}
 
-  const LineLayout& Layout() const { return *current_.layout; }
-  const QFont& Font() const { return current_.font; }
-  QTextOption::WrapMode Wrap() const { return current_.wrap; }
-  int Height() const { return current_.height; }
-  // The line's own height, before rounding up, as a document's scroll offset counts it.
-  qreal ExactHeight() const { return current_.exactHeight; }
-
-  // The wrap a font is shown in: the prepared one's when it is that font, so
-  // a switch to it lays out nothing.
-  QTextOption::WrapMode WrapFor(const QFont& font) const {
-    return prepared_ && prepared_->font == font && prepared_->font.key() == font.key()
-               ? prepared_->wrap
-               : current_.wrap;
+  // The lines, built now if the face or the wrap changed since.
+  const LineLayout& Layout() {
+    Resolve();
+    return *current_.layout;
   }
+  // The face and wrap shown, or to be shown.
+  const QFont& Font() const { return wanted_ ? wanted_->font : current_.font; }
+  QTextOption::WrapMode Wrap() const { return wanted_ ? wanted_->wrap : current_.wrap; }
+  int Height() {
+    Resolve();
+    return current_.height;
+  }
+  // The line's own height, before rounding up, as a document's scroll offset counts it.
+  qreal ExactHeight() {
+    Resolve();
+    return current_.exactHeight;
+  }
+  bool Pending() const { return wanted_.has_value(); }
 
-  // Shows the face and wrap, from the prepared lines when they are these.
+  // Shows the face and wrap: at once from the prepared lines when they are
+  // these, else when the lines are next asked for, so that a wrap and a font
+  // changed one after the other cost one pass over the text, or none.
   void Show(QFont font, QTextOption::WrapMode wrap) {  // a copy: `font` may be ours
+    wanted_.reset();
     if (current_.Is(font, wrap)) {
       return;
     }
     if (prepared_ && prepared_->Is(font, wrap)) {
+      // The face shown so far stays ready for a switch back.
       std::swap(current_, *prepared_);
       return;
     }
-    // The face shown so far stays ready for a switch back.
-    prepared_ = std::move(current_);
-    current_ = Make(font, wrap);
+    wanted_ = Wanted{std::move(font), wrap};
   }
 
   void Prepare(QFont font, QTextOption::WrapMode wrap) {
@@ -165,6 +138,7 @@ class TextView::Lines {
       return;
     }
     width_ = width;
+    Resolve();
     current_ = Make(current_.font, current_.wrap);
     if (prepared_) {
       prepared_ = Make(prepared_->font, prepared_->wrap);
@@ -179,13 +153,30 @@ class TextView::Lines {
   }
 
   void Rebuild() {
-    current_.layout->Rebuild();
+    if (wanted_) {
+      Resolve();
+    } else {
+      current_.layout->Rebuild();
+    }
     if (prepared_) {
       prepared_->layout->Rebuild();
     }
   }
 
  private:
+  struct Wanted {
+    QFont font;
+    QTextOption::WrapMode wrap;
+  };
+
+  void Resolve() {
+    if (wanted_) {
+      // Only a face asked for is kept ready: each costs a pass over the text.
+      current_ = Make(wanted_->font, wanted_->wrap);
+      wanted_.reset();
+    }
+  }
+
   struct Face {
     QFont font;
     QTextOption::WrapMode wrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
@@ -200,6 +191,8 @@ class TextView::Lines {
 
   Face Make(const QFont& font, QTextOption::WrapMode wrap) const {
     const QFontMetricsF metrics(font);
+    // Qt's advances are 26.6 fixed point; a surrogate pair's goes on its
+    // high unit.
     auto advanceOf = [metrics](char16_t unit) -> LineLayout::Advance {
       if (QChar::isLowSurrogate(unit)) {
         return 0;
@@ -209,6 +202,17 @@ class TextView::Lines {
         return Fixed(metrics.horizontalAdvance(QString(pair, 2)));
       }
       return Fixed(metrics.horizontalAdvance(QChar(unit)));
+    };
+    // Ink past the advance (a negative right bearing), which Qt counts for
+    // a line's last unit.
+    auto overhangOf = [metrics](char16_t unit) -> LineLayout::Advance {
+      return QChar::isSurrogate(unit) ? 0 : Fixed(-metrics.rightBearing(QChar(unit)));
+    };
+    // What a pair shaped together lacks of its two advances.
+    auto kerningOf = [metrics, advanceOf](char16_t first, char16_t second) {
+      const QChar units[] = {QChar(first), QChar(second)};
+      return Fixed(metrics.horizontalAdvance(QString(units, 2))) - advanceOf(first) -
+             advanceOf(second);
     };
     Face face;
     face.font = font;
@@ -220,8 +224,9 @@ class TextView::Lines {
     face.height = std::max(1, (height + 63) / 64);
     face.exactHeight = height / 64.0;
     const LineLayout::Advance lineWidth = std::max(0, width_ - 2 * kMargin) * 64;
-    face.layout = std::make_unique<LineLayout>(
-        store_, advanceOf, lineWidth, Fixed(QTextOption().tabStopDistance()), WrapOf(wrap));
+    face.layout = std::make_unique<LineLayout>(store_, advanceOf, lineWidth,
+                                               Fixed(QTextOption().tabStopDistance()), WrapOf(wrap),
+                                               overhangOf, kerningOf);
     return face;
   }
 
@@ -229,6 +234,7 @@ class TextView::Lines {
   int width_;
   Face current_;
   std::optional<Face> prepared_;
+  std::optional<Wanted> wanted_;
 };
 
 TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -237,6 +243,8 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setAcceptDrops(true);
   viewport()->setCursor(Qt::IBeamCursor);
+  // The window reads pointer moves over the text without a button held.
+  viewport()->setMouseTracking(true);
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
   lines_ = std::make_unique<Lines>(store_, font(), QTextOption::WrapAtWordBoundaryOrAnywhere,
@@ -298,14 +306,14 @@ void TextView::setPlainText(const QString& text) {
 void TextView::insertPlainText(const QString& text) {
   bool pendingCr = false;
   const auto units = Paragraphs(text, pendingCr);
-  ReplaceSelection(ToQString(units), false);
+  ReplaceSelection(ToQString(units), Step::kTyping);
 }
 
 void TextView::clear() { setPlainText(QString()); }
 
 // Every edit of the text comes here: the store, the lines, the undo step,
 // then the signals, whose listeners may change the wrap.
-void TextView::Edit(Position position, Position removed, const QString& added, bool mergeable) {
+void TextView::Edit(Position position, Position removed, const QString& added, Step kind) {
   position = std::clamp<Position>(position, 0, store_.Size());
   removed = std::clamp<Position>(removed, 0, store_.Size() - position);
   if (removed == 0 && added.isEmpty()) {
@@ -321,17 +329,15 @@ void TextView::Edit(Position position, Position removed, const QString& added, b
   step.anchorAfter = after;
   step.caretAfter = after;
   const QString removedText = QAccessible::isActive() ? ToQString(step.removed) : QString();
-  const bool couldUndo = history_.CanUndo();
-  const bool couldRedo = history_.CanRedo();
   Apply(position, removed, step.added);
-  history_.Record(std::move(step), mergeable);
+  // Qt merges typing and keyed deletions with their neighbours, a paste
+  // with the typing after it, and a removed selection with nothing.
+  history_.Record(std::move(step), kind == Step::kTyping, kind != Step::kRemoval);
   // The caret follows the edit before anyone hears of it.
   anchor_ = caret_ = after;
   AfterChange(position, removed, added.size(), removedText);
   MoveTo(after, after, true);
-  if (couldUndo != history_.CanUndo() || couldRedo != history_.CanRedo()) {
-    EmitUndoState();
-  }
+  EmitUndoState();
 }
 
 void TextView::Apply(Position position, Position removed, std::u16string_view added) {
@@ -360,15 +366,15 @@ void TextView::AfterChange(Position position, Position removed, Position added,
   emit textChanged();
 }
 
-void TextView::ReplaceSelection(const QString& text, bool mergeable) {
+void TextView::ReplaceSelection(const QString& text, Step kind) {
   const Position start = std::min(anchor_, caret_);
   const Position end = std::max(anchor_, caret_);
-  Edit(start, end - start, text, mergeable && start == end);
+  Edit(start, end - start, text, kind);
 }
 
 void TextView::removeSelectedText() {
   if (hasSelection()) {
-    ReplaceSelection(QString(), false);
+    ReplaceSelection(QString(), Step::kRemoval);
   }
 }
 
@@ -381,12 +387,12 @@ QString TextView::selectedText() const {
 
 void TextView::setSelection(Position anchor, Position caret) { MoveTo(anchor, caret, true); }
 
-void TextView::MoveTo(Position anchor, Position caret, bool ensureVisible) {
+void TextView::MoveTo(Position anchor, Position caret, bool ensureVisible, bool tellCaret) {
   pageY_.reset();
   const Position size = store_.Size();
   anchor = std::clamp<Position>(anchor, 0, size);
   caret = std::clamp<Position>(caret, 0, size);
-  const bool caretMoved = caret != caret_ || lastCaret_ != caret;
+  const bool caretMoved = lastCaret_ != caret;
   const bool hadSelection = lastCaret_ != lastAnchor_;
   anchor_ = anchor;
   caret_ = caret;
@@ -395,19 +401,19 @@ void TextView::MoveTo(Position anchor, Position caret, bool ensureVisible) {
   }
   ShowCaret();
   viewport()->update();
+  lastCaret_ = caret;
   if (caretMoved) {
-    lastCaret_ = caret;
     if (QAccessible::isActive()) {
       QAccessibleTextCursorEvent event(this, static_cast<int>(std::min<Position>(caret, INT_MAX)));
       QAccessible::updateAccessibility(&event);
     }
-    emit cursorPositionChanged();
+    if (tellCaret) {
+      emit cursorPositionChanged();
+    }
   }
   // As Qt's text boxes: a change of whether there is a selection, or of a
   // selection that stays, is a selection change.
   const bool hasSel = anchor != caret;
-  const bool changed = caret != lastCaret_ || anchor != lastAnchor_;
-  lastCaret_ = caret;
   if (anchor != lastAnchor_ || caretMoved) {
     lastAnchor_ = anchor;
     if (hadSelection != hasSel) {
@@ -423,7 +429,6 @@ void TextView::MoveTo(Position anchor, Position caret, bool ensureVisible) {
       emit selectionChanged();
     }
   }
-  (void)changed;
   updateMicroFocus();
 }
 
@@ -436,7 +441,8 @@ void TextView::ShowCaret() {
   }
 }
 
-void TextView::selectAll() { MoveTo(0, store_.Size(), false); }
+// Qt's box does not tell of the caret's move here.
+void TextView::selectAll() { MoveTo(0, store_.Size(), false, false); }
 
 TextView::Position TextView::lineCount() const { return lines_->Layout().LineCount(); }
 
@@ -468,9 +474,22 @@ void TextView::prepareFont(const QFont& font, QTextOption::WrapMode mode) {
 void TextView::Relaid() {
   x_ = -1;
   pageY_.reset();
-  AdjustScrollBars();
   viewport()->update();
-  updateMicroFocus();
+  if (!lines_->Pending()) {
+    AdjustScrollBars();
+    updateMicroFocus();
+  } else if (!relayoutPosted_) {
+    // The lines are built when first needed, after whatever else changes now.
+    relayoutPosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          relayoutPosted_ = false;
+          AdjustScrollBars();
+          updateMicroFocus();
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 void TextView::setReadOnly(bool readOnly) {
@@ -489,7 +508,10 @@ int TextView::TopMargin() const {
       (top - layout.FirstLineOf(layout.LineAt(top).paragraph)) * lines_->Height() - TopOffset(top));
 }
 
-TextView::Position TextView::TopLine() const { return verticalScrollBar()->value(); }
+TextView::Position TextView::TopLine() const {
+  // The bar may not know yet of fewer lines.
+  return std::min<Position>(verticalScrollBar()->value(), lineCount() - 1);
+}
 
 int TextView::LineY(Position line) const {
   const Position rows = line - TopLine();
@@ -536,7 +558,7 @@ void TextView::SetTopLine(Position line) {
 void TextView::ensureCursorVisible() {
   const auto& layout = lines_->Layout();
   const Position line = layout.LineOf(caret_);
-  const Position height = lines_->Height();
+  const qreal height = lines_->Height();
   const int viewHeight = viewport()->height();
   const qreal exact = lines_->ExactHeight();
   if (LineY(line) + exact >= viewHeight) {
@@ -601,7 +623,8 @@ std::unique_ptr<QTextLayout> TextView::LayoutOf(Position line, bool withPreedit)
   if (next == 0) {
     breakUp(1e7);
   } else if (breakUp(std::max(0, viewport()->width() - 2 * kMargin)) != length) {
-    // Qt's shaping ends the line elsewhere (kerning): the line as broken.
+    // Qt ends the line elsewhere (at a break the line breaking does not
+    // take): the line as broken, alone.
     option.setWrapMode(QTextOption::NoWrap);
     layout->setText(rawText(range.start, length));
     layout->setTextOption(option);
@@ -610,7 +633,9 @@ std::unique_ptr<QTextLayout> TextView::LayoutOf(Position line, bool withPreedit)
   return layout;
 }
 
-QRect TextView::cursorRect() const {
+QRect TextView::cursorRect() const { return CursorRectF().toRect(); }
+
+QRectF TextView::CursorRectF() const {
   const Position line = lines_->Layout().LineOf(caret_);
   const auto range = lines_->Layout().LineAt(line);
   const auto layout = LayoutOf(line, true);
@@ -618,11 +643,16 @@ QRect TextView::cursorRect() const {
   if (!preedit_.isEmpty()) {
     position += preeditCursor_;
   }
-  const qreal x = layout->lineAt(0).cursorToX(position);
-  return QRect(static_cast<int>(x), LineY(line), cursorWidth(), lines_->Height());
+  return QRectF(layout->lineAt(0).cursorToX(position), LineY(line), cursorWidth(),
+                lines_->Height());
 }
 
 TextView::Position TextView::PositionAt(const QPoint& point) const {
+  // Below the last line is the end of the text, as in Qt's box.
+  const Position last = lineCount() - 1;
+  if (point.y() >= LineY(last) + lines_->Height()) {
+    return store_.Size();
+  }
   const Position line = LineAtY(point.y());
   const auto range = lines_->Layout().LineAt(line);
   const auto layout = LayoutOf(line, false);
@@ -711,35 +741,41 @@ TextView::Position TextView::PreviousWord(Position position) const {
   return at;
 }
 
-std::pair<TextView::Position, TextView::Position> TextView::WordAt(Position position) const {
+TextView::Position TextView::StartOfWord(Position position) const {
+  // As Qt finds it: a step back by words from just after the position,
+  // unless the paragraph ends there after a space or a separator.
   const Position paragraph = store_.ParagraphOf(position);
   const Position start = store_.ParagraphStart(paragraph);
   const Position end = store_.ParagraphEnd(paragraph);
-  // Where the word begins, as Qt finds it: a step back by words from just
-  // after the position, unless the paragraph ends there after a space or a
-  // separator.
-  Position first = position;
-  if (position > start) {
-    const char16_t before = store_.At(position - 1);
-    const bool endsAfterGap = position == end && (IsWhiteSpace(before) || IsWordSeparator(before));
-    if (!endsAfterGap) {
-      first = PreviousWord(position < end ? position + 1 : position);
-    }
+  if (position <= start) {
+    return position;
   }
-  Position last = first;
-  if (last < end) {
-    if (IsWordSeparator(store_.At(last))) {
+  const char16_t before = store_.At(position - 1);
+  if (position == end && (IsWhiteSpace(before) || IsWordSeparator(before))) {
+    return position;
+  }
+  return PreviousWord(position < end ? position + 1 : position);
+}
+
+TextView::Position TextView::EndOfWord(Position position) const {
+  const Position end = store_.ParagraphEnd(store_.ParagraphOf(position));
+  Position last = position;
+  if (last < end && IsWordSeparator(store_.At(last))) {
+    ++last;
+    while (last < end && IsWordSeparator(store_.At(last))) {
       ++last;
-      while (last < end && IsWordSeparator(store_.At(last))) {
-        ++last;
-      }
-    } else {
-      while (last < end && !IsWhiteSpace(store_.At(last)) && !IsWordSeparator(store_.At(last))) {
-        ++last;
-      }
+    }
+  } else {
+    while (last < end && !IsWhiteSpace(store_.At(last)) && !IsWordSeparator(store_.At(last))) {
+      ++last;
     }
   }
-  return {first, last};
+  return last;
+}
+
+std::pair<TextView::Position, TextView::Position> TextView::WordAt(Position position) const {
+  const Position first = StartOfWord(position);
+  return {first, EndOfWord(first)};
 }
 
 TextView::Position TextView::LineEndForCaret(Position line) const {
@@ -886,7 +922,10 @@ TextView::Position TextView::PageTop(bool down) const {
     if ((last + 1 - first) * height + kMargin <= bottom) {
       return -1;  // the text ends in view
     }
-    const Position next = first + static_cast<Position>(std::floor((bottom - exact) / height)) + 1;
+    const Position next = first +
+                          static_cast<Position>(std::floor((static_cast<qreal>(bottom) - exact) /
+                                                           static_cast<qreal>(height))) +
+                          1;
     const Position above = std::max(next, first) - 1;
     if (above >= first && EndsParagraph(above) &&
         (above + 1 - first) * height + (above == last ? kMargin : 0) > bottom) {
@@ -952,8 +991,15 @@ bool TextView::isUndoAvailable() const { return history_.CanUndo(); }
 bool TextView::isRedoAvailable() const { return history_.CanRedo(); }
 
 void TextView::EmitUndoState() {
-  emit undoAvailable(history_.CanUndo());
-  emit redoAvailable(history_.CanRedo());
+  // Told on a change only, as Qt's box tells it.
+  if (history_.CanUndo() != undoTold_) {
+    undoTold_ = history_.CanUndo();
+    emit undoAvailable(undoTold_);
+  }
+  if (history_.CanRedo() != redoTold_) {
+    redoTold_ = history_.CanRedo();
+    emit redoAvailable(redoTold_);
+  }
 }
 
 void TextView::undo() {
@@ -1008,10 +1054,8 @@ void TextView::insertFromMimeData(const QMimeData* source) {
   if (readOnly_ || source == nullptr || !source->hasText()) {
     return;
   }
-  const QString text = source->text();
-  if (!text.isNull()) {
-    insertPlainText(text);
-  }
+  bool pendingCr = false;
+  ReplaceSelection(ToQString(Paragraphs(source->text(), pendingCr)), Step::kPaste);
   ensureCursorVisible();
 }
 
@@ -1141,7 +1185,7 @@ void TextView::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
   switch (event->type()) {
     case QEvent::FontChange:
-      lines_->Show(font(), lines_->WrapFor(font()));
+      lines_->Show(font(), lines_->Wrap());
       Relaid();
       break;
     case QEvent::PaletteChange:
@@ -1175,7 +1219,9 @@ void TextView::paintEvent(QPaintEvent* event) {
   selection.format.setForeground(colours.brush(group, QPalette::HighlightedText));
   const Position selectionStart = std::min(anchor_, caret_);
   const Position selectionEnd = std::max(anchor_, caret_);
-  const bool caretVisible = caretShown_ && !readOnly_;
+  // An input method may hide the caret in its text.
+  const bool caretVisible =
+      caretShown_ && !readOnly_ && (preedit_.isEmpty() || !preeditHidesCaret_);
   const auto& layout = lines_->Layout();
   const Position count = layout.LineCount();
   const Position caretLine = layout.LineOf(caret_);
@@ -1203,12 +1249,10 @@ void TextView::paintEvent(QPaintEvent* event) {
       selections.append(selection);
     }
     text->draw(&painter, QPointF(0, y), selections, area);
-    if (line == caretLine && (caretVisible || (!preedit_.isEmpty() && !readOnly_))) {
-      if (caretVisible) {
-        const int at =
-            static_cast<int>(caret_ - range.start) + (preedit_.isEmpty() ? 0 : preeditCursor_);
-        text->drawCursor(&painter, QPointF(0, y), at, cursorWidth());
-      }
+    if (line == caretLine && caretVisible) {
+      const int at =
+          static_cast<int>(caret_ - range.start) + (preedit_.isEmpty() ? 0 : preeditCursor_);
+      text->drawCursor(&painter, QPointF(0, y), at, cursorWidth());
     }
   }
 }
@@ -1270,10 +1314,13 @@ void TextView::keyPressEvent(QKeyEvent* event) {
     PageMove(false, QTextCursor::MoveAnchor);
   } else if (event->matches(QKeySequence::SelectNextPage)) {
     PageMove(true, QTextCursor::KeepAnchor);
+    SetPrimarySelection();
   } else if (event->matches(QKeySequence::SelectPreviousPage)) {
     PageMove(false, QTextCursor::KeepAnchor);
+    SetPrimarySelection();
   } else if (event->matches(QKeySequence::SelectAll)) {
     selectAll();
+    SetPrimarySelection();
   } else if (event->matches(QKeySequence::Copy)) {
     copy();
   } else if (!MoveKey(event) && !EditKey(event)) {
@@ -1319,6 +1366,10 @@ bool TextView::MoveKey(QKeyEvent* event) {
     if (event->matches(move.key)) {
       moveCursor(move.operation, move.mode);
       pageY_.reset();
+      // A selection by keys is the X selection too, as in Qt's box.
+      if (move.mode == QTextCursor::KeepAnchor) {
+        SetPrimarySelection();
+      }
       return true;
     }
   }
@@ -1329,9 +1380,9 @@ bool TextView::EditKey(QKeyEvent* event) {
   if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
     DeletePrevious();
   } else if (event->matches(QKeySequence::InsertParagraphSeparator)) {
-    ReplaceSelection(QString(QChar(TextStore::kParagraphSeparator)), false);
+    ReplaceSelection(QString(QChar(TextStore::kParagraphSeparator)), Step::kTyping);
   } else if (event->matches(QKeySequence::InsertLineSeparator)) {
-    ReplaceSelection(QString(QChar(kLineSeparator)), false);
+    ReplaceSelection(QString(QChar(kLineSeparator)), Step::kTyping);
   } else if (event->matches(QKeySequence::Undo)) {
     undo();
   } else if (event->matches(QKeySequence::Redo)) {
@@ -1347,7 +1398,7 @@ bool TextView::EditKey(QKeyEvent* event) {
     if (hasSelection()) {
       removeSelectedText();
     } else {
-      Edit(caret_, NextCharacter(caret_) - caret_, QString(), true);
+      Edit(caret_, NextCharacter(caret_) - caret_, QString(), Step::kTyping);
     }
   } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
     if (!hasSelection()) {
@@ -1360,7 +1411,7 @@ bool TextView::EditKey(QKeyEvent* event) {
     }
     removeSelectedText();
   } else if (IsAcceptableInput(*event)) {
-    ReplaceSelection(event->text(), true);
+    ReplaceSelection(event->text(), Step::kTyping);
   } else {
     return false;
   }
@@ -1403,7 +1454,7 @@ void TextView::DeletePrevious() {
       QChar::isHighSurrogate(store_.At(from - 1))) {
     --from;
   }
-  Edit(from, caret_ - from, QString(), true);
+  Edit(from, caret_ - from, QString(), Step::kTyping);
 }
 
 void TextView::ReadOnlyKey(QKeyEvent* event) {
@@ -1417,6 +1468,7 @@ void TextView::ReadOnlyKey(QKeyEvent* event) {
                                                               : QAbstractSlider::SliderPageStepAdd);
   } else if (event->matches(QKeySequence::SelectAll)) {
     selectAll();
+    SetPrimarySelection();
   } else if (event->matches(QKeySequence::Copy)) {
     copy();
   } else if (event->key() == Qt::Key_Home && event->modifiers() == Qt::NoModifier) {
@@ -1443,15 +1495,26 @@ void TextView::inputMethodEvent(QInputMethodEvent* event) {
     removeSelectedText();
   }
   if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-    const Position from = std::max<Position>(caret_ + event->replacementStart(), 0);
-    Edit(from, event->replacementLength(), event->commitString(), false);
+    const Position from =
+        std::clamp<Position>(caret_ + event->replacementStart(), 0, store_.Size());
+    const Position removed =
+        std::clamp<Position>(event->replacementLength(), 0, store_.Size() - from);
+    const auto added = static_cast<Position>(event->commitString().size());
+    // The caret moves with the text as a document's cursor does: past what
+    // is put in where it stands, back by what goes before it.
+    const Position caret =
+        caret_ < from ? caret_ : (caret_ >= from + removed ? caret_ - removed : from) + added;
+    Edit(from, removed, event->commitString(), Step::kTyping);
+    MoveTo(caret, caret, true);
   }
   preedit_ = event->preeditString();
   preeditCursor_ = static_cast<int>(preedit_.size());
+  preeditHidesCaret_ = false;
   preeditFormats_.clear();
   for (const auto& attribute : event->attributes()) {
     if (attribute.type == QInputMethodEvent::Cursor) {
       preeditCursor_ = attribute.start;
+      preeditHidesCaret_ = attribute.length == 0;
     } else if (attribute.type == QInputMethodEvent::TextFormat) {
       const QTextCharFormat format = attribute.value.value<QTextFormat>().toCharFormat();
       if (format.isValid()) {
@@ -1484,7 +1547,7 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImHints:
       return QWidget::inputMethodQuery(query);
     case Qt::ImCursorRectangle:
-      return QRectF(cursorRect());
+      return CursorRectF();
     case Qt::ImFont:
       return lines_->Font();
     case Qt::ImCursorPosition:
@@ -1506,35 +1569,62 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const {
 
 void TextView::mousePressEvent(QMouseEvent* event) {
   const QPoint point = event->position().toPoint();
-  if (event->button() == Qt::LeftButton) {
-    const Position at = PositionAt(point);
-    if (tripleClick_.isActive() &&
-        (point - tripleClickPoint_).manhattanLength() < QApplication::startDragDistance()) {
-      const Position paragraph = store_.ParagraphOf(at);
-      const Position start = store_.ParagraphStart(paragraph);
-      const Position end = std::min(store_.ParagraphEnd(paragraph) + 1, store_.Size());
-      tripleClick_.stop();
-      selecting_ = Selecting::kParagraphs;
-      wordAnchor_ = {start, end};
-      MoveTo(start, end, true);
-    } else {
-      selecting_ = Selecting::kCharacters;
-      MoveTo(event->modifiers() & Qt::ShiftModifier ? anchor_ : at, at, true);
-    }
-    event->accept();
-  } else if (event->button() == Qt::MiddleButton) {
-    event->accept();
-  } else {
-    event->ignore();
+  if (event->button() != Qt::LeftButton) {
+    event->setAccepted(event->button() == Qt::MiddleButton);
+    return;
   }
+  event->accept();
+  pressed_ = true;
+  mightDrag_ = false;
+  if (tripleClick_.isActive() &&
+      (point - tripleClickPoint_).manhattanLength() < QApplication::startDragDistance()) {
+    // The paragraph with its break, as Qt's box selects it.
+    const Position paragraph = store_.ParagraphOf(caret_);
+    const Position start = store_.ParagraphStart(paragraph);
+    const Position end = std::min(store_.ParagraphEnd(paragraph) + 1, store_.Size());
+    tripleClick_.stop();
+    blockSelection_ = {start, end};
+    MoveTo(start, end, true);
+    return;
+  }
+  const Position at = PositionAt(point);
+  if (event->modifiers() == Qt::ShiftModifier) {
+    if (blockSelection_) {
+      ExtendBlockwise(at);
+    } else if (wordSelection_) {
+      ExtendWordwise(at, point.x());
+    } else {
+      MoveTo(anchor_, at, true);
+    }
+    return;
+  }
+  if (hasSelection() && at >= std::min(anchor_, caret_) && at <= std::max(anchor_, caret_)) {
+    // Perhaps the start of dragging the selection away.
+    mightDrag_ = true;
+    pressPoint_ = point;
+    return;
+  }
+  ClearMouseSelections();
+  MoveTo(at, at, true);
+}
+
+void TextView::ClearMouseSelections() {
+  wordSelection_.reset();
+  blockSelection_.reset();
 }
 
 void TextView::mouseMoveEvent(QMouseEvent* event) {
-  if (!(event->buttons() & Qt::LeftButton) || selecting_ == Selecting::kNone) {
+  if (!(event->buttons() & Qt::LeftButton) || !pressed_) {
     event->ignore();
     return;
   }
   mousePoint_ = event->position().toPoint();
+  if (mightDrag_) {
+    if ((mousePoint_ - pressPoint_).manhattanLength() > QApplication::startDragDistance()) {
+      StartDrag();
+    }
+    return;
+  }
   SelectTo(mousePoint_);
   if (viewport()->rect().contains(mousePoint_)) {
     autoScroll_.stop();
@@ -1545,31 +1635,63 @@ void TextView::mouseMoveEvent(QMouseEvent* event) {
 
 void TextView::SelectTo(const QPoint& point) {
   const Position at = PositionAt(point);
-  switch (selecting_) {
-    case Selecting::kNone:
-      return;
-    case Selecting::kCharacters:
-      MoveTo(anchor_, at, true);
-      break;
-    case Selecting::kWords: {
-      const auto word = WordAt(at);
-      if (at < wordAnchor_.first) {
-        MoveTo(wordAnchor_.second, word.first, true);
-      } else {
-        MoveTo(wordAnchor_.first, std::max(word.second, wordAnchor_.second), true);
-      }
-      break;
-    }
-    case Selecting::kParagraphs: {
-      const Position paragraph = store_.ParagraphOf(at);
-      if (at < wordAnchor_.first) {
-        MoveTo(wordAnchor_.second, store_.ParagraphStart(paragraph), true);
-      } else {
-        MoveTo(wordAnchor_.first, std::min(store_.ParagraphEnd(paragraph) + 1, store_.Size()),
-               true);
-      }
-      break;
-    }
+  if (blockSelection_) {
+    ExtendBlockwise(at);
+  } else if (wordSelection_) {
+    ExtendWordwise(at, point.x());
+  } else {
+    MoveTo(anchor_, at, true);
+  }
+}
+
+void TextView::ExtendWordwise(Position at, int x) {
+  const auto [first, last] = *wordSelection_;
+  if (at >= first && at <= last) {
+    MoveTo(first, last, true);
+    return;
+  }
+  // Qt's box takes the word under the pointer only while the pointer is
+  // over it, and then to its nearer end.
+  const Position start = StartOfWord(at);
+  const Position end = EndOfWord(start);
+  const auto& layout = lines_->Layout();
+  const Position line = layout.LineOf(start);
+  if (start == at || end == start || layout.LineOf(end) != line) {
+    return;
+  }
+  const auto shaped = LayoutOf(line, false);
+  const Position lineStart = layout.LineAt(line).start;
+  const qreal startX = shaped->lineAt(0).cursorToX(static_cast<int>(start - lineStart));
+  const qreal endX = shaped->lineAt(0).cursorToX(static_cast<int>(end - lineStart));
+  if (x < startX || x > endX) {
+    return;
+  }
+  MoveTo(at < last ? last : first, x - startX < endX - x ? start : end, true);
+}
+
+void TextView::ExtendBlockwise(Position at) {
+  const auto [first, last] = *blockSelection_;
+  if (at >= first && at <= last) {
+    MoveTo(first, last, true);
+    return;
+  }
+  const Position paragraph = store_.ParagraphOf(at);
+  if (at < last) {
+    MoveTo(last, store_.ParagraphStart(paragraph), true);
+  } else {
+    MoveTo(first, std::min(store_.ParagraphEnd(paragraph) + 1, store_.Size()), true);
+  }
+}
+
+void TextView::StartDrag() {
+  mightDrag_ = false;
+  pressed_ = false;
+  auto* drag = new QDrag(this);
+  drag->setMimeData(createMimeDataFromSelection());
+  const auto actions = readOnly_ ? Qt::CopyAction : Qt::MoveAction | Qt::CopyAction;
+  if (drag->exec(actions, Qt::MoveAction) == Qt::MoveAction && drag->target() != viewport() &&
+      drag->target() != this && !readOnly_) {
+    removeSelectedText();
   }
 }
 
@@ -1589,13 +1711,23 @@ void TextView::AutoScroll() {
 
 void TextView::mouseReleaseEvent(QMouseEvent* event) {
   autoScroll_.stop();
+  const QPoint point = event->position().toPoint();
   if (event->button() == Qt::LeftButton) {
-    selecting_ = Selecting::kNone;
-    SetPrimarySelection();
+    if (mightDrag_) {
+      mightDrag_ = false;
+      ClearMouseSelections();
+      const Position at = PositionAt(point);
+      MoveTo(at, at, true);
+    }
+    if (pressed_) {
+      pressed_ = false;
+      SetPrimarySelection();
+    }
     event->accept();
   } else if (event->button() == Qt::MiddleButton && !readOnly_ &&
              QGuiApplication::clipboard()->supportsSelection()) {
-    const Position at = PositionAt(event->position().toPoint());
+    const Position at = PositionAt(point);
+    ClearMouseSelections();
     MoveTo(at, at, true);
     const QMimeData* source = QGuiApplication::clipboard()->mimeData(QClipboard::Selection);
     if (source != nullptr) {
@@ -1613,10 +1745,20 @@ void TextView::mouseDoubleClickEvent(QMouseEvent* event) {
     return;
   }
   const QPoint point = event->position().toPoint();
-  const auto word = WordAt(PositionAt(point));
-  wordAnchor_ = word;
-  selecting_ = Selecting::kWords;
-  MoveTo(word.first, word.second, true);
+  const Position at = PositionAt(point);
+  ClearMouseSelections();
+  const auto& layout = lines_->Layout();
+  const auto line = layout.LineAt(layout.LineOf(at));
+  if (line.end > line.start) {
+    const auto word = WordAt(at);
+    MoveTo(word.first, word.second, true);
+    SetPrimarySelection();
+  } else {
+    MoveTo(at, at, true);
+  }
+  wordSelection_ = {std::min(anchor_, caret_), std::max(anchor_, caret_)};
+  pressed_ = true;
+  mightDrag_ = false;
   tripleClickPoint_ = point;
   tripleClick_.start(QApplication::doubleClickInterval(), this);
   event->accept();

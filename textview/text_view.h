@@ -104,6 +104,10 @@ class TextView : public QAbstractScrollArea {
   // translations, with each entry enabled as the box's state allows.
   QMenu* createStandardContextMenu(const QPoint& position);
 
+  // What an input method reads around the caret, as QPlainTextEdit answers;
+  // a long paragraph is given as the stretch about the caret.
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
  public slots:
   void undo();
   void redo();
@@ -115,8 +119,9 @@ class TextView : public QAbstractScrollArea {
 
  signals:
   void textChanged();
-  // Before the lines are laid out again: `removed` units at `position` were
-  // replaced by `added`.
+  // `removed` units at `position` were replaced by `added`: told once the
+  // lines follow the new text and before it is painted, so a listener may
+  // change the wrap or the font right away.
   void contentsChange(Position position, Position removed, Position added);
   void cursorPositionChanged();
   void selectionChanged();
@@ -138,7 +143,6 @@ class TextView : public QAbstractScrollArea {
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
-  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -156,17 +160,19 @@ class TextView : public QAbstractScrollArea {
  private:
   class Lines;
 
+  // How an edit joins the undo steps beside it.
+  enum class Step { kTyping, kPaste, kRemoval };
   // Replaces units and records the step; every edit of the text goes here.
-  void Edit(Position position, Position removed, const QString& added, bool mergeable);
+  void Edit(Position position, Position removed, const QString& added, Step kind);
   // The store and the lines alone, and what follows any change of the text.
   void Apply(Position position, Position removed, std::u16string_view added);
   void AfterChange(Position position, Position removed, Position added, const QString& removedText);
-  void ReplaceSelection(const QString& text, bool mergeable);
+  void ReplaceSelection(const QString& text, Step kind);
   void DeletePrevious();
   void EmitUndoState();
 
   // Sets the selection and tells of what changed.
-  void MoveTo(Position anchor, Position caret, bool ensureVisible);
+  void MoveTo(Position anchor, Position caret, bool ensureVisible, bool tellCaret = true);
   void ShowCaret();
   void Relaid();  // after the lines changed without the text
 
@@ -178,6 +184,7 @@ class TextView : public QAbstractScrollArea {
   int FullyVisibleLines() const;
   void AdjustScrollBars();
   void SetTopLine(Position line);
+  QRectF CursorRectF() const;
   // One line shaped as it shows, positioned as a plain document places it.
   std::unique_ptr<QTextLayout> LayoutOf(Position line, bool withPreedit) const;
   Position PositionAt(const QPoint& point) const;
@@ -186,6 +193,8 @@ class TextView : public QAbstractScrollArea {
   Position PreviousCharacter(Position position) const;
   Position NextWord(Position position) const;
   Position PreviousWord(Position position) const;
+  Position StartOfWord(Position position) const;
+  Position EndOfWord(Position position) const;
   std::pair<Position, Position> WordAt(Position position) const;
   Position LineEndForCaret(Position line) const;
   // The position `lines` lines away at the remembered x, or -1 past the text.
@@ -204,6 +213,10 @@ class TextView : public QAbstractScrollArea {
   void Paste(QClipboard::Mode mode);
   void SetPrimarySelection();
   void SelectTo(const QPoint& point);
+  void ExtendWordwise(Position at, int x);
+  void ExtendBlockwise(Position at);
+  void ClearMouseSelections();
+  void StartDrag();
   void AutoScroll();
 
   TextStore store_;
@@ -218,17 +231,26 @@ class TextView : public QAbstractScrollArea {
   // What was last told of the caret and the selection.
   Position lastAnchor_ = 0;
   Position lastCaret_ = 0;
+  bool undoTold_ = false;
+  bool redoTold_ = false;
   qreal x_ = -1;              // kept by Up and Down; -1 when to be taken from the caret
   std::optional<int> pageY_;  // the caret's row kept by Page Up and Down
-  bool scrolledUp_ = false;   // the last scroll went towards the text's start
+  bool scrolledUp_ = false;
+  bool relayoutPosted_ = false;  // the last scroll went towards the text's start
 
   QString preedit_;
   int preeditCursor_ = 0;
+  bool preeditHidesCaret_ = false;
   QList<QTextLayout::FormatRange> preeditFormats_;
 
-  enum class Selecting { kNone, kCharacters, kWords, kParagraphs };
-  Selecting selecting_ = Selecting::kNone;
-  std::pair<Position, Position> wordAnchor_;  // the word or paragraph first selected
+  // The mouse: a press that selects, the word or paragraph that a double or
+  // triple click selected, which a drag or a Shift+click extends by words or
+  // paragraphs, and a press in the selection that may start dragging it.
+  bool pressed_ = false;
+  std::optional<std::pair<Position, Position>> wordSelection_;
+  std::optional<std::pair<Position, Position>> blockSelection_;
+  bool mightDrag_ = false;
+  QPoint pressPoint_;
   QBasicTimer autoScroll_;
   QPoint mousePoint_;
   QBasicTimer tripleClick_;

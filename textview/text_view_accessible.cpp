@@ -26,7 +26,7 @@ constexpr char16_t kParagraphSeparator = TextStore::kParagraphSeparator;
 // without a boundary (Morse has no word breaks) costs a bounded slice of a
 // paragraph of any length.
 constexpr Position kFirstReach = 64;
-constexpr Position kLastReach = Position{1} << 15;
+constexpr Position kLastReach = Position{1} << 12;
 
 struct Range {
   Position start = 0;
@@ -34,15 +34,13 @@ struct Range {
 };
 
 // Where a position lands after `removed` units at `at` became `added` ones,
-// as a QTextCursor follows an edit of its document.
+// as Qt's text box moves its caret and anchor: one in the removed units, or
+// at the edit, ends up after the new ones.
 Position Follow(Position position, Position at, Position removed, Position added) {
   if (position < at) {
     return position;
   }
-  if (position >= at + removed) {
-    return position - removed + added;
-  }
-  return at;
+  return std::max(position - removed, at) + added;
 }
 
 class TextViewInterface final : public QAccessibleWidget,
@@ -131,20 +129,20 @@ class TextViewInterface final : public QAccessibleWidget,
   // paragraph's last segment "after" is that segment again.
   QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
                            int* endOffset) const override {
-    const Range at = Segment(Valid(offset), boundaryType);
+    const Range at = Segment(OrCaret(offset), boundaryType);
     return Answer(Segment(at.start > 0 ? at.start - 1 : at.start, boundaryType), startOffset,
                   endOffset);
   }
 
   QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
                           int* endOffset) const override {
-    const Range at = Segment(Valid(offset), boundaryType);
+    const Range at = Segment(OrCaret(offset), boundaryType);
     return Answer(Segment(at.end, boundaryType), startOffset, endOffset);
   }
 
   QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
                        int* endOffset) const override {
-    return Answer(Segment(Valid(offset), boundaryType), startOffset, endOffset);
+    return Answer(Segment(OrCaret(offset), boundaryType), startOffset, endOffset);
   }
 
   int characterCount() const override { return Offset(View().characterCount()); }
@@ -232,7 +230,7 @@ class TextViewInterface final : public QAccessibleWidget,
 
   // Qt's text boxes answer for the caret when asked about no position in
   // the text.
-  Position Valid(int offset) const { return IsOffset(offset) ? offset : View().caretPosition(); }
+  Position OrCaret(int offset) const { return IsOffset(offset) ? offset : View().caretPosition(); }
 
   static int Offset(Position position) {
     return static_cast<int>(std::min<Position>(position, std::numeric_limits<int>::max()));

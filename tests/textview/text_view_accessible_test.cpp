@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <bit>
 #include <memory>
 
@@ -16,12 +17,12 @@ namespace {
 
 constexpr QChar kParagraph(0x2029);
 
-// A box of the window's size, face and scroll bar, for our view and for
-// Qt's own text box alike.
+// A box of the window's size, scroll bar and one of its two faces, for our
+// view and for Qt's own text box alike.
 template <typename Box>
-void Dress(Box& box, QTextOption::WrapMode wrap) {
-  QFont font(QStringLiteral("Courier New"));
-  font.setPixelSize(12);
+void Dress(Box& box, QTextOption::WrapMode wrap, bool serif = false) {
+  QFont font(serif ? QStringLiteral("Times New Roman") : QStringLiteral("Courier New"));
+  font.setPixelSize(serif ? 13 : 12);
   box.setFont(font);
   box.setWordWrapMode(wrap);
   box.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -67,6 +68,24 @@ Segment Ask(QAccessibleTextInterface* text, Side side, int offset,
   return answer;
 }
 
+// Qt's own box warns of every offset outside its text, which the tests ask
+// about on purpose; other messages pass.
+class QuietOutOfRange {
+ public:
+  QuietOutOfRange() { previous_ = qInstallMessageHandler(&Handle); }
+  ~QuietOutOfRange() { qInstallMessageHandler(previous_); }
+  QuietOutOfRange(const QuietOutOfRange&) = delete;
+  QuietOutOfRange& operator=(const QuietOutOfRange&) = delete;
+
+ private:
+  static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!message.startsWith(QLatin1String("QTextCursor::setPosition: Position"))) {
+      previous_(type, context, message);
+    }
+  }
+  static inline QtMessageHandler previous_ = nullptr;
+};
+
 class Subclassed : public TextView {
   Q_OBJECT
 };
@@ -88,9 +107,9 @@ class TextViewAccessibleTest : public QObject {
   QAccessibleTextInterface* OurText() const { return Ours()->textInterface(); }
   QAccessibleTextInterface* QtText() const { return Qts()->textInterface(); }
 
-  void Show(const QString& text, QTextOption::WrapMode wrap) {
-    Dress(*view_, wrap);
-    Dress(*plain_, wrap);
+  void Show(const QString& text, QTextOption::WrapMode wrap, bool serif = false) {
+    Dress(*view_, wrap, serif);
+    Dress(*plain_, wrap, serif);
     view_->setPlainText(text);
     plain_->setPlainText(text);
     QCoreApplication::processEvents();
@@ -158,6 +177,7 @@ class TextViewAccessibleTest : public QObject {
     QVERIFY(ours->editableTextInterface() != nullptr);
     QCOMPARE(ours->valueInterface() == nullptr, qts->valueInterface() == nullptr);
     QCOMPARE(ours->actionInterface()->actionNames(), qts->actionInterface()->actionNames());
+    QCOMPARE(ours->childCount(), qts->childCount());
 
     QApplication::setActiveWindow(window_.get());
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -178,24 +198,30 @@ class TextViewAccessibleTest : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("wrap");
     QTest::addColumn<int>("caret");
+    QTest::addColumn<bool>("serif");
     const auto word = static_cast<int>(QTextOption::WrapAtWordBoundaryOrAnywhere);
     const auto anywhere = static_cast<int>(QTextOption::WrapAnywhere);
     QTest::newRow("Czech prose: sentences, paragraphs, an empty one, wrapped lines")
         << QStringLiteral(
                "Žluťoučký kůň úpěl. Ďábelské ódy! Ano? Ne.\nDruhý řádek je dost dlouhý, aby se "
                "zalomil v okně.\n\nPoslední")
-        << word << 50;
+        << word << 50 << false;
+    QTest::newRow("Czech prose in the proportional face")
+        << QStringLiteral(
+               "Příliš žluťoučký kůň úpěl ďábelské ódy. Ano, je to tak! Věta se tu zalomí "
+               "jednou, dvakrát, třikrát.\nA ještě jeden odstavec, tentokrát kratší.")
+        << word << 30 << true;
     QTest::newRow("runs of spaces, a line break in a paragraph, a no-break space")
         << QStringLiteral("ab   cd  \u2028ef gh\u00a0ij  kl mn op qr st uv wx yz ab cd ef gh")
-        << word << 3;
+        << word << 3 << false;
     QTest::newRow("a surrogate pair and a combining accent")
-        << QStringLiteral("a\U0001F600b e\u0301x, ř") << word << 0;
+        << QStringLiteral("a\U0001F600b e\u0301x, ř") << word << 0 << false;
     QTest::newRow("Morse wrapped anywhere")
         << QStringLiteral(
                ".-/-../--.-/.../-.-./.-/---/-.../.-../---/.--./.-/---/-.-.-/-/.-.-.-/"
                "\r\n.../---/...//")
-        << anywhere << 70;
-    QTest::newRow("empty") << QString() << word << 0;
+        << anywhere << 70 << false;
+    QTest::newRow("empty") << QString() << word << 0 << false;
   }
 
   // Every offset, boundary and side, the caret standing in for offsets
@@ -204,12 +230,14 @@ class TextViewAccessibleTest : public QObject {
     QFETCH(QString, text);
     QFETCH(int, wrap);
     QFETCH(int, caret);
-    Show(text, static_cast<QTextOption::WrapMode>(wrap));
+    QFETCH(bool, serif);
+    Show(text, static_cast<QTextOption::WrapMode>(wrap), serif);
     view_->setCaretPosition(caret);
     QTextCursor cursor = plain_->textCursor();
     cursor.setPosition(caret);
     plain_->setTextCursor(cursor);
 
+    const QuietOutOfRange quiet;
     QAccessibleTextInterface* ours = OurText();
     QAccessibleTextInterface* qts = QtText();
     const int count = qts->characterCount();
@@ -255,6 +283,7 @@ class TextViewAccessibleTest : public QObject {
     };
     both([](QAccessibleTextInterface* text) { text->setCursorPosition(14); });
     CompareCarets();
+    const QuietOutOfRange quiet;
     both([](QAccessibleTextInterface* text) { text->setCursorPosition(-5); });
     both([](QAccessibleTextInterface* text) { text->setCursorPosition(1000); });
     CompareCarets();
@@ -274,35 +303,33 @@ class TextViewAccessibleTest : public QObject {
     CompareCarets();
   }
 
-  // Every edit lands in the view as the same text Qt's box gets, keeps the
-  // caret where Qt keeps it, and undoes in one step, newest first.
+  // Every edit lands in the view as the same text Qt's box gets, moves the
+  // selection as Qt's box moves it, and undoes in one step, newest first.
   void edits_landInTheViewAndUndo() {
-    const QString start = QStringLiteral("abc def ghi\nčtvrtý řádek");
-    Show(start, QTextOption::WrapAtWordBoundaryOrAnywhere);
-    const auto both = [this](const auto& request) {
-      request(Ours()->editableTextInterface());
-      request(Qts()->editableTextInterface());
-    };
-    view_->setCaretPosition(2);
+    Show(QStringLiteral("abc def ghi\nčtvrtý řádek"), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    view_->setSelection(9, 1);
     QTextCursor cursor = plain_->textCursor();
-    cursor.setPosition(2);
+    cursor.setPosition(9);
+    cursor.setPosition(1, QTextCursor::KeepAnchor);
     plain_->setTextCursor(cursor);
 
     QStringList texts{view_->toRawText()};
+    const auto both = [&](const auto& request) {
+      request(Ours()->editableTextInterface());
+      request(Qts()->editableTextInterface());
+      texts << view_->toRawText();
+      QCOMPARE(view_->toRawText(), plain_->document()->toRawText());
+      QCOMPARE(view_->anchorPosition(), plain_->textCursor().anchor());
+      QCOMPARE(view_->caretPosition(), plain_->textCursor().position());
+    };
     both([](QAccessibleEditableTextInterface* text) { text->deleteText(4, 8); });
-    texts << view_->toRawText();
     both([](QAccessibleEditableTextInterface* text) { text->insertText(3, "X\nŽ"); });
-    texts << view_->toRawText();
-    both([](QAccessibleEditableTextInterface* text) { text->replaceText(0, 2, "ZZ"); });
-    texts << view_->toRawText();
-    both([](QAccessibleEditableTextInterface* text) { text->deleteText(5, 3); });
-    texts << view_->toRawText();
-    both([](QAccessibleEditableTextInterface* text) { text->insertText(1, "q"); });
-    texts << view_->toRawText();
-    QCOMPARE(view_->toRawText(), plain_->document()->toRawText());
+    both([](QAccessibleEditableTextInterface* text) { text->replaceText(0, 2, "ZZZ"); });
+    both([](QAccessibleEditableTextInterface* text) { text->deleteText(6, 3); });
+    both([](QAccessibleEditableTextInterface* text) { text->insertText(9, "q"); });
+    both([](QAccessibleEditableTextInterface* text) { text->replaceText(9, 12, "ř"); });
     QCOMPARE(texts[2], QStringLiteral("abcX") + kParagraph + QStringLiteral("Ž ghi") + kParagraph +
                            QStringLiteral("čtvrtý řádek"));
-    QCOMPARE(view_->caretPosition(), plain_->textCursor().position());
 
     for (qsizetype step = texts.size() - 2; step >= 0; --step) {
       view_->undo();
@@ -324,10 +351,11 @@ class TextViewAccessibleTest : public QObject {
     QVERIFY(!view_->isUndoAvailable());
   }
 
-  // A character's rectangle is where the view puts its caret, on screen,
-  // and the point inside it is that character's; so after the view has
-  // scrolled, and for a substring scrolled to without moving the caret.
-  void geometry_followsTheView() {
+  // A character's rectangle is where Qt's box puts its caret before it, on
+  // screen, with the caret's height, and the point inside it is that
+  // character's; so with both boxes scrolled and the caret out of view, and
+  // for a substring scrolled to without moving the caret.
+  void geometry_asQtsBoxPlacesCharacters() {
     QString text;
     for (int i = 0; i < 60; ++i) {
       text += QStringLiteral("řádek %1: žluťoučký kůň\n").arg(i);
@@ -336,21 +364,23 @@ class TextViewAccessibleTest : public QObject {
     QAccessibleTextInterface* ours = OurText();
     const auto check = [&](int offset) {
       const QRect rect = ours->characterRect(offset);
-      view_->setCaretPosition(offset);
-      const QRect caret = view_->cursorRect();
-      QCOMPARE(rect.topLeft(), view_->viewport()->mapToGlobal(caret.topLeft()));
+      QTextCursor cursor(plain_->document());
+      cursor.setPosition(offset);
+      const QRect caret = plain_->cursorRect(cursor);
+      QCOMPARE(view_->viewport()->mapFromGlobal(rect.topLeft()), caret.topLeft());
       QCOMPARE(rect.height(), caret.height());
       QVERIFY(rect.width() > 0);
       QCOMPARE(ours->offsetAtPoint(rect.center()), offset);
     };
-    for (int offset : {0, 1, 7, 25, 27, 60}) {
+    for (int offset : {0, 1, 5, 7, 25, 27, 60}) {
       check(offset);
     }
-    view_->setCaretPosition(text.size() - 30);
-    view_->ensureCursorVisible();
-    QVERIFY(view_->verticalScrollBar()->value() > 0);
-    for (int offset : {static_cast<int>(text.size()) - 30, static_cast<int>(text.size()) - 60}) {
-      check(offset);
+    view_->setCaretPosition(3);
+    view_->verticalScrollBar()->setValue(40);
+    plain_->verticalScrollBar()->setValue(40);
+    for (const auto& [paragraph, column] :
+         std::initializer_list<std::pair<int, int>>{{40, 0}, {42, 3}, {49, 10}}) {
+      check(plain_->document()->findBlockByNumber(paragraph).position() + column);
     }
     QCOMPARE(ours->offsetAtPoint(view_->viewport()->mapToGlobal(QPoint(-3, 5))), -1);
     QCOMPARE(ours->characterRect(-1), QRect());
