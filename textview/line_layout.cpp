@@ -307,6 +307,7 @@ LineLayout::Paragraph LineLayout::Lay(Position paragraphStart, Position paragrap
 }
 
 void LineLayout::Rebuild() {
+  unsettled_ = {};
   std::vector<Paragraph> paragraphs;
   const Position count = store_.ParagraphCount();
   paragraphs.reserve(static_cast<std::size_t>(count));
@@ -361,6 +362,18 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
   const Position firstPerLine = UnitsPerLine(oldFirst.advance);
   const Position lastPerLine = UnitsPerLine(oldLast.advance);
 
+  // An unsettled paragraph the edit touches: where its lines stop being
+  // broken again, in the text as it was.
+  const bool touchesUnsettled = !Settled() && unsettled_.paragraph >= firstParagraph &&
+                                unsettled_.paragraph <= firstParagraph + edit.removedSeparators;
+  if (!Settled() && unsettled_.paragraph > firstParagraph + edit.removedSeparators) {
+    unsettled_.paragraph += edit.addedSeparators - edit.removedSeparators;
+  }
+  const Position unsettledLine = unsettled_.line;
+  const Position junction = touchesUnsettled && unsettledLine < oldFirst.lines - 1
+                                ? StartOf(ParagraphAt(unsettled_.paragraph), unsettledLine + 1, 0)
+                                : std::numeric_limits<Position>::max();
+
   std::vector<Paragraph> made(static_cast<std::size_t>(edit.addedSeparators + 1));
   Position start = firstStart;
   for (Position k = firstParagraph; k <= lastParagraph; ++k) {
@@ -388,6 +401,7 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
       advance = UniformAdvance(from, to, advance);
     }
     if (advance != kNotUniform) {
+      if (touchesUnsettled && unsettled_.paragraph == k) unsettled_ = {};
       paragraph.advance = advance == kAnyAdvance ? 0 : advance;
       paragraph.lines = ArithmeticLines(paragraph.length, paragraph.advance);
       start = end + 1;
@@ -405,6 +419,11 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
     }
     std::vector<std::uint32_t> fresh;  // the starts of the lines broken again
     Position resumed = 0;  // the old last paragraph's line whose start the last fresh one is
+    const bool inPlace = first && last && edit.removedSeparators == 0 && !oldFirst.Arithmetic();
+    // Broken again from before an unsettled paragraph's last line known
+    // right, the new lines meet the old ones only past it.
+    const bool throughUnsettled = touchesUnsettled && inPlace && kept <= unsettledLine;
+    bool cut = false;  // after kLinesAtOnce lines, unsettled
     while (true) {
       const Position next = BreakLine(line, end);
       if (next >= end) {
@@ -418,20 +437,34 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
       if (!last || next < editEnd) continue;
       const Position oldOffset = next - delta - oldLastStart;
       const Position oldLine = LineIndexOf(oldLast, oldOffset, lastPerLine);
-      if (oldLine > 0 && StartOf(oldLast, oldLine, lastPerLine) == oldOffset) {
+      if (oldLine > 0 && StartOf(oldLast, oldLine, lastPerLine) == oldOffset &&
+          (!throughUnsettled || oldOffset >= junction)) {
         resumed = oldLine;
+        break;
+      }
+      // Cut short only where no other unsettled line would be left.
+      const bool alone = Settled() || (throughUnsettled && oldOffset > junction);
+      if (inPlace && alone && static_cast<Position>(fresh.size()) >= linesAtOnce_) {
+        cut = true;
         break;
       }
     }
     // The old last paragraph's lines after `resumed`, moved by the edit.
     const Position shift = oldLastStart + delta - start;
     auto& starts = paragraph.starts;
-    if (first && last && edit.removedSeparators == 0 && !oldFirst.Arithmetic()) {
-      // One paragraph before and after: its starts change in place.
+    if (inPlace) {
+      // One paragraph before and after: its starts change in place. Cut
+      // short, the old lines that start after the last new one stay.
       starts = std::move(ParagraphAt(firstParagraph).starts);
       const auto from = starts.begin() + static_cast<std::ptrdiff_t>(kept);
-      const auto to =
-          resumed > 0 ? starts.begin() + static_cast<std::ptrdiff_t>(resumed) : starts.end();
+      auto to = resumed > 0 ? starts.begin() + static_cast<std::ptrdiff_t>(resumed) : starts.end();
+      if (cut) {
+        to = std::upper_bound(from, starts.end(), fresh.back() - shift,
+                              [](Position a, std::uint32_t b) { return a < b; });
+        unsettled_ = {firstParagraph, kept + static_cast<Position>(fresh.size())};
+      } else if (throughUnsettled) {
+        unsettled_ = {};
+      }
       const auto after = static_cast<std::size_t>(kept) + fresh.size();
       starts.erase(from, to);
       starts.insert(starts.begin() + static_cast<std::ptrdiff_t>(kept), fresh.begin(), fresh.end());
@@ -452,7 +485,59 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
     paragraph.lines = static_cast<Position>(starts.size()) + 1;
     start = end + 1;
   }
+  if (touchesUnsettled && !Settled() && (edit.removedSeparators > 0 || edit.addedSeparators > 0)) {
+    // Joined or split, what an unsettled paragraph leaves is broken again whole.
+    if (unsettled_.paragraph == firstParagraph) {
+      made.front() = Lay(firstStart, store_.ParagraphEnd(firstParagraph));
+    }
+    if (unsettled_.paragraph == firstParagraph + edit.removedSeparators) {
+      made.back() = Lay(store_.ParagraphStart(lastParagraph), store_.ParagraphEnd(lastParagraph));
+    }
+    unsettled_ = {};
+  }
   ReplaceParagraphs(firstParagraph, edit.removedSeparators + 1, std::move(made));
+}
+
+bool LineLayout::Settle(Position lines) {
+  if (Settled()) return true;
+  const Position number = unsettled_.paragraph;
+  Paragraph& paragraph = ParagraphAt(number);
+  const Position start = store_.ParagraphStart(number);
+  const Position end = start + paragraph.length;
+  auto& starts = paragraph.starts;
+  const auto verified = static_cast<std::size_t>(unsettled_.line);
+  // Break on from the last line known right until a break meets an old line
+  // start: the old lines after it follow one another as they should.
+  Position line = start + StartOf(paragraph, unsettled_.line, 0);
+  std::size_t old = verified;  // the first old start not passed yet
+  std::vector<std::uint32_t> fresh;
+  bool settled = false;
+  for (; lines > 0; --lines) {
+    const Position next = BreakLine(line, end);
+    if (next >= end) {
+      old = starts.size();
+      if (line < end && store_.At(end - 1) == u'\u2028') {
+        fresh.push_back(static_cast<std::uint32_t>(paragraph.length));
+      }
+      settled = true;
+      break;
+    }
+    while (old < starts.size() && starts[old] < next - start) ++old;
+    if (old < starts.size() && starts[old] == next - start) {
+      settled = true;
+      break;
+    }
+    fresh.push_back(static_cast<std::uint32_t>(next - start));
+    line = next;
+  }
+  starts.erase(starts.begin() + static_cast<std::ptrdiff_t>(verified),
+               starts.begin() + static_cast<std::ptrdiff_t>(old));
+  starts.insert(starts.begin() + static_cast<std::ptrdiff_t>(verified), fresh.begin(), fresh.end());
+  paragraph.lines = static_cast<Position>(starts.size()) + 1;
+  Recount(Locate(number).first, 1);
+  unsettled_.line += static_cast<Position>(fresh.size());
+  if (settled) unsettled_ = {};
+  return settled;
 }
 
 std::pair<std::size_t, std::size_t> LineLayout::Locate(Position paragraph) const {
