@@ -61,11 +61,10 @@ class LineLayout {
   // break opportunities (Morse in a proportional face), the lines after an
   // edit may take thousands of lines to meet the old ones again. Apply
   // breaks at most kLinesAtOnce of them (or as set) and leaves the rest
-  // unsettled: each
-  // line still starts where a line may start, but the line where the new
-  // breaks end may be shorter or longer than it should. Settle breaks up to
-  // `lines` more of them, as the view may do when idle; the next Apply
-  // settles everything first.
+  // unsettled: each line still starts where a line may start, but the line
+  // where the new breaks end may be shorter or longer than it should.
+  // Settle breaks up to `lines` more of them, as the view may do when idle;
+  // a later edit in that paragraph goes on through them itself.
   static constexpr Position kLinesAtOnce = 1024;
   void SetLinesAtOnce(Position lines) { linesAtOnce_ = std::max<Position>(lines, 1); }
   bool Settled() const { return unsettled_.paragraph < 0; }
