@@ -90,7 +90,7 @@ class LineLayout::Reader {
 
 LineLayout::LineLayout(const TextStore& store, AdvanceOf advanceOf, Advance width, Advance tabStop,
                        Wrap wrap, OverhangOf overhangOf, KerningOf kerningOf)
-    : store_(store),
+    : store_(&store),
       advanceOf_(std::move(advanceOf)),
       overhangOf_(std::move(overhangOf)),
       advances_(0x10000, -1),
@@ -158,7 +158,7 @@ LineLayout::Position LineLayout::ArithmeticLines(Position length, Advance advanc
 
 LineLayout::Advance LineLayout::UniformAdvance(Position from, Position to, Advance advance) {
   if (from >= to) return advance;
-  if (advance == kAnyAdvance) advance = AdvanceOfUnit(store_.At(from));
+  if (advance == kAnyAdvance) advance = AdvanceOfUnit(store_->At(from));
   // A line holds as many such units as fit, so the last one's ink must fit
   // in what they leave, unless even one is wider than the line.
   const Position perLine = UnitsPerLine(advance);
@@ -169,12 +169,13 @@ LineLayout::Advance LineLayout::UniformAdvance(Position from, Position to, Advan
     return KindOf(unit) == Kind::kOrdinary && AdvanceOfUnit(unit) == advance &&
            OverhangOfUnit(unit) <= room;
   };
-  char16_t previous = store_.At(from);
+  char16_t previous = store_->At(from);
   if (!regular(previous)) return kNotUniform;
   // Each pair is checked once: a long paragraph of one advance has few.
   std::array<std::uint32_t, 256> checked{};
   for (Position at = from + 1; at < to;) {
-    const std::u16string_view chunk = store_.Chunk(at).substr(0, static_cast<std::size_t>(to - at));
+    const std::u16string_view chunk =
+        store_->Chunk(at).substr(0, static_cast<std::size_t>(to - at));
     for (const char16_t unit : chunk) {
       const std::uint32_t key = (std::uint32_t{previous} << 16 | unit) + 1;
       std::uint32_t& slot = checked[(key * 2654435761u) >> 24];
@@ -194,7 +195,7 @@ LineLayout::Position LineLayout::BreakLine(Position start, Position paragraphEnd
 }
 
 LineLayout::Position LineLayout::BreakFrom(Position start, Position paragraphEnd, bool anywhere) {
-  Reader text(store_, start);
+  Reader text(*store_, start);
   // The unit at `position` and the one after it, 0 past the paragraph.
   Position position = start;
   char16_t unit = position < paragraphEnd ? text[position] : 0;
@@ -293,7 +294,7 @@ LineLayout::Paragraph LineLayout::Lay(Position paragraphStart, Position paragrap
     const Position next = BreakLine(line, paragraphEnd);
     if (next >= paragraphEnd) {
       // A line break that ends the paragraph leaves an empty line after it.
-      if (line < paragraphEnd && store_.At(paragraphEnd - 1) == u'\u2028') {
+      if (line < paragraphEnd && store_->At(paragraphEnd - 1) == u'\u2028') {
         paragraph.starts.push_back(static_cast<std::uint32_t>(paragraph.length));
       }
       break;
@@ -309,10 +310,10 @@ LineLayout::Paragraph LineLayout::Lay(Position paragraphStart, Position paragrap
 void LineLayout::Rebuild() {
   unsettled_ = {};
   std::vector<Paragraph> paragraphs;
-  const Position count = store_.ParagraphCount();
+  const Position count = store_->ParagraphCount();
   paragraphs.reserve(static_cast<std::size_t>(count));
   for (Position paragraph = 0; paragraph < count; ++paragraph) {
-    paragraphs.push_back(Lay(store_.ParagraphStart(paragraph), store_.ParagraphEnd(paragraph)));
+    paragraphs.push_back(Lay(store_->ParagraphStart(paragraph), store_->ParagraphEnd(paragraph)));
   }
   blocks_.clear();
   blockParagraphs_.assign(1, 0);
@@ -356,9 +357,9 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
   const Position lastParagraph = firstParagraph + edit.addedSeparators;
   const Paragraph& oldFirst = ParagraphAt(firstParagraph);
   const Paragraph& oldLast = ParagraphAt(firstParagraph + edit.removedSeparators);
-  const Position firstStart = store_.ParagraphStart(firstParagraph);
+  const Position firstStart = store_->ParagraphStart(firstParagraph);
   // Where the last paragraph the edit touched began, in the text as it was.
-  const Position oldLastStart = store_.ParagraphEnd(lastParagraph) - delta - oldLast.length;
+  const Position oldLastStart = store_->ParagraphEnd(lastParagraph) - delta - oldLast.length;
   const Position firstPerLine = UnitsPerLine(oldFirst.advance);
   const Position lastPerLine = UnitsPerLine(oldLast.advance);
 
@@ -379,7 +380,7 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
   for (Position k = firstParagraph; k <= lastParagraph; ++k) {
     const bool first = k == firstParagraph;
     const bool last = k == lastParagraph;
-    const Position end = store_.ParagraphEnd(k);
+    const Position end = store_->ParagraphEnd(k);
     Paragraph& paragraph = made[static_cast<std::size_t>(k - firstParagraph)];
     paragraph.length = end - start;
 
@@ -427,7 +428,7 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
     while (true) {
       const Position next = BreakLine(line, end);
       if (next >= end) {
-        if (line < end && store_.At(end - 1) == u'\u2028') {
+        if (line < end && store_->At(end - 1) == u'\u2028') {
           fresh.push_back(static_cast<std::uint32_t>(paragraph.length));
         }
         break;
@@ -488,10 +489,10 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
   if (touchesUnsettled && !Settled() && (edit.removedSeparators > 0 || edit.addedSeparators > 0)) {
     // Joined or split, what an unsettled paragraph leaves is broken again whole.
     if (unsettled_.paragraph == firstParagraph) {
-      made.front() = Lay(firstStart, store_.ParagraphEnd(firstParagraph));
+      made.front() = Lay(firstStart, store_->ParagraphEnd(firstParagraph));
     }
     if (unsettled_.paragraph == firstParagraph + edit.removedSeparators) {
-      made.back() = Lay(store_.ParagraphStart(lastParagraph), store_.ParagraphEnd(lastParagraph));
+      made.back() = Lay(store_->ParagraphStart(lastParagraph), store_->ParagraphEnd(lastParagraph));
     }
     unsettled_ = {};
   }
@@ -502,7 +503,7 @@ bool LineLayout::Settle(Position lines) {
   if (Settled()) return true;
   const Position number = unsettled_.paragraph;
   Paragraph& paragraph = ParagraphAt(number);
-  const Position start = store_.ParagraphStart(number);
+  const Position start = store_->ParagraphStart(number);
   const Position end = start + paragraph.length;
   auto& starts = paragraph.starts;
   const auto verified = static_cast<std::size_t>(unsettled_.line);
@@ -516,7 +517,7 @@ bool LineLayout::Settle(Position lines) {
     const Position next = BreakLine(line, end);
     if (next >= end) {
       old = starts.size();
-      if (line < end && store_.At(end - 1) == u'\u2028') {
+      if (line < end && store_->At(end - 1) == u'\u2028') {
         fresh.push_back(static_cast<std::uint32_t>(paragraph.length));
       }
       settled = true;
@@ -640,7 +641,7 @@ LineLayout::Line LineLayout::LineAt(Position line) const {
   const Position rest = within - firstLines[index];
   const Paragraph& paragraph = blocks_[block].paragraphs[index];
   const Position number = blockParagraphs_[block] + static_cast<Position>(index);
-  const Position start = store_.ParagraphStart(number);
+  const Position start = store_->ParagraphStart(number);
   const Position perLine = UnitsPerLine(paragraph.advance);
   Line result;
   result.paragraph = number;
@@ -651,10 +652,10 @@ LineLayout::Line LineLayout::LineAt(Position line) const {
 }
 
 LineLayout::Position LineLayout::LineOf(Position position) const {
-  const Position number = store_.ParagraphOf(position);
+  const Position number = store_->ParagraphOf(position);
   const Paragraph& paragraph = ParagraphAt(number);
   const Position offset =
-      std::clamp<Position>(position - store_.ParagraphStart(number), 0, paragraph.length);
+      std::clamp<Position>(position - store_->ParagraphStart(number), 0, paragraph.length);
   return FirstLineOf(number) + LineIndexOf(paragraph, offset, UnitsPerLine(paragraph.advance));
 }
 

@@ -44,7 +44,7 @@ class LineLayout {
 
   struct Line {
     Position start = 0;  // store positions; a line's end never includes its
-    Position end = 0;    // paragraph's separator
+    Position end = 0;    // paragraph's separator, but the U+2028 that ends it
     Position paragraph = 0;
   };
 
@@ -128,7 +128,7 @@ class LineLayout {
   // running counts from `block` on.
   void Recount(std::size_t block, std::size_t changed);
 
-  const TextStore& store_;
+  const TextStore* store_;  // a pointer, so that a layout may be moved into another
   AdvanceOf advanceOf_;
   OverhangOf overhangOf_;
   std::vector<Advance> advances_;  // per code unit, negative until asked
