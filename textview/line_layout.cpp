@@ -256,7 +256,8 @@ LineLayout::Position LineLayout::BreakFrom(Position start, Position paragraphEnd
         continue;
       }
       if (IsWhiteSpace(following) || following == Kind::kLineBreak) break;
-      if (following != Kind::kJoin) {
+      // Only the first word of a line is ever broken anywhere.
+      if (!holds && following != Kind::kJoin) {
         if (brokenAt < 0 && cluster > word && spaces + advance + OverhangOfUnit(last) > width_) {
           brokenAt = cluster;
         }
