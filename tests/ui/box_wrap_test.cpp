@@ -1,7 +1,9 @@
 // The boxes' wrap policy: at words while every run without a break fits a
 // line, anywhere once a longer one is there, whatever the box's face.
 
+#include <QClipboard>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QTest>
 #include <QTextCursor>
@@ -137,7 +139,8 @@ class BoxWrapTest : public QObject {
       QVERIFY(!BreaksInsideAWord(*input_));
       // A Morse line pasted after the Czech, and taken back with undo.
       input_->moveCursor(QTextCursor::End);
-      input_->insertPlainText(kMorseLine);
+      QGuiApplication::clipboard()->setText(kMorseLine);
+      input_->paste();
       QCOMPARE(input_->wordWrapMode(), QTextOption::WrapAnywhere);
       input_->undo();
       QCOMPARE(input_->toPlainText(), kCzech.repeated(3));
