@@ -1693,6 +1693,7 @@ void TextView::StartDrag() {
   auto* drag = new QDrag(this);
   drag->setMimeData(createMimeDataFromSelection());
   const auto actions = readOnly_ ? Qt::CopyAction : Qt::MoveAction | Qt::CopyAction;
+  // A move out of the box takes the text away; one within it moved it already.
   if (drag->exec(actions, Qt::MoveAction) == Qt::MoveAction && drag->target() != viewport() &&
       drag->target() != this && !readOnly_) {
     removeSelectedText();
@@ -1797,7 +1798,14 @@ void TextView::dropEvent(QDropEvent* event) {
     event->ignore();
     return;
   }
-  const Position at = PositionAt(event->position().toPoint());
+  Position at = PositionAt(event->position().toPoint());
+  if (event->source() == this && event->dropAction() == Qt::MoveAction && hasSelection()) {
+    // The selection dragged within the box moves: it leaves its place first.
+    const Position start = std::min(anchor_, caret_);
+    const Position end = std::max(anchor_, caret_);
+    at = at <= start ? at : (at >= end ? at - (end - start) : start);
+    removeSelectedText();
+  }
   MoveTo(at, at, true);
   insertFromMimeData(event->mimeData());
   event->acceptProposedAction();
