@@ -806,13 +806,14 @@ void TextViewTest::hugeLine() {
   QFETCH(int, length);
   TextView view;
   SetUp(view, true);
+  // Shown first, as the window's boxes are, so the lines are broken once.
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
   {
     QString text = kMorse.repeated(length / kMorse.size() + 1);
     text.truncate(length);
     view.setPlainText(text);
   }
-  view.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&view));
   QCOMPARE(view.characterCount(), length);
   auto* bar = view.verticalScrollBar();
   // 24 Morse characters a line in this box: the bar counts every line.
