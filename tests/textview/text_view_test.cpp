@@ -187,6 +187,7 @@ class TextViewTest : public QObject {
   void drop();
   void wheel();
   void geometry();
+  void settlesWhileIdle();
   void linesAsQt_data();
   void linesAsQt();
   void hugeLine_data();
@@ -560,6 +561,32 @@ void TextViewTest::geometry() {
       QCOMPARE(pair.view.positionAt(point), pair.plain.cursorForPosition(point).position());
     }
   }
+}
+
+// Morse without spaces in the serif face: an edit near its start moves
+// thousands of lines, which the box breaks again while idle.
+void TextViewTest::settlesWhileIdle() {
+  const QString text = QStringLiteral(".-..--.-.").repeated(40000);
+  TextView view;
+  SetUp(view, false);
+  view.setWordWrapMode(QTextOption::WrapAnywhere);
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  view.setPlainText(text);
+  view.setCaretPosition(3);
+  QTest::keyClicks(&view, QStringLiteral("-"));
+  TextView fresh;
+  SetUp(fresh, false);
+  fresh.setWordWrapMode(QTextOption::WrapAnywhere);
+  fresh.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+  fresh.setPlainText(view.toRawText());
+  QTRY_COMPARE(view.lineCount(), fresh.lineCount());
+  for (const TextView::Position line :
+       {TextView::Position{0}, fresh.lineCount() / 2, fresh.lineCount() - 1}) {
+    QCOMPARE(view.lineRange(line), fresh.lineRange(line));
+  }
+  QCOMPARE(view.verticalScrollBar()->maximum(), fresh.verticalScrollBar()->maximum());
 }
 
 void TextViewTest::wheel() {
