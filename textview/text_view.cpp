@@ -152,6 +152,9 @@ class TextView::Lines {
     }
   }
 
+  bool Settled() const {
+    return current_.layout->Settled() && (!prepared_ || prepared_->layout->Settled());
+  }
   // Breaks up to `lines` more of the lines an edit left unsettled, in both
   // faces; true when none is left.
   bool Settle(LineLayout::Position lines) {
@@ -361,7 +364,7 @@ void TextView::AfterChange(Position position, Position removed, Position added,
   x_ = -1;
   pageY_.reset();
   // Lines an edit could not break again at once are broken while idle.
-  if (!settle_.isActive()) {
+  if (!settle_.isActive() && !lines_->Settled()) {
     settle_.start(0, this);
   }
   AdjustScrollBars();
