@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTranslator>
 #include <algorithm>
 #include <memory>
 #include <random>
@@ -175,6 +177,7 @@ class TextViewTest : public QObject {
   void mouse();
   void pasteTakesLineBreaksAsParagraphs();
   void pasteOfNothingDoesNothing();
+  void contextMenu_data();
   void contextMenu();
   void inputMethod();
   void caretPixels();
@@ -438,6 +441,12 @@ void TextViewTest::pasteOfNothingDoesNothing() {
   QVERIFY(!(*paste)->isEnabled());
 }
 
+void TextViewTest::contextMenu_data() {
+  QTest::addColumn<bool>("inCzech");
+  QTest::newRow("English") << false;
+  QTest::newRow("Czech") << true;
+}
+
 // The menu's entries as Qt's own box has them, in every state that changes one.
 void TextViewTest::contextMenu() {
   const auto describe = [](QMenu& menu) {
@@ -450,6 +459,16 @@ void TextViewTest::contextMenu() {
     }
     return entries.join(QLatin1Char('|'));
   };
+  // In Czech too, from Qt's own catalogue, as the window shows it.
+  QTranslator czech;
+  QFETCH(bool, inCzech);
+  if (inCzech) {
+    if (!czech.load(QStringLiteral("qtbase_cs"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+      QSKIP("Qt's Czech catalogue is not installed");
+    }
+    QCoreApplication::installTranslator(&czech);
+  }
   Pair pair(false, QString());
   for (int state = 0; state < 5; ++state) {
     switch (state) {
@@ -479,6 +498,7 @@ void TextViewTest::contextMenu() {
     std::unique_ptr<QMenu> expected(pair.plain.createStandardContextMenu({}));
     std::unique_ptr<QMenu> actual(pair.view.createStandardContextMenu({}));
     QCOMPARE(describe(*actual), describe(*expected));
+    QVERIFY(inCzech != describe(*actual).contains(QStringLiteral("&Copy")));
   }
 }
 
