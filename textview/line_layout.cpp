@@ -371,10 +371,13 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
   if (!Settled() && unsettled_.paragraph > firstParagraph + edit.removedSeparators) {
     unsettled_.paragraph += edit.addedSeparators - edit.removedSeparators;
   }
+  const bool alone = edit.removedSeparators == 0 && edit.addedSeparators == 0;
   const Position unsettledLine = unsettled_.line;
-  const Position junction = touchesUnsettled && unsettledLine < oldFirst.lines - 1
-                                ? StartOf(ParagraphAt(unsettled_.paragraph), unsettledLine + 1, 0)
-                                : std::numeric_limits<Position>::max();
+  Position junction = std::numeric_limits<Position>::max();
+  if (touchesUnsettled) {
+    const Paragraph& unsettled = ParagraphAt(unsettled_.paragraph);
+    if (unsettledLine + 1 < unsettled.lines) junction = StartOf(unsettled, unsettledLine + 1, 0);
+  }
 
   std::vector<Paragraph> made(static_cast<std::size_t>(edit.addedSeparators + 1));
   Position start = firstStart;
@@ -403,7 +406,7 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
       advance = UniformAdvance(from, to, advance);
     }
     if (advance != kNotUniform) {
-      if (touchesUnsettled && unsettled_.paragraph == k) unsettled_ = {};
+      if (touchesUnsettled && alone) unsettled_ = {};
       paragraph.advance = advance == kAnyAdvance ? 0 : advance;
       paragraph.lines = ArithmeticLines(paragraph.length, paragraph.advance);
       start = end + 1;
@@ -421,7 +424,7 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
     }
     std::vector<std::uint32_t> fresh;  // the starts of the lines broken again
     Position resumed = 0;  // the old last paragraph's line whose start the last fresh one is
-    const bool inPlace = first && last && edit.removedSeparators == 0 && !oldFirst.Arithmetic();
+    const bool inPlace = alone && !oldFirst.Arithmetic();
     // Broken again from before an unsettled paragraph's last line known
     // right, the new lines meet the old ones only past it.
     const bool throughUnsettled = touchesUnsettled && inPlace && kept <= unsettledLine;
@@ -445,8 +448,8 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
         break;
       }
       // Cut short only where no other unsettled line would be left.
-      const bool alone = Settled() || (throughUnsettled && oldOffset > junction);
-      if (inPlace && alone && static_cast<Position>(fresh.size()) >= linesAtOnce_) {
+      const bool onlyOne = Settled() || (throughUnsettled && oldOffset > junction);
+      if (inPlace && onlyOne && static_cast<Position>(fresh.size()) >= linesAtOnce_) {
         cut = true;
         break;
       }
@@ -487,7 +490,7 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
     paragraph.lines = static_cast<Position>(starts.size()) + 1;
     start = end + 1;
   }
-  if (touchesUnsettled && !Settled() && (edit.removedSeparators > 0 || edit.addedSeparators > 0)) {
+  if (touchesUnsettled && !alone) {
     // Joined or split, what an unsettled paragraph leaves is broken again whole.
     if (unsettled_.paragraph == firstParagraph) {
       made.front() = Lay(firstStart, store_->ParagraphEnd(firstParagraph));

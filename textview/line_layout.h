@@ -51,6 +51,8 @@ class LineLayout {
   LineLayout(const TextStore& store, AdvanceOf advanceOf, Advance width, Advance tabStop, Wrap wrap,
              OverhangOf overhangOf = {}, KerningOf kerningOf = {});
   ~LineLayout();  // where Paragraph is complete
+  LineLayout(LineLayout&&) = default;
+  LineLayout& operator=(LineLayout&&) = default;
 
   // Breaks the whole text again.
   void Rebuild();

@@ -152,6 +152,20 @@ class TextView::Lines {
     }
   }
 
+  bool Settled() const {
+    return current_.layout->Settled() && (!prepared_ || prepared_->layout->Settled());
+  }
+  // Breaks up to `lines` more of the lines an edit left unsettled, in both
+  // faces; true when none is left.
+  bool Settle(LineLayout::Position lines) {
+    Resolve();
+    bool settled = current_.layout->Settle(lines);
+    if (prepared_) {
+      settled = prepared_->layout->Settle(lines) && settled;
+    }
+    return settled;
+  }
+
   void Rebuild() {
     if (wanted_) {
       Resolve();
@@ -349,6 +363,10 @@ void TextView::AfterChange(Position position, Position removed, Position added,
                            const QString& removedText) {
   x_ = -1;
   pageY_.reset();
+  // Lines an edit could not break again at once are broken while idle.
+  if (!settle_.isActive() && !lines_->Settled()) {
+    settle_.start(0, this);
+  }
   AdjustScrollBars();
   viewport()->update();
   if (QAccessible::isActive()) {
@@ -633,18 +651,22 @@ std::unique_ptr<QTextLayout> TextView::LayoutOf(Position line, bool withPreedit)
   return layout;
 }
 
-QRect TextView::cursorRect() const { return CursorRectF().toRect(); }
+QRect TextView::cursorRect() const { return CursorRectF(caret_).toRect(); }
 
-QRectF TextView::CursorRectF() const {
-  const Position line = lines_->Layout().LineOf(caret_);
+QRect TextView::cursorRect(Position position) const {
+  return CursorRectF(std::clamp<Position>(position, 0, store_.Size())).toRect();
+}
+
+TextView::Position TextView::positionAt(const QPoint& point) const { return PositionAt(point); }
+
+QRectF TextView::CursorRectF(Position position) const {
+  const Position line = lines_->Layout().LineOf(position);
   const auto range = lines_->Layout().LineAt(line);
-  const auto layout = LayoutOf(line, true);
-  int position = static_cast<int>(caret_ - range.start);
-  if (!preedit_.isEmpty()) {
-    position += preeditCursor_;
-  }
-  return QRectF(layout->lineAt(0).cursorToX(position), LineY(line), cursorWidth(),
-                lines_->Height());
+  // The input method's text shows at the caret, which stands after it.
+  const bool atCaret = position == caret_ && !preedit_.isEmpty();
+  const auto layout = LayoutOf(line, atCaret);
+  const int at = static_cast<int>(position - range.start) + (atCaret ? preeditCursor_ : 0);
+  return QRectF(layout->lineAt(0).cursorToX(at), LineY(line), cursorWidth(), lines_->Height());
 }
 
 TextView::Position TextView::PositionAt(const QPoint& point) const {
@@ -1294,6 +1316,14 @@ void TextView::timerEvent(QTimerEvent* event) {
   if (event->timerId() == caretBlink_.timerId()) {
     caretShown_ = !caretShown_;
     viewport()->update(cursorRect().adjusted(-1, 0, 1, 0));
+  } else if (event->timerId() == settle_.timerId()) {
+    // A few milliseconds' worth at a time, so keys and paints come between.
+    constexpr Position kLinesAtATime = 2048;
+    if (lines_->Settle(kLinesAtATime)) {
+      settle_.stop();
+    }
+    AdjustScrollBars();
+    viewport()->update();
   } else if (event->timerId() == autoScroll_.timerId()) {
     AutoScroll();
   } else if (event->timerId() == tripleClick_.timerId()) {
@@ -1547,7 +1577,7 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImHints:
       return QWidget::inputMethodQuery(query);
     case Qt::ImCursorRectangle:
-      return CursorRectF();
+      return CursorRectF(caret_);
     case Qt::ImFont:
       return lines_->Font();
     case Qt::ImCursorPosition:
@@ -1689,6 +1719,7 @@ void TextView::StartDrag() {
   auto* drag = new QDrag(this);
   drag->setMimeData(createMimeDataFromSelection());
   const auto actions = readOnly_ ? Qt::CopyAction : Qt::MoveAction | Qt::CopyAction;
+  // A move out of the box takes the text away; one within it moved it already.
   if (drag->exec(actions, Qt::MoveAction) == Qt::MoveAction && drag->target() != viewport() &&
       drag->target() != this && !readOnly_) {
     removeSelectedText();
@@ -1793,7 +1824,14 @@ void TextView::dropEvent(QDropEvent* event) {
     event->ignore();
     return;
   }
-  const Position at = PositionAt(event->position().toPoint());
+  Position at = PositionAt(event->position().toPoint());
+  if (event->source() == this && event->dropAction() == Qt::MoveAction && hasSelection()) {
+    // The selection dragged within the box moves: it leaves its place first.
+    const Position start = std::min(anchor_, caret_);
+    const Position end = std::max(anchor_, caret_);
+    at = at <= start ? at : (at >= end ? at - (end - start) : start);
+    removeSelectedText();
+  }
   MoveTo(at, at, true);
   insertFromMimeData(event->mimeData());
   event->acceptProposedAction();

@@ -70,6 +70,10 @@ class TextView : public QAbstractScrollArea {
   void removeSelectedText();
   void ensureCursorVisible();
   QRect cursorRect() const;  // in viewport coordinates
+  // Where the caret would stand at a position, and the position nearest a
+  // point, as a click takes it (viewport coordinates).
+  QRect cursorRect(Position position) const;
+  Position positionAt(const QPoint& point) const;
   int cursorWidth() const { return 1; }
 
   QTextOption::WrapMode wordWrapMode() const;
@@ -184,7 +188,7 @@ class TextView : public QAbstractScrollArea {
   int FullyVisibleLines() const;
   void AdjustScrollBars();
   void SetTopLine(Position line);
-  QRectF CursorRectF() const;
+  QRectF CursorRectF(Position position) const;
   // One line shaped as it shows, positioned as a plain document places it.
   std::unique_ptr<QTextLayout> LayoutOf(Position line, bool withPreedit) const;
   Position PositionAt(const QPoint& point) const;
@@ -236,7 +240,9 @@ class TextView : public QAbstractScrollArea {
   qreal x_ = -1;              // kept by Up and Down; -1 when to be taken from the caret
   std::optional<int> pageY_;  // the caret's row kept by Page Up and Down
   bool scrolledUp_ = false;
-  bool relayoutPosted_ = false;  // the last scroll went towards the text's start
+  bool relayoutPosted_ = false;
+  QBasicTimer settle_;  // breaks the lines an edit left unsettled  // the last scroll went towards
+                        // the text's start
 
   QString preedit_;
   int preeditCursor_ = 0;
