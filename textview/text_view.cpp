@@ -633,18 +633,22 @@ std::unique_ptr<QTextLayout> TextView::LayoutOf(Position line, bool withPreedit)
   return layout;
 }
 
-QRect TextView::cursorRect() const { return CursorRectF().toRect(); }
+QRect TextView::cursorRect() const { return CursorRectF(caret_).toRect(); }
 
-QRectF TextView::CursorRectF() const {
-  const Position line = lines_->Layout().LineOf(caret_);
+QRect TextView::cursorRect(Position position) const {
+  return CursorRectF(std::clamp<Position>(position, 0, store_.Size())).toRect();
+}
+
+TextView::Position TextView::positionAt(const QPoint& point) const { return PositionAt(point); }
+
+QRectF TextView::CursorRectF(Position position) const {
+  const Position line = lines_->Layout().LineOf(position);
   const auto range = lines_->Layout().LineAt(line);
-  const auto layout = LayoutOf(line, true);
-  int position = static_cast<int>(caret_ - range.start);
-  if (!preedit_.isEmpty()) {
-    position += preeditCursor_;
-  }
-  return QRectF(layout->lineAt(0).cursorToX(position), LineY(line), cursorWidth(),
-                lines_->Height());
+  // The input method's text shows at the caret, which stands after it.
+  const bool atCaret = position == caret_ && !preedit_.isEmpty();
+  const auto layout = LayoutOf(line, atCaret);
+  const int at = static_cast<int>(position - range.start) + (atCaret ? preeditCursor_ : 0);
+  return QRectF(layout->lineAt(0).cursorToX(at), LineY(line), cursorWidth(), lines_->Height());
 }
 
 TextView::Position TextView::PositionAt(const QPoint& point) const {
@@ -1547,7 +1551,7 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImHints:
       return QWidget::inputMethodQuery(query);
     case Qt::ImCursorRectangle:
-      return CursorRectF();
+      return CursorRectF(caret_);
     case Qt::ImFont:
       return lines_->Font();
     case Qt::ImCursorPosition:
@@ -1689,6 +1693,7 @@ void TextView::StartDrag() {
   auto* drag = new QDrag(this);
   drag->setMimeData(createMimeDataFromSelection());
   const auto actions = readOnly_ ? Qt::CopyAction : Qt::MoveAction | Qt::CopyAction;
+  // A move out of the box takes the text away; one within it moved it already.
   if (drag->exec(actions, Qt::MoveAction) == Qt::MoveAction && drag->target() != viewport() &&
       drag->target() != this && !readOnly_) {
     removeSelectedText();
@@ -1793,7 +1798,14 @@ void TextView::dropEvent(QDropEvent* event) {
     event->ignore();
     return;
   }
-  const Position at = PositionAt(event->position().toPoint());
+  Position at = PositionAt(event->position().toPoint());
+  if (event->source() == this && event->dropAction() == Qt::MoveAction && hasSelection()) {
+    // The selection dragged within the box moves: it leaves its place first.
+    const Position start = std::min(anchor_, caret_);
+    const Position end = std::max(anchor_, caret_);
+    at = at <= start ? at : (at >= end ? at - (end - start) : start);
+    removeSelectedText();
+  }
   MoveTo(at, at, true);
   insertFromMimeData(event->mimeData());
   event->acceptProposedAction();

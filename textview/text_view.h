@@ -70,6 +70,10 @@ class TextView : public QAbstractScrollArea {
   void removeSelectedText();
   void ensureCursorVisible();
   QRect cursorRect() const;  // in viewport coordinates
+  // Where the caret would stand at a position, and the position nearest a
+  // point, as a click takes it (viewport coordinates).
+  QRect cursorRect(Position position) const;
+  Position positionAt(const QPoint& point) const;
   int cursorWidth() const { return 1; }
 
   QTextOption::WrapMode wordWrapMode() const;
@@ -184,7 +188,7 @@ class TextView : public QAbstractScrollArea {
   int FullyVisibleLines() const;
   void AdjustScrollBars();
   void SetTopLine(Position line);
-  QRectF CursorRectF() const;
+  QRectF CursorRectF(Position position) const;
   // One line shaped as it shows, positioned as a plain document places it.
   std::unique_ptr<QTextLayout> LayoutOf(Position line, bool withPreedit) const;
   Position PositionAt(const QPoint& point) const;

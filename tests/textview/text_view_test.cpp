@@ -186,6 +186,7 @@ class TextViewTest : public QObject {
   void tabMovesFocus();
   void drop();
   void wheel();
+  void geometry();
   void linesAsQt_data();
   void linesAsQt();
   void hugeLine_data();
@@ -539,6 +540,25 @@ void TextViewTest::caretPixels() {
     QVERIFY2(
         Difference(expected, actual).isEmpty(),
         qPrintable(QStringLiteral("caret %1: %2").arg(caret).arg(Difference(expected, actual))));
+  }
+}
+
+// Where a position shows, and the position under a point, as in Qt's box.
+void TextViewTest::geometry() {
+  Pair pair(false, kProse + QStringLiteral("\nKrátký.\n") + kProse.repeated(3));
+  for (const int top : {0, 4}) {
+    pair.Scroll(top);
+    for (int position = 0; position < pair.view.characterCount(); position += 7) {
+      QTextCursor cursor(pair.plain.document());
+      cursor.setPosition(position);
+      const QRect expected = pair.plain.cursorRect(cursor);
+      if (expected.top() < 0 || expected.bottom() > pair.plain.viewport()->height()) {
+        continue;
+      }
+      QCOMPARE(pair.view.cursorRect(position), expected);
+      const QPoint point = expected.center() + QPoint(3, 0);
+      QCOMPARE(pair.view.positionAt(point), pair.plain.cursorForPosition(point).position());
+    }
   }
 }
 
