@@ -151,30 +151,31 @@ class TextViewInterface final : public QAccessibleWidget,
     if (offset < 0 || offset >= characterCount()) {
       return {};
     }
-    const Position line = LineOf(offset);
-    const auto [start, end] = View().lineRange(line);
+    const auto [start, end] = View().lineRange(LineOf(offset));
     QTextLayout layout(View().rawText(start, end - start), View().font());
     const QTextLine shown = LaidOut(layout);
     const int column = static_cast<int>(std::min<Position>(offset, end) - start);
     const qreal left = shown.cursorToX(column);
     const qreal right = offset < end ? shown.cursorToX(layout.nextCursorPosition(column)) : left;
-    const QPoint origin = LineOrigin(line);
-    return {View().viewport()->mapToGlobal(origin + QPoint(qRound(left), 0)),
-            QSize(qRound(right - left), LineHeight())};
+    const QRect line = View().cursorRect(start);
+    return {View().viewport()->mapToGlobal(line.topLeft() + QPoint(qRound(left), 0)),
+            QSize(qRound(right - left), line.height())};
   }
 
+  // The character under the point, counted in lines from the first in view.
   int offsetAtPoint(const QPoint& point) const override {
     const QPoint inside = View().viewport()->mapFromGlobal(point);
     if (!View().viewport()->rect().contains(inside)) {
       return -1;
     }
-    const QPoint first = LineOrigin(0);
-    const int height = LineHeight();
-    if (height <= 0 || inside.y() < first.y()) {
+    const Position top = View().verticalScrollBar()->value();
+    const QRect first = View().cursorRect(View().lineRange(top).first);
+    if (first.height() <= 0) {
       return -1;
     }
-    const Position line = (inside.y() - first.y()) / height;
-    if (line >= View().lineCount()) {
+    const int below = inside.y() - first.top();
+    const Position line = top + (below < 0 ? -1 : below / first.height());
+    if (line < 0 || line >= View().lineCount()) {
       return -1;
     }
     const auto [start, end] = View().lineRange(line);
@@ -326,16 +327,6 @@ class TextViewInterface final : public QAccessibleWidget,
     line.setLineWidth(std::numeric_limits<int>::max() / 4);
     layout.endLayout();
     return line;
-  }
-
-  int LineHeight() const { return View().cursorRect().height(); }
-
-  // The top left corner of a line's text, in the viewport, counted from the
-  // caret's line: the lines are all of one height.
-  QPoint LineOrigin(Position line) const {
-    const QRect caret = View().cursorRect();
-    const Position caretLine = LineOf(View().caretPosition());
-    return {TextView::kMargin, caret.top() + static_cast<int>(line - caretLine) * caret.height()};
   }
 
   // Brings the position's line into view without moving the caret; the

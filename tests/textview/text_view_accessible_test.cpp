@@ -395,10 +395,12 @@ class TextViewAccessibleTest : public QObject {
     QVERIFY(visible.contains(ours->characterRect(705)));
   }
 
-  // A line of millions of Morse characters: the line, the word and the
-  // character around an offset near its end, each a bounded slice.
+  // A line of millions of Morse characters, more pixels high than a view
+  // counts from one place: the line, the word and the character around an
+  // offset near its end, each a bounded slice, and its place on screen with
+  // the caret at the other end of the text.
   void longLine_answersFromAroundTheOffset() {
-    const QString morse = QStringLiteral(".-/-../").repeated(600'000);
+    const QString morse = QStringLiteral(".-/-../").repeated(6'500'000);
     Dress(*view_, QTextOption::WrapAnywhere);
     view_->setPlainText(morse);
     QAccessibleTextInterface* ours = OurText();
@@ -416,6 +418,14 @@ class TextViewAccessibleTest : public QObject {
       QCOMPARE(segment, morse.mid(start, end - start));
     }
     QCOMPARE(ours->text(offset, offset + 3), morse.mid(offset, 3));
+
+    view_->setCaretPosition(0);
+    ours->scrollToSubstring(offset, offset + 1);
+    QCOMPARE(view_->caretPosition(), 0);
+    const QRect rect = ours->characterRect(offset);
+    const QRect visible(view_->viewport()->mapToGlobal(QPoint(0, 0)), view_->viewport()->size());
+    QVERIFY(visible.contains(rect));
+    QCOMPARE(ours->offsetAtPoint(rect.center()), offset);
   }
 };
 
