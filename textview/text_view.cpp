@@ -123,14 +123,31 @@ class TextView::Lines {
       std::swap(current_, *prepared_);
       return;
     }
+    if (toPrepare_ && toPrepare_->Is(font, wrap)) {
+      toPrepare_.reset();
+      prepared_ = std::move(current_);
+      current_ = Make(font, wrap);
+      return;
+    }
     wanted_ = Wanted{std::move(font), wrap};
   }
 
+  // Keeps a second face's lines ready. On a long text they are built only
+  // when a switch asks for them: the wrap they want may change with every
+  // few keys (a run grows past a line and shrinks again), and each change
+  // would be a pass over the whole text while the user types.
   void Prepare(QFont font, QTextOption::WrapMode wrap) {
-    if (current_.Is(font, wrap) || (prepared_ && prepared_->Is(font, wrap))) {
+    if (current_.Is(font, wrap) || (prepared_ && prepared_->Is(font, wrap)) ||
+        (toPrepare_ && toPrepare_->Is(font, wrap))) {
       return;
     }
-    prepared_ = Make(font, wrap);
+    if (store_.Size() <= kPreparedAtOnce) {
+      toPrepare_.reset();
+      prepared_ = Make(font, wrap);
+    } else {
+      prepared_.reset();
+      toPrepare_ = Wanted{std::move(font), wrap};
+    }
   }
 
   void SetWidth(int width) {
@@ -172,15 +189,27 @@ class TextView::Lines {
     } else {
       current_.layout->Rebuild();
     }
-    if (prepared_) {
+    // A new text is read whole anyway: the prepared face is built with it.
+    if (toPrepare_) {
+      prepared_ = Make(toPrepare_->font, toPrepare_->wrap);
+      toPrepare_.reset();
+    } else if (prepared_) {
       prepared_->layout->Rebuild();
     }
   }
 
  private:
+  // About 30 ms of line breaking: a text up to this long has its prepared
+  // face built at once.
+  static constexpr TextStore::Position kPreparedAtOnce = TextStore::Position{1} << 20;
+
   struct Wanted {
     QFont font;
     QTextOption::WrapMode wrap;
+
+    bool Is(const QFont& other, QTextOption::WrapMode otherWrap) const {
+      return wrap == otherWrap && font == other && font.key() == other.key();
+    }
   };
 
   void Resolve() {
@@ -249,6 +278,7 @@ class TextView::Lines {
   Face current_;
   std::optional<Face> prepared_;
   std::optional<Wanted> wanted_;
+  std::optional<Wanted> toPrepare_;  // a prepared face not built yet
 };
 
 TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent) {

@@ -184,6 +184,7 @@ class TextViewTest : public QObject {
   void told_data();
   void told();
   void fontSwitch();
+  void fontSwitch_onALongText();
   void wrapChangedWhileTold();
   void readOnly();
   void tabMovesFocus();
@@ -762,6 +763,32 @@ void TextViewTest::fontSwitch() {
     pair.view.setWordWrapMode(WrapFor(morse));
     pair.view.setFont(Face(morse));
     ComparePixels(pair, morse ? "switched to morse" : "switched to prose");
+  }
+}
+
+// On a long text the prepared face is built when the switch asks for it:
+// its lines are then those of the text as edited since, as a box set up in
+// that face from the start has them.
+void TextViewTest::fontSwitch_onALongText() {
+  const QString line = kProse + QStringLiteral("\n") + kMorse + QStringLiteral("\n");
+  const QString text = line.repeated(static_cast<int>((1 << 20) / line.size() + 2));
+  TextView view;
+  SetUp(view, false);
+  view.setPlainText(text);
+  view.prepareFont(Face(true), WrapFor(false));
+  view.prepareFont(Face(true), WrapFor(true));
+  view.setCaretPosition(text.size() / 2);
+  view.insertPlainText(QStringLiteral("-.-. ") + kMorse);
+  view.setWordWrapMode(WrapFor(true));
+  view.setFont(Face(true));
+
+  TextView fresh;
+  SetUp(fresh, true);
+  fresh.setPlainText(view.toPlainText());
+  QCOMPARE(view.lineCount(), fresh.lineCount());
+  for (const TextView::Position at :
+       {TextView::Position{0}, view.lineCount() / 2, view.lineCount() - 1}) {
+    QCOMPARE(view.lineRange(at), fresh.lineRange(at));
   }
 }
 
