@@ -418,7 +418,14 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
     Position kept = 0;  // lines of the old first paragraph kept after its first
     Position line = start;
     if (head) {
-      const Position edited = LineIndexOf(oldFirst, edit.position - firstStart, firstPerLine);
+      Position edited = LineIndexOf(oldFirst, edit.position - firstStart, firstPerLine);
+      // With word wrapping, a word that the edit shortens or splits may move
+      // up to the line before the one it starts on, if what of it comes
+      // before the edit is narrower than a line.
+      const Position word = WordStart(firstStart, edit.position);
+      if (word >= 0) {
+        edited = std::min(edited, LineIndexOf(oldFirst, word - firstStart, firstPerLine));
+      }
       kept = std::max<Position>(edited - 1, 0);
       line = firstStart + StartOf(oldFirst, kept, firstPerLine);
     }
@@ -501,6 +508,23 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
     unsettled_ = {};
   }
   ReplaceParagraphs(firstParagraph, edit.removedSeparators + 1, std::move(made));
+}
+
+LineLayout::Position LineLayout::WordStart(Position paragraphStart, Position position) {
+  if (wrap_ == Wrap::kAnywhere) return -1;
+  // Bounded, for a word of zero-width units too.
+  constexpr Position kFarthest = 4096;
+  Advance advance = 0;
+  char16_t next = store_->At(position);
+  for (Position at = position; at > paragraphStart; --at) {
+    const char16_t unit = store_->At(at - 1);
+    const Kind kind = KindOf(unit);
+    if (IsWhiteSpace(kind) || kind == Kind::kLineBreak || kind == Kind::kBreakAfter) return at;
+    advance += PairAdvance(unit, next);
+    if (advance > width_ || position - at >= kFarthest) return -1;
+    next = unit;
+  }
+  return paragraphStart;
 }
 
 bool LineLayout::Settle(Position lines) {

@@ -120,6 +120,9 @@ class LineLayout {
   Position BreakLine(Position start, Position paragraphEnd);
   Position BreakFrom(Position start, Position paragraphEnd, bool anywhere);
   Paragraph Lay(Position paragraphStart, Position paragraphEnd);
+  // Where the word that ends at `position` starts, if it is narrower than a
+  // line (else, or wrapping anywhere, negative).
+  Position WordStart(Position paragraphStart, Position position);
 
   const Paragraph& ParagraphAt(Position paragraph) const;
   Paragraph& ParagraphAt(Position paragraph);
