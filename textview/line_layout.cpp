@@ -90,7 +90,7 @@ class LineLayout::Reader {
 
 LineLayout::LineLayout(const TextStore& store, AdvanceOf advanceOf, Advance width, Advance tabStop,
                        Wrap wrap, OverhangOf overhangOf, KerningOf kerningOf)
-    : store_(store),
+    : store_(&store),
       advanceOf_(std::move(advanceOf)),
       overhangOf_(std::move(overhangOf)),
       advances_(0x10000, -1),
@@ -158,7 +158,7 @@ LineLayout::Position LineLayout::ArithmeticLines(Position length, Advance advanc
 
 LineLayout::Advance LineLayout::UniformAdvance(Position from, Position to, Advance advance) {
   if (from >= to) return advance;
-  if (advance == kAnyAdvance) advance = AdvanceOfUnit(store_.At(from));
+  if (advance == kAnyAdvance) advance = AdvanceOfUnit(store_->At(from));
   // A line holds as many such units as fit, so the last one's ink must fit
   // in what they leave, unless even one is wider than the line.
   const Position perLine = UnitsPerLine(advance);
@@ -169,12 +169,13 @@ LineLayout::Advance LineLayout::UniformAdvance(Position from, Position to, Advan
     return KindOf(unit) == Kind::kOrdinary && AdvanceOfUnit(unit) == advance &&
            OverhangOfUnit(unit) <= room;
   };
-  char16_t previous = store_.At(from);
+  char16_t previous = store_->At(from);
   if (!regular(previous)) return kNotUniform;
   // Each pair is checked once: a long paragraph of one advance has few.
   std::array<std::uint32_t, 256> checked{};
   for (Position at = from + 1; at < to;) {
-    const std::u16string_view chunk = store_.Chunk(at).substr(0, static_cast<std::size_t>(to - at));
+    const std::u16string_view chunk =
+        store_->Chunk(at).substr(0, static_cast<std::size_t>(to - at));
     for (const char16_t unit : chunk) {
       const std::uint32_t key = (std::uint32_t{previous} << 16 | unit) + 1;
       std::uint32_t& slot = checked[(key * 2654435761u) >> 24];
@@ -194,7 +195,7 @@ LineLayout::Position LineLayout::BreakLine(Position start, Position paragraphEnd
 }
 
 LineLayout::Position LineLayout::BreakFrom(Position start, Position paragraphEnd, bool anywhere) {
-  Reader text(store_, start);
+  Reader text(*store_, start);
   // The unit at `position` and the one after it, 0 past the paragraph.
   Position position = start;
   char16_t unit = position < paragraphEnd ? text[position] : 0;
@@ -255,7 +256,8 @@ LineLayout::Position LineLayout::BreakFrom(Position start, Position paragraphEnd
         continue;
       }
       if (IsWhiteSpace(following) || following == Kind::kLineBreak) break;
-      if (following != Kind::kJoin) {
+      // Only the first word of a line is ever broken anywhere.
+      if (!holds && following != Kind::kJoin) {
         if (brokenAt < 0 && cluster > word && spaces + advance + OverhangOfUnit(last) > width_) {
           brokenAt = cluster;
         }
@@ -293,7 +295,7 @@ LineLayout::Paragraph LineLayout::Lay(Position paragraphStart, Position paragrap
     const Position next = BreakLine(line, paragraphEnd);
     if (next >= paragraphEnd) {
       // A line break that ends the paragraph leaves an empty line after it.
-      if (line < paragraphEnd && store_.At(paragraphEnd - 1) == u'\u2028') {
+      if (line < paragraphEnd && store_->At(paragraphEnd - 1) == u'\u2028') {
         paragraph.starts.push_back(static_cast<std::uint32_t>(paragraph.length));
       }
       break;
@@ -307,11 +309,12 @@ LineLayout::Paragraph LineLayout::Lay(Position paragraphStart, Position paragrap
 }
 
 void LineLayout::Rebuild() {
+  unsettled_ = {};
   std::vector<Paragraph> paragraphs;
-  const Position count = store_.ParagraphCount();
+  const Position count = store_->ParagraphCount();
   paragraphs.reserve(static_cast<std::size_t>(count));
   for (Position paragraph = 0; paragraph < count; ++paragraph) {
-    paragraphs.push_back(Lay(store_.ParagraphStart(paragraph), store_.ParagraphEnd(paragraph)));
+    paragraphs.push_back(Lay(store_->ParagraphStart(paragraph), store_->ParagraphEnd(paragraph)));
   }
   blocks_.clear();
   blockParagraphs_.assign(1, 0);
@@ -355,18 +358,33 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
   const Position lastParagraph = firstParagraph + edit.addedSeparators;
   const Paragraph& oldFirst = ParagraphAt(firstParagraph);
   const Paragraph& oldLast = ParagraphAt(firstParagraph + edit.removedSeparators);
-  const Position firstStart = store_.ParagraphStart(firstParagraph);
+  const Position firstStart = store_->ParagraphStart(firstParagraph);
   // Where the last paragraph the edit touched began, in the text as it was.
-  const Position oldLastStart = store_.ParagraphEnd(lastParagraph) - delta - oldLast.length;
+  const Position oldLastStart = store_->ParagraphEnd(lastParagraph) - delta - oldLast.length;
   const Position firstPerLine = UnitsPerLine(oldFirst.advance);
   const Position lastPerLine = UnitsPerLine(oldLast.advance);
+
+  // An unsettled paragraph the edit touches: where its lines stop being
+  // broken again, in the text as it was.
+  const bool touchesUnsettled = !Settled() && unsettled_.paragraph >= firstParagraph &&
+                                unsettled_.paragraph <= firstParagraph + edit.removedSeparators;
+  if (!Settled() && unsettled_.paragraph > firstParagraph + edit.removedSeparators) {
+    unsettled_.paragraph += edit.addedSeparators - edit.removedSeparators;
+  }
+  const bool alone = edit.removedSeparators == 0 && edit.addedSeparators == 0;
+  const Position unsettledLine = unsettled_.line;
+  Position junction = std::numeric_limits<Position>::max();
+  if (touchesUnsettled) {
+    const Paragraph& unsettled = ParagraphAt(unsettled_.paragraph);
+    if (unsettledLine + 1 < unsettled.lines) junction = StartOf(unsettled, unsettledLine + 1, 0);
+  }
 
   std::vector<Paragraph> made(static_cast<std::size_t>(edit.addedSeparators + 1));
   Position start = firstStart;
   for (Position k = firstParagraph; k <= lastParagraph; ++k) {
     const bool first = k == firstParagraph;
     const bool last = k == lastParagraph;
-    const Position end = store_.ParagraphEnd(k);
+    const Position end = store_->ParagraphEnd(k);
     Paragraph& paragraph = made[static_cast<std::size_t>(k - firstParagraph)];
     paragraph.length = end - start;
 
@@ -388,6 +406,7 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
       advance = UniformAdvance(from, to, advance);
     }
     if (advance != kNotUniform) {
+      if (touchesUnsettled && alone) unsettled_ = {};
       paragraph.advance = advance == kAnyAdvance ? 0 : advance;
       paragraph.lines = ArithmeticLines(paragraph.length, paragraph.advance);
       start = end + 1;
@@ -405,10 +424,15 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
     }
     std::vector<std::uint32_t> fresh;  // the starts of the lines broken again
     Position resumed = 0;  // the old last paragraph's line whose start the last fresh one is
+    const bool inPlace = alone && !oldFirst.Arithmetic();
+    // Broken again from before an unsettled paragraph's last line known
+    // right, the new lines meet the old ones only past it.
+    const bool throughUnsettled = touchesUnsettled && inPlace && kept <= unsettledLine;
+    bool cut = false;  // after kLinesAtOnce lines, unsettled
     while (true) {
       const Position next = BreakLine(line, end);
       if (next >= end) {
-        if (line < end && store_.At(end - 1) == u'\u2028') {
+        if (line < end && store_->At(end - 1) == u'\u2028') {
           fresh.push_back(static_cast<std::uint32_t>(paragraph.length));
         }
         break;
@@ -418,20 +442,34 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
       if (!last || next < editEnd) continue;
       const Position oldOffset = next - delta - oldLastStart;
       const Position oldLine = LineIndexOf(oldLast, oldOffset, lastPerLine);
-      if (oldLine > 0 && StartOf(oldLast, oldLine, lastPerLine) == oldOffset) {
+      if (oldLine > 0 && StartOf(oldLast, oldLine, lastPerLine) == oldOffset &&
+          (!throughUnsettled || oldOffset >= junction)) {
         resumed = oldLine;
+        break;
+      }
+      // Cut short only where no other unsettled line would be left.
+      const bool onlyOne = Settled() || (throughUnsettled && oldOffset > junction);
+      if (inPlace && onlyOne && static_cast<Position>(fresh.size()) >= linesAtOnce_) {
+        cut = true;
         break;
       }
     }
     // The old last paragraph's lines after `resumed`, moved by the edit.
     const Position shift = oldLastStart + delta - start;
     auto& starts = paragraph.starts;
-    if (first && last && edit.removedSeparators == 0 && !oldFirst.Arithmetic()) {
-      // One paragraph before and after: its starts change in place.
+    if (inPlace) {
+      // One paragraph before and after: its starts change in place. Cut
+      // short, the old lines that start after the last new one stay.
       starts = std::move(ParagraphAt(firstParagraph).starts);
       const auto from = starts.begin() + static_cast<std::ptrdiff_t>(kept);
-      const auto to =
-          resumed > 0 ? starts.begin() + static_cast<std::ptrdiff_t>(resumed) : starts.end();
+      auto to = resumed > 0 ? starts.begin() + static_cast<std::ptrdiff_t>(resumed) : starts.end();
+      if (cut) {
+        to = std::upper_bound(from, starts.end(), fresh.back() - shift,
+                              [](Position a, std::uint32_t b) { return a < b; });
+        unsettled_ = {firstParagraph, kept + static_cast<Position>(fresh.size())};
+      } else if (throughUnsettled) {
+        unsettled_ = {};
+      }
       const auto after = static_cast<std::size_t>(kept) + fresh.size();
       starts.erase(from, to);
       starts.insert(starts.begin() + static_cast<std::ptrdiff_t>(kept), fresh.begin(), fresh.end());
@@ -452,7 +490,59 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
     paragraph.lines = static_cast<Position>(starts.size()) + 1;
     start = end + 1;
   }
+  if (touchesUnsettled && !alone) {
+    // Joined or split, what an unsettled paragraph leaves is broken again whole.
+    if (unsettled_.paragraph == firstParagraph) {
+      made.front() = Lay(firstStart, store_->ParagraphEnd(firstParagraph));
+    }
+    if (unsettled_.paragraph == firstParagraph + edit.removedSeparators) {
+      made.back() = Lay(store_->ParagraphStart(lastParagraph), store_->ParagraphEnd(lastParagraph));
+    }
+    unsettled_ = {};
+  }
   ReplaceParagraphs(firstParagraph, edit.removedSeparators + 1, std::move(made));
+}
+
+bool LineLayout::Settle(Position lines) {
+  if (Settled()) return true;
+  const Position number = unsettled_.paragraph;
+  Paragraph& paragraph = ParagraphAt(number);
+  const Position start = store_->ParagraphStart(number);
+  const Position end = start + paragraph.length;
+  auto& starts = paragraph.starts;
+  const auto verified = static_cast<std::size_t>(unsettled_.line);
+  // Break on from the last line known right until a break meets an old line
+  // start: the old lines after it follow one another as they should.
+  Position line = start + StartOf(paragraph, unsettled_.line, 0);
+  std::size_t old = verified;  // the first old start not passed yet
+  std::vector<std::uint32_t> fresh;
+  bool settled = false;
+  for (; lines > 0; --lines) {
+    const Position next = BreakLine(line, end);
+    if (next >= end) {
+      old = starts.size();
+      if (line < end && store_->At(end - 1) == u'\u2028') {
+        fresh.push_back(static_cast<std::uint32_t>(paragraph.length));
+      }
+      settled = true;
+      break;
+    }
+    while (old < starts.size() && starts[old] < next - start) ++old;
+    if (old < starts.size() && starts[old] == next - start) {
+      settled = true;
+      break;
+    }
+    fresh.push_back(static_cast<std::uint32_t>(next - start));
+    line = next;
+  }
+  starts.erase(starts.begin() + static_cast<std::ptrdiff_t>(verified),
+               starts.begin() + static_cast<std::ptrdiff_t>(old));
+  starts.insert(starts.begin() + static_cast<std::ptrdiff_t>(verified), fresh.begin(), fresh.end());
+  paragraph.lines = static_cast<Position>(starts.size()) + 1;
+  Recount(Locate(number).first, 1);
+  unsettled_.line += static_cast<Position>(fresh.size());
+  if (settled) unsettled_ = {};
+  return settled;
 }
 
 std::pair<std::size_t, std::size_t> LineLayout::Locate(Position paragraph) const {
@@ -555,7 +645,7 @@ LineLayout::Line LineLayout::LineAt(Position line) const {
   const Position rest = within - firstLines[index];
   const Paragraph& paragraph = blocks_[block].paragraphs[index];
   const Position number = blockParagraphs_[block] + static_cast<Position>(index);
-  const Position start = store_.ParagraphStart(number);
+  const Position start = store_->ParagraphStart(number);
   const Position perLine = UnitsPerLine(paragraph.advance);
   Line result;
   result.paragraph = number;
@@ -566,10 +656,10 @@ LineLayout::Line LineLayout::LineAt(Position line) const {
 }
 
 LineLayout::Position LineLayout::LineOf(Position position) const {
-  const Position number = store_.ParagraphOf(position);
+  const Position number = store_->ParagraphOf(position);
   const Paragraph& paragraph = ParagraphAt(number);
   const Position offset =
-      std::clamp<Position>(position - store_.ParagraphStart(number), 0, paragraph.length);
+      std::clamp<Position>(position - store_->ParagraphStart(number), 0, paragraph.length);
   return FirstLineOf(number) + LineIndexOf(paragraph, offset, UnitsPerLine(paragraph.advance));
 }
 

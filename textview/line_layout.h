@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -43,18 +44,34 @@ class LineLayout {
 
   struct Line {
     Position start = 0;  // store positions; a line's end never includes its
-    Position end = 0;    // paragraph's separator
+    Position end = 0;    // paragraph's separator, but the U+2028 that ends it
     Position paragraph = 0;
   };
 
   LineLayout(const TextStore& store, AdvanceOf advanceOf, Advance width, Advance tabStop, Wrap wrap,
              OverhangOf overhangOf = {}, KerningOf kerningOf = {});
   ~LineLayout();  // where Paragraph is complete
+  LineLayout(LineLayout&&) = default;
+  LineLayout& operator=(LineLayout&&) = default;
 
   // Breaks the whole text again.
   void Rebuild();
   // Follows one Replace of the store, called right after it.
   void Apply(const TextStore::Edit& edit);
+
+  // Where a paragraph wraps among units of different advances without
+  // break opportunities (Morse in a proportional face), the lines after an
+  // edit may take thousands of lines to meet the old ones again. Apply
+  // breaks at most kLinesAtOnce of them (or as set) and leaves the rest
+  // unsettled: each line still starts where a line may start, but the line
+  // where the new breaks end may be shorter or longer than it should.
+  // Settle breaks up to `lines` more of them, as the view may do when idle;
+  // a later edit in that paragraph goes on through them itself.
+  static constexpr Position kLinesAtOnce = 1024;
+  void SetLinesAtOnce(Position lines) { linesAtOnce_ = std::max<Position>(lines, 1); }
+  bool Settled() const { return unsettled_.paragraph < 0; }
+  // True when settled.
+  bool Settle(Position lines);
 
   Wrap WrapMode() const { return wrap_; }
   Advance Width() const { return width_; }
@@ -113,7 +130,7 @@ class LineLayout {
   // running counts from `block` on.
   void Recount(std::size_t block, std::size_t changed);
 
-  const TextStore& store_;
+  const TextStore* store_;  // a pointer, so that a layout may be moved into another
   AdvanceOf advanceOf_;
   OverhangOf overhangOf_;
   std::vector<Advance> advances_;  // per code unit, negative until asked
@@ -130,6 +147,13 @@ class LineLayout {
     Advance advance = 0;
   };
   std::vector<Kerning> kernings_;
+  // The paragraph whose lines after `line` are not broken again yet.
+  struct Unsettled {
+    Position paragraph = -1;
+    Position line = 0;
+  };
+  Unsettled unsettled_;
+  Position linesAtOnce_ = kLinesAtOnce;
   Advance width_;
   Advance tabStop_;
   Wrap wrap_;

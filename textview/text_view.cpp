@@ -152,6 +152,20 @@ class TextView::Lines {
     }
   }
 
+  bool Settled() const {
+    return current_.layout->Settled() && (!prepared_ || prepared_->layout->Settled());
+  }
+  // Breaks up to `lines` more of the lines an edit left unsettled, in both
+  // faces; true when none is left.
+  bool Settle(LineLayout::Position lines) {
+    Resolve();
+    bool settled = current_.layout->Settle(lines);
+    if (prepared_) {
+      settled = prepared_->layout->Settle(lines) && settled;
+    }
+    return settled;
+  }
+
   void Rebuild() {
     if (wanted_) {
       Resolve();
@@ -349,6 +363,10 @@ void TextView::AfterChange(Position position, Position removed, Position added,
                            const QString& removedText) {
   x_ = -1;
   pageY_.reset();
+  // Lines an edit could not break again at once are broken while idle.
+  if (!settle_.isActive() && !lines_->Settled()) {
+    settle_.start(0, this);
+  }
   AdjustScrollBars();
   viewport()->update();
   if (QAccessible::isActive()) {
@@ -1298,6 +1316,14 @@ void TextView::timerEvent(QTimerEvent* event) {
   if (event->timerId() == caretBlink_.timerId()) {
     caretShown_ = !caretShown_;
     viewport()->update(cursorRect().adjusted(-1, 0, 1, 0));
+  } else if (event->timerId() == settle_.timerId()) {
+    // A few milliseconds' worth at a time, so keys and paints come between.
+    constexpr Position kLinesAtATime = 2048;
+    if (lines_->Settle(kLinesAtATime)) {
+      settle_.stop();
+    }
+    AdjustScrollBars();
+    viewport()->update();
   } else if (event->timerId() == autoScroll_.timerId()) {
     AutoScroll();
   } else if (event->timerId() == tripleClick_.timerId()) {

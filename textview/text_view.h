@@ -240,7 +240,9 @@ class TextView : public QAbstractScrollArea {
   qreal x_ = -1;              // kept by Up and Down; -1 when to be taken from the caret
   std::optional<int> pageY_;  // the caret's row kept by Page Up and Down
   bool scrolledUp_ = false;
-  bool relayoutPosted_ = false;  // the last scroll went towards the text's start
+  bool relayoutPosted_ = false;
+  QBasicTimer settle_;  // breaks the lines an edit left unsettled  // the last scroll went towards
+                        // the text's start
 
   QString preedit_;
   int preeditCursor_ = 0;

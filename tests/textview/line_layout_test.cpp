@@ -135,6 +135,7 @@ struct IncrementalCase {
   LineLayout::Advance (*advance)(char16_t);
   LineLayout::OverhangOf overhang;
   LineLayout::KerningOf kerning;
+  Position linesAtOnce;
 };
 
 // Thousands of edits, each followed by Apply, give the lines a fresh layout
@@ -142,13 +143,31 @@ struct IncrementalCase {
 // (lines by arithmetic) and many, in short paragraphs and long ones.
 TEST(LineLayout, ApplyAfterEachEditEqualsABreakFromScratch) {
   const IncrementalCase cases[] = {
-      {"anywhere, one advance", Wrap::kAnywhere, Uniform, {}, {}},
-      {"anywhere, many advances", Wrap::kAnywhere, Varied, {}, {}},
-      {"words, one advance", Wrap::kAtWordBoundaryOrAnywhere, Uniform, {}, {}},
-      {"words, many advances", Wrap::kAtWordBoundaryOrAnywhere, Varied, {}, {}},
-      {"anywhere, one advance, ink and kerning", Wrap::kAnywhere, Uniform, Overhang, Kerning},
+      {"anywhere, one advance", Wrap::kAnywhere, Uniform, {}, {}, LineLayout::kLinesAtOnce},
+      {"anywhere, many advances", Wrap::kAnywhere, Varied, {}, {}, LineLayout::kLinesAtOnce},
+      {"words, one advance",
+       Wrap::kAtWordBoundaryOrAnywhere,
+       Uniform,
+       {},
+       {},
+       LineLayout::kLinesAtOnce},
+      {"words, many advances",
+       Wrap::kAtWordBoundaryOrAnywhere,
+       Varied,
+       {},
+       {},
+       LineLayout::kLinesAtOnce},
+      {"anywhere, one advance, ink and kerning", Wrap::kAnywhere, Uniform, Overhang, Kerning,
+       LineLayout::kLinesAtOnce},
       {"words, many advances, ink and kerning", Wrap::kAtWordBoundaryOrAnywhere, Varied, Overhang,
-       Kerning},
+       Kerning, LineLayout::kLinesAtOnce},
+      {"anywhere, many advances, two lines at once", Wrap::kAnywhere, Varied, Overhang, Kerning, 2},
+      {"words, many advances, two lines at once",
+       Wrap::kAtWordBoundaryOrAnywhere,
+       Varied,
+       {},
+       {},
+       2},
   };
   for (const IncrementalCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,6 +178,8 @@ TEST(LineLayout, ApplyAfterEachEditEqualsABreakFromScratch) {
                   RandomText(random, 3'000, true) + u"\u2029" + RandomText(random, 2'000, false));
     const LineLayout::Advance width = 13 * kPixel + 5;
     LineLayout layout(store, c.advance, width, 3 * kPixel, c.wrap, c.overhang, c.kerning);
+    layout.SetLinesAtOnce(c.linesAtOnce);
+    int unsettled = 0;
     for (int round = 0; round < 700; ++round) {
       const std::uint64_t kind = random() % 10;
       const auto size = static_cast<std::uint64_t>(store.Size());
@@ -179,6 +200,15 @@ TEST(LineLayout, ApplyAfterEachEditEqualsABreakFromScratch) {
       }
       if (store.Size() > 12'000) removed += 3'000;
       layout.Apply(store.Replace(position, removed, added));
+      // Unsettled, the lines still cover the text in order; some edits are
+      // followed by another at once, some settle in steps.
+      if (!layout.Settled()) {
+        ++unsettled;
+        ExpectConsistentIndex(store, layout);
+        if (random() % 2 == 0) continue;
+        while (!layout.Settle(1 + static_cast<Position>(random() % 5))) {
+        }
+      }
       const LineLayout fresh(store, c.advance, width, 3 * kPixel, c.wrap, c.overhang, c.kerning);
       ASSERT_EQ(layout.LineCount(), fresh.LineCount()) << round;
       for (Position line = 0; line < fresh.LineCount(); ++line) {
@@ -190,6 +220,7 @@ TEST(LineLayout, ApplyAfterEachEditEqualsABreakFromScratch) {
       }
       if (round % 100 == 0) ExpectConsistentIndex(store, layout);
     }
+    EXPECT_TRUE(c.linesAtOnce == LineLayout::kLinesAtOnce || unsettled > 0);
     ExpectConsistentIndex(store, layout);
   }
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTranslator>
 #include <algorithm>
 #include <memory>
 #include <random>
@@ -175,6 +177,7 @@ class TextViewTest : public QObject {
   void mouse();
   void pasteTakesLineBreaksAsParagraphs();
   void pasteOfNothingDoesNothing();
+  void contextMenu_data();
   void contextMenu();
   void inputMethod();
   void caretPixels();
@@ -187,6 +190,7 @@ class TextViewTest : public QObject {
   void drop();
   void wheel();
   void geometry();
+  void settlesWhileIdle();
   void linesAsQt_data();
   void linesAsQt();
   void hugeLine_data();
@@ -437,6 +441,12 @@ void TextViewTest::pasteOfNothingDoesNothing() {
   QVERIFY(!(*paste)->isEnabled());
 }
 
+void TextViewTest::contextMenu_data() {
+  QTest::addColumn<bool>("inCzech");
+  QTest::newRow("English") << false;
+  QTest::newRow("Czech") << true;
+}
+
 // The menu's entries as Qt's own box has them, in every state that changes one.
 void TextViewTest::contextMenu() {
   const auto describe = [](QMenu& menu) {
@@ -449,6 +459,16 @@ void TextViewTest::contextMenu() {
     }
     return entries.join(QLatin1Char('|'));
   };
+  // In Czech too, from Qt's own catalogue, as the window shows it.
+  QTranslator czech;
+  QFETCH(bool, inCzech);
+  if (inCzech) {
+    if (!czech.load(QStringLiteral("qtbase_cs"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+      QSKIP("Qt's Czech catalogue is not installed");
+    }
+    QCoreApplication::installTranslator(&czech);
+  }
   Pair pair(false, QString());
   for (int state = 0; state < 5; ++state) {
     switch (state) {
@@ -478,6 +498,7 @@ void TextViewTest::contextMenu() {
     std::unique_ptr<QMenu> expected(pair.plain.createStandardContextMenu({}));
     std::unique_ptr<QMenu> actual(pair.view.createStandardContextMenu({}));
     QCOMPARE(describe(*actual), describe(*expected));
+    QVERIFY(inCzech != describe(*actual).contains(QStringLiteral("&Copy")));
   }
 }
 
@@ -560,6 +581,32 @@ void TextViewTest::geometry() {
       QCOMPARE(pair.view.positionAt(point), pair.plain.cursorForPosition(point).position());
     }
   }
+}
+
+// Morse without spaces in the serif face: an edit near its start moves
+// thousands of lines, which the box breaks again while idle.
+void TextViewTest::settlesWhileIdle() {
+  const QString text = QStringLiteral(".-..--.-.").repeated(40000);
+  TextView view;
+  SetUp(view, false);
+  view.setWordWrapMode(QTextOption::WrapAnywhere);
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  view.setPlainText(text);
+  view.setCaretPosition(3);
+  QTest::keyClicks(&view, QStringLiteral("-"));
+  TextView fresh;
+  SetUp(fresh, false);
+  fresh.setWordWrapMode(QTextOption::WrapAnywhere);
+  fresh.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+  fresh.setPlainText(view.toRawText());
+  QTRY_COMPARE(view.lineCount(), fresh.lineCount());
+  for (const TextView::Position line :
+       {TextView::Position{0}, fresh.lineCount() / 2, fresh.lineCount() - 1}) {
+    QCOMPARE(view.lineRange(line), fresh.lineRange(line));
+  }
+  QCOMPARE(view.verticalScrollBar()->maximum(), fresh.verticalScrollBar()->maximum());
 }
 
 void TextViewTest::wheel() {
@@ -806,13 +853,14 @@ void TextViewTest::hugeLine() {
   QFETCH(int, length);
   TextView view;
   SetUp(view, true);
+  // Shown first, as the window's boxes are, so the lines are broken once.
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
   {
     QString text = kMorse.repeated(length / kMorse.size() + 1);
     text.truncate(length);
     view.setPlainText(text);
   }
-  view.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&view));
   QCOMPARE(view.characterCount(), length);
   auto* bar = view.verticalScrollBar();
   // 24 Morse characters a line in this box: the bar counts every line.
