@@ -189,8 +189,12 @@ class TextView::Lines {
     } else {
       current_.layout->Rebuild();
     }
-    // A new text is read whole anyway: the prepared face is built with it.
-    if (toPrepare_) {
+    // A long new text shows in one face first; the other is built when a
+    // switch asks for it, so the text shows in half the time.
+    if (prepared_ && store_.Size() > kPreparedAtOnce) {
+      toPrepare_ = Wanted{prepared_->font, prepared_->wrap};
+      prepared_.reset();
+    } else if (toPrepare_ && store_.Size() <= kPreparedAtOnce) {
       prepared_ = Make(toPrepare_->font, toPrepare_->wrap);
       toPrepare_.reset();
     } else if (prepared_) {
@@ -199,9 +203,9 @@ class TextView::Lines {
   }
 
  private:
-  // About 30 ms of line breaking: a text up to this long has its prepared
-  // face built at once.
-  static constexpr TextStore::Position kPreparedAtOnce = TextStore::Position{1} << 20;
+  // A few milliseconds of line breaking: a text up to this long has its
+  // prepared face built with it.
+  static constexpr TextStore::Position kPreparedAtOnce = TextStore::Position{1} << 18;
 
   struct Wanted {
     QFont font;

@@ -80,7 +80,9 @@ class TextView : public QAbstractScrollArea {
   // WrapAnywhere or WrapAtWordBoundaryOrAnywhere.
   void setWordWrapMode(QTextOption::WrapMode mode);
   // Keeps the lines of a second font and wrap current as well, so that a
-  // later setFont with them switches at once, whatever the text's size.
+  // later setFont with them switches at once. On a text of more than about a
+  // quarter of a million units they are built by the first switch after the text was set
+  // or their wrap changed, and kept current from then on.
   void prepareFont(const QFont& font, QTextOption::WrapMode mode);
 
   // The lines on screen, counted over the whole text.

@@ -771,7 +771,7 @@ void TextViewTest::fontSwitch() {
 // that face from the start has them.
 void TextViewTest::fontSwitch_onALongText() {
   const QString line = kProse + QStringLiteral("\n") + kMorse + QStringLiteral("\n");
-  const QString text = line.repeated(static_cast<int>((1 << 20) / line.size() + 2));
+  const QString text = line.repeated(static_cast<int>((1 << 18) / line.size() + 2));
   TextView view;
   SetUp(view, false);
   view.setPlainText(text);
