@@ -1059,34 +1059,26 @@ void TextView::EmitUndoState() {
 }
 
 void TextView::undo() {
-  const UndoHistory::Step* step = history_.Undo();
-  if (step == nullptr) {
-    return;
+  if (const UndoHistory::Step* step = history_.Undo()) {
+    Replay(step->position, step->added, step->removed);
   }
-  const Position position = step->position;
-  const auto addedCount = static_cast<Position>(step->added.size());
-  const auto removedCount = static_cast<Position>(step->removed.size());
-  const QString removedText = QAccessible::isActive() ? ToQString(step->added) : QString();
-  Apply(position, addedCount, step->removed);
-  AfterChange(position, addedCount, removedCount, removedText);
-  const Position caret = position + removedCount;
-  MoveTo(caret, caret, true);
-  EmitUndoState();
 }
 
 void TextView::redo() {
-  const UndoHistory::Step* step = history_.Redo();
-  if (step == nullptr) {
-    return;
+  if (const UndoHistory::Step* step = history_.Redo()) {
+    Replay(step->position, step->removed, step->added);
   }
-  const Position position = step->position;
-  const auto addedCount = static_cast<Position>(step->added.size());
-  const auto removedCount = static_cast<Position>(step->removed.size());
-  const QString removedText = QAccessible::isActive() ? ToQString(step->removed) : QString();
-  Apply(position, removedCount, step->added);
-  AfterChange(position, removedCount, addedCount, removedText);
-  const Position caret = position + addedCount;
-  MoveTo(caret, caret, true);
+}
+
+// An undone or redone step: `out` at `position` gives way to `in`, and the
+// caret follows what came in.
+void TextView::Replay(Position position, const std::u16string& out, const std::u16string& in) {
+  const auto outCount = static_cast<Position>(out.size());
+  const auto inCount = static_cast<Position>(in.size());
+  const QString removedText = QAccessible::isActive() ? ToQString(out) : QString();
+  Apply(position, outCount, in);
+  AfterChange(position, outCount, inCount, removedText);
+  MoveTo(position + inCount, position + inCount, true);
   EmitUndoState();
 }
 

@@ -10,6 +10,7 @@
 #include <QTextOption>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "textview/line_layout.h"
 #include "textview/text_store.h"
@@ -172,6 +173,7 @@ class TextView : public QAbstractScrollArea {
   void Edit(Position position, Position removed, const QString& added, Step kind);
   // The store and the lines alone, and what follows any change of the text.
   void Apply(Position position, Position removed, std::u16string_view added);
+  void Replay(Position position, const std::u16string& out, const std::u16string& in);
   void AfterChange(Position position, Position removed, Position added, const QString& removedText);
   void ReplaceSelection(const QString& text, Step kind);
   void DeletePrevious();
