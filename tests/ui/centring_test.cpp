@@ -23,18 +23,18 @@ void CentringTest::arithmetic_data() {
   QTest::addColumn<QSizeF>("screen");
   QTest::addColumn<QPointF>("expected");
 
-  const QSizeF main_window{545, 473};
-  const QSizeF about_window{274, 170};
+  const QSizeF mainWindow{545, 473};
+  const QSizeF aboutWindow{274, 170};
   QTest::newRow("main window, 1024 x 768")
-      << main_window << QSizeF(1024, 768) << QPointF(239.5, 147.5);
+      << mainWindow << QSizeF(1024, 768) << QPointF(239.5, 147.5);
   QTest::newRow("About window, 1024 x 768")
-      << about_window << QSizeF(1024, 768) << QPointF(375, 299);
-  QTest::newRow("About window, 800 x 600") << about_window << QSizeF(800, 600) << QPointF(263, 215);
+      << aboutWindow << QSizeF(1024, 768) << QPointF(375, 299);
+  QTest::newRow("About window, 800 x 600") << aboutWindow << QSizeF(800, 600) << QPointF(263, 215);
   QTest::newRow("main window, 1920 x 1080")
-      << main_window << QSizeF(1920, 1080) << QPointF(687.5, 303.5);
+      << mainWindow << QSizeF(1920, 1080) << QPointF(687.5, 303.5);
   QTest::newRow("screen smaller than the main window")
-      << main_window << QSizeF(480, 360) << QPointF(-32.5, -56.5);
-  QTest::newRow("screen exactly the window") << about_window << about_window << QPointF(0, 0);
+      << mainWindow << QSizeF(480, 360) << QPointF(-32.5, -56.5);
+  QTest::newRow("screen exactly the window") << aboutWindow << aboutWindow << QPointF(0, 0);
 }
 
 void CentringTest::arithmetic() {

@@ -7,8 +7,8 @@
 #include <QTextLayout>
 #include <memory>
 
-#include "textview/text_view.h"
 #include "tests/ui/window_controls.h"
+#include "textview/text_view.h"
 #include "ui/frm_morse.h"
 #include "ui/picture_box.h"
 #include "ui/shown_version.h"
@@ -36,7 +36,8 @@ constexpr Face T = Face::kTimes;
 constexpr Face C = Face::kCourier;
 constexpr Face N = Face::kNone;
 
-// The design's rows above and below the chart, in stacking order, in pixels.
+// The window's rows above and below the chart, in stacking order, in pixels,
+// typed here apart from ui/window_layout.cpp so that a changed table shows.
 const Expected kAbove[] = {
     {"txtVystup", B, 8, 304, 201, 161, C, 12, false, u"", true},
     {"txtVstup", B, 8, 48, 201, 161, T, 13, false, u"", true},
@@ -164,14 +165,14 @@ class FrmMorseLayoutTest : public QObject {
     QVERIFY(window_->autoFillBackground());
   }
 
-  void controls_matchTheDesign_data() {
+  void controls_matchTheExpectedRows_data() {
     QTest::addColumn<int>("row");
     const QList<Expected> rows = ExpectedControls();
     for (int i = 0; i < rows.size(); ++i) {
       QTest::newRow(rows[i].name) << i;
     }
   }
-  void controls_matchTheDesign() {
+  void controls_matchTheExpectedRows() {
     QFETCH(int, row);
     const Expected expected = ExpectedControls().at(row);
     const QWidget* control = ControlNamed(*window_, expected.name);

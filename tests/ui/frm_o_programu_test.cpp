@@ -53,8 +53,8 @@ void WithAboutOpen(MainWindow& main, const std::function<void(FrmOProgramu&)>& w
   QTimer watchdog;
   watchdog.setSingleShot(true);
   QObject::connect(&watchdog, &QTimer::timeout, &main, [] {
-    if (QWidget* left_open = QApplication::activeModalWidget()) {
-      left_open->hide();
+    if (QWidget* leftOpen = QApplication::activeModalWidget()) {
+      leftOpen->hide();
     }
   });
   watchdog.start(5000);
@@ -241,17 +241,17 @@ void FrmOProgramuTest::secondOpeningIsFresh() {
   MainWindow main;
   main.show();
   QVERIFY(QTest::qWaitForWindowExposed(&main));
-  QPoint first_position;
+  QPoint firstPosition;
 
   WithAboutOpen(main, [&](FrmOProgramu& about) {
-    first_position = about.pos();
+    firstPosition = about.pos();
     // Changes that a reused window would carry into the next opening.
-    about.move(first_position + QPoint(40, 30));
+    about.move(firstPosition + QPoint(40, 30));
     about.findChild<dorvexa::PictureBox*>(QStringLiteral("imgInfo"))->hide();
     SendKey(&about, QEvent::KeyPress, Qt::Key_Escape, {}, "\x1b");
   });
   WithAboutOpen(main, [&](FrmOProgramu& about) {
-    QCOMPARE(about.pos(), first_position);
+    QCOMPARE(about.pos(), firstPosition);
     QCOMPARE(about.size(), QSize(274, 170));
     QVERIFY(about.findChild<dorvexa::PictureBox*>(QStringLiteral("imgInfo"))->isVisible());
     SendKey(&about, QEvent::KeyPress, Qt::Key_Space, {}, " ");

@@ -82,12 +82,12 @@ void OvladaniOkenTest::followsPointerUntilRelease() {
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   QWidget& target = onStrip ? *static_cast<QWidget*>(window.strip) : window;
-  const QPoint press_local = onStrip ? QPoint(50, 7) : QPoint(300, 250);
-  const QPoint start = target.mapToGlobal(press_local);
+  const QPoint pressLocal = onStrip ? QPoint(50, 7) : QPoint(300, 250);
+  const QPoint start = target.mapToGlobal(pressLocal);
   MoveTo(target, start);
   window.movesSeen = 0;
 
-  QTest::mousePress(&target, button, modifiers, press_local);
+  QTest::mousePress(&target, button, modifiers, pressLocal);
   MoveTo(target, start + QPoint(30, 20));
   QCOMPARE(window.pos(), QPoint(130, 100));
   MoveTo(target, start + QPoint(-150, -120));

@@ -14,8 +14,8 @@
 #include <array>
 #include <random>
 
-#include "textview/text_view.h"
 #include "tests/ui/chrome_fixture.h"
+#include "textview/text_view.h"
 #include "ui/frm_morse.h"
 #include "ui/frm_o_programu.h"
 #include "ui/long_runs.h"
@@ -295,9 +295,9 @@ class RobustnessRun : public QObject {
 
   // A press with any button, a few moves with it held and its release.
   QString RandomDrag() {
-    static constexpr std::array<Qt::MouseButton, 3> buttons = {Qt::LeftButton, Qt::RightButton,
-                                                               Qt::MiddleButton};
-    const Qt::MouseButton button = buttons[Between(0, 2)];
+    static constexpr std::array<Qt::MouseButton, 3> kButtons = {Qt::LeftButton, Qt::RightButton,
+                                                                Qt::MiddleButton};
+    const Qt::MouseButton button = kButtons[Between(0, 2)];
     QPoint point = button == Qt::LeftButton ? ClickPoint() : PointIn(kWindowRect);
     // The boxes' own menus and middle-button paste are not the window's.
     while (button != Qt::LeftButton && (kInputBox.contains(point) || kOutputBox.contains(point))) {
