@@ -418,7 +418,9 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
     Position kept = 0;  // lines of the old first paragraph kept after its first
     Position line = start;
     if (head) {
-      Position edited = LineIndexOf(oldFirst, edit.position - firstStart, firstPerLine);
+      // The unit before the edit changes too: its kerning goes by the unit
+      // that now follows it, and a narrower one may move up a line.
+      Position edited = LineIndexOf(oldFirst, edit.position - 1 - firstStart, firstPerLine);
       // With word wrapping, a word that the edit shortens or splits may move
       // up to the line before the one it starts on, if what of it comes
       // before the edit is narrower than a line.
