@@ -758,17 +758,7 @@ TextView::Position TextView::NextWord(Position position) const {
   if (position >= end) {
     return std::min(position + 1, store_.Size());
   }
-  Position at = position;
-  if (IsWordSeparator(store_.At(at))) {
-    ++at;
-    while (at < end && IsWordSeparator(store_.At(at))) {
-      ++at;
-    }
-  } else {
-    while (at < end && !IsWhiteSpace(store_.At(at)) && !IsWordSeparator(store_.At(at))) {
-      ++at;
-    }
-  }
+  Position at = EndOfWord(position);
   while (at < end && IsWhiteSpace(store_.At(at))) {
     ++at;
   }
