@@ -132,24 +132,30 @@ void LongRuns::FeedInPieces(Walk& walk, qsizetype from, qsizetype to) const {
   }
 }
 
-bool LongRuns::AnyIn(QStringView text, int face) {
-  const auto index = static_cast<std::size_t>(face);
+std::uint8_t LongRuns::WideIn(QStringView text) {
+  static_assert(kFaces == 2);
   const std::uint8_t* breaks = BreakTable().data();
-  const float* advances = advances_[index].data();
   const auto lineWidth = static_cast<float>(lineWidth_);
-  float width = 0;
+  std::array<float, kFaces> width{};
+  std::uint8_t wideIn = 0;
   for (const QChar c : text) {
     const char16_t unit = c.unicode();
     if (breaks[unit] != 0) {
-      width = 0;
+      width.fill(0);
       continue;
     }
-    width += advances[unit] >= 0 ? advances[unit] : Measured(index, unit);
-    if (width > lineWidth) {
-      return true;
+    for (std::size_t face = 0; face < kFaces; ++face) {
+      const float advance = advances_[face][unit];
+      width[face] += advance >= 0 ? advance : Measured(face, unit);
+      if (width[face] > lineWidth) {
+        wideIn = static_cast<std::uint8_t>(wideIn | (1U << face));
+      }
+    }
+    if (wideIn == kWideInAll) {
+      break;
     }
   }
-  return false;
+  return wideIn;
 }
 
 void LongRuns::Measure(const std::array<QFont, kFaces>& faces, qreal lineWidth) {

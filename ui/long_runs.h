@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-
 namespace dorvexa {
 
 class TextView;
@@ -42,9 +41,10 @@ class LongRuns {
 
   bool Any(int face) const { return wideCount_[static_cast<std::size_t>(face)] > 0; }
 
-  // Whether a text holds a run wider than a line in a face, read until the
-  // first one: what a text about to be set needs, before it is set.
-  bool AnyIn(QStringView text, int face);
+  // The faces (bit f for face f) in which a text holds a run wider than a
+  // line, read until it is known for both: what a text about to be set
+  // needs, before it is set.
+  std::uint8_t WideIn(QStringView text);
   const std::vector<Run>& Runs() const { return runs_; }
 
   // Where a line may break: white space and line breaks, but not a no-break space.

@@ -53,11 +53,13 @@ void TextBox::SetBoxFont(const ControlFont& font) {
 void TextBox::ReplaceText(const QString& text) {
   // The wrap the new text needs, set before the text, so the new text is laid
   // out once, in the wrap it keeps. The old text goes first, unseen.
-  const auto mode = longRuns_.AnyIn(text, Face()) ? QTextOption::WrapAnywhere
-                                                  : QTextOption::WrapAtWordBoundaryOrAnywhere;
-  const auto preparedMode = longRuns_.AnyIn(text, OtherFace())
-                                ? QTextOption::WrapAnywhere
-                                : QTextOption::WrapAtWordBoundaryOrAnywhere;
+  const std::uint8_t wideIn = longRuns_.WideIn(text);
+  const auto wrapIn = [wideIn](int face) {
+    return (wideIn >> face) & 1U ? QTextOption::WrapAnywhere
+                                 : QTextOption::WrapAtWordBoundaryOrAnywhere;
+  };
+  const auto mode = wrapIn(Face());
+  const auto preparedMode = wrapIn(OtherFace());
   if (mode != wordWrapMode() || preparedMode != preparedWrap_) {
     const qsizetype oldSize = characterCount();
     {
@@ -116,7 +118,7 @@ void TextBox::insertFromMimeData(const QMimeData* source) {
   QMimeData plain;
   plain.setText(source->text());
   // A long run pasted: the wrap changes before the paste is laid out, not after.
-  if (longRuns_.AnyIn(plain.text(), Face())) {
+  if ((longRuns_.WideIn(plain.text()) >> Face()) & 1U) {
     setWordWrapMode(QTextOption::WrapAnywhere);
   }
   TextView::insertFromMimeData(&plain);
