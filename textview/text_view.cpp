@@ -1168,6 +1168,31 @@ QMenu* TextView::createStandardContextMenu(const QPoint&) {
 
 // Events ------------------------------------------------------------------------
 
+// The standard shortcuts with a modifier that the box takes before the
+// window's shortcuts do.
+constexpr QKeySequence::StandardKey kOverriddenShortcuts[] = {
+    QKeySequence::Copy,
+    QKeySequence::Paste,
+    QKeySequence::Cut,
+    QKeySequence::Redo,
+    QKeySequence::Undo,
+    QKeySequence::MoveToNextWord,
+    QKeySequence::MoveToPreviousWord,
+    QKeySequence::MoveToStartOfDocument,
+    QKeySequence::MoveToEndOfDocument,
+    QKeySequence::SelectNextWord,
+    QKeySequence::SelectPreviousWord,
+    QKeySequence::SelectStartOfLine,
+    QKeySequence::SelectEndOfLine,
+    QKeySequence::SelectStartOfBlock,
+    QKeySequence::SelectEndOfBlock,
+    QKeySequence::SelectStartOfDocument,
+    QKeySequence::SelectEndOfDocument,
+    QKeySequence::SelectAll,
+    QKeySequence::DeleteEndOfWord,
+    QKeySequence::DeleteStartOfWord,
+};
+
 bool TextView::event(QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
     // The keys a text box uses itself come to it before the window's shortcuts.
@@ -1195,23 +1220,9 @@ bool TextView::event(QEvent* event) {
             break;
         }
       }
-    } else if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
-               key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Redo) ||
-               key->matches(QKeySequence::Undo) || key->matches(QKeySequence::MoveToNextWord) ||
-               key->matches(QKeySequence::MoveToPreviousWord) ||
-               key->matches(QKeySequence::MoveToStartOfDocument) ||
-               key->matches(QKeySequence::MoveToEndOfDocument) ||
-               key->matches(QKeySequence::SelectNextWord) ||
-               key->matches(QKeySequence::SelectPreviousWord) ||
-               key->matches(QKeySequence::SelectStartOfLine) ||
-               key->matches(QKeySequence::SelectEndOfLine) ||
-               key->matches(QKeySequence::SelectStartOfBlock) ||
-               key->matches(QKeySequence::SelectEndOfBlock) ||
-               key->matches(QKeySequence::SelectStartOfDocument) ||
-               key->matches(QKeySequence::SelectEndOfDocument) ||
-               key->matches(QKeySequence::SelectAll) ||
-               key->matches(QKeySequence::DeleteEndOfWord) ||
-               key->matches(QKeySequence::DeleteStartOfWord)) {
+    } else if (std::any_of(
+                   std::begin(kOverriddenShortcuts), std::end(kOverriddenShortcuts),
+                   [key](QKeySequence::StandardKey standard) { return key->matches(standard); })) {
       key->accept();
     }
     return true;
