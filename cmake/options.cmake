@@ -12,3 +12,12 @@ if(DORVEXA_SANITIZE)
                                                    -fno-sanitize-recover=undefined)
   target_link_options(dorvexa_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+# With libFuzzer every library of the project is built with its coverage
+# instrumentation, so that whatever a fuzz target drives steers the fuzzer;
+# the fuzz targets themselves add -fsanitize=fuzzer.
+if(DORVEXA_FUZZERS)
+  target_compile_options(
+    dorvexa_options
+    INTERFACE $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,STATIC_LIBRARY>:-fsanitize=fuzzer-no-link>)
+endif()
