@@ -110,7 +110,7 @@ void AddSoundCommand(CLI::App& app, int& exitStatus) {
                    "Farnsworth spacing: characters at --wpm, the gaps between\n"
                    "them stretched to an overall N words per minute")
       ->type_name("N");
-  command->add_option("--tone", options->settings.toneHz, "Tone in Hz (default 600)")
+  command->add_option("--tone", options->settings.toneHz, "Tone in Hz, 100 to 8000 (default 600)")
       ->type_name("HZ");
   command->add_flag("--morse", options->morse, "Read Morse text as it stands, not plain text");
   command

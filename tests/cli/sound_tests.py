@@ -107,9 +107,10 @@ def test_usage_errors_exit_2():
             (["--wpm", "fast"], "--wpm"),
             (["--farnsworth", "25"], "--farnsworth: the Farnsworth speed must be from 1 up to the"
                                      " character speed, 20 words per minute"),
-            (["--tone", "24000"], "--tone: the tone must be above 0 Hz and below half the sample"
-                                  " rate, 24000 Hz"),
-            (["--tone", "0"], "--tone: the tone must be above 0 Hz"),
+            (["--tone", "8001"], "--tone: the tone must be from 100 to 8000 Hz"),
+            (["--tone", "1e-300"], "--tone: the tone must be from 100 to 8000 Hz"),
+            (["--tone", "99.9"], "--tone: the tone must be from 100 to 8000 Hz"),
+            (["--tone", "nan"], "--tone"),
             (["-o", str(pathlib.Path(folder) / "x.mp3")], "the sound file must end in .wav, .flac"
                                                           " or .ogg"),
             (["--loud"], "--loud"),
