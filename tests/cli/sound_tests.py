@@ -132,6 +132,15 @@ def test_file_errors():
     status, _, err = run("sound", "-o", "/tmp/x.wav", "/nonexistent/text.txt")
     expect(status == 1 and err.startswith(b"dorvexa-cli: cannot open /nonexistent/text.txt"),
            f"missing input: {status} {err!r}")
+    # A full disk is told in the system's words for every format.
+    with tempfile.TemporaryDirectory() as folder:
+        for name in ("full.wav", "full.flac", "full.ogg"):
+            path = pathlib.Path(folder) / name
+            path.symlink_to("/dev/full")
+            status, out, err = run("sound", "-o", str(path), input=TEXT.encode() * 20)
+            expect((status, out, err) ==
+                   (1, b"", f"dorvexa-cli: cannot write {path}: No space left on device\n".encode()),
+                   f"{name} on a full disk: {(status, out, err)}")
 
 
 def test_plays_on_the_default_output():
