@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string>
 
 namespace sound {
 
@@ -63,6 +65,18 @@ struct FileIo {
       error = errno;
     }
   }
+};
+
+struct FileCloser {
+  void operator()(FileIo* io) const {
+    if (io->fd >= 0) {
+      ::close(io->fd);
+    }
+  }
+};
+
+struct SoundFileCloser {
+  void operator()(SNDFILE* file) const { sf_close(file); }
 };
 
 FileIo& IoOf(void* data) { return *static_cast<FileIo*>(data); }
@@ -139,6 +153,9 @@ std::string WriteSoundFile(const std::string& fileName, SoundFileFormat format, 
   if (io.fd < 0) {
     return std::strerror(errno);
   }
+  // The synthesiser's text may throw while it is read: the file is closed
+  // on every way out.
+  const std::unique_ptr<FileIo, FileCloser> closing(&io);
   const FormatRow& row = RowOf(format);
   SF_INFO info{};
   info.samplerate = sampleRate;
@@ -153,7 +170,7 @@ std::string WriteSoundFile(const std::string& fileName, SoundFileFormat format, 
     info.format = SF_FORMAT_RF64 | SF_FORMAT_PCM_16;
   }
   SF_VIRTUAL_IO calls{Length, Seek, Read, Write, Tell};
-  SNDFILE* file = sf_open_virtual(&calls, SFM_WRITE, &info, &io);
+  std::unique_ptr<SNDFILE, SoundFileCloser> file(sf_open_virtual(&calls, SFM_WRITE, &info, &io));
   std::string problem;
   if (file == nullptr) {
     problem = "the sound file could not be made";
@@ -169,7 +186,7 @@ std::string WriteSoundFile(const std::string& fileName, SoundFileFormat format, 
       }
       // A write can be taken into a buffer and fail only later: the
       // system's reason is looked at after each.
-      if (sf_write_short(file, block.data(), static_cast<sf_count_t>(count)) !=
+      if (sf_write_short(file.get(), block.data(), static_cast<sf_count_t>(count)) !=
               static_cast<sf_count_t>(count) ||
           io.error != 0) {
         problem = "the sound could not be written";
@@ -177,13 +194,14 @@ std::string WriteSoundFile(const std::string& fileName, SoundFileFormat format, 
       }
       written += count;
     }
-    if (sf_close(file) != 0 && problem.empty()) {
+    if (sf_close(file.release()) != 0 && problem.empty()) {
       problem = "the sound file could not be finished";
     }
   }
   if (::close(io.fd) != 0) {
     io.Fail();
   }
+  io.fd = -1;
   // The system's reason says best what went wrong, whatever libsndfile made of it.
   return io.error != 0 ? std::strerror(io.error) : problem;
 }
