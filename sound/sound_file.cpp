@@ -110,12 +110,14 @@ sf_count_t Read(void* buffer, sf_count_t count, void* data) {
   }
 }
 
+// A write that fails is told to libsndfile as done, and what follows it is
+// dropped: libsndfile's own failure paths lose the reason and, for Ogg, leak
+// the encoder. The writer looks at the reason kept after each block.
 sf_count_t Write(const void* buffer, sf_count_t count, void* data) {
+  FileIo& io = IoOf(data);
   const auto* bytes = static_cast<const char*>(buffer);
-  sf_count_t written = 0;
-  while (written < count) {
-    const ssize_t done =
-        ::write(IoOf(data).fd, bytes + written, static_cast<std::size_t>(count - written));
+  for (sf_count_t written = 0; io.error == 0 && written < count;) {
+    const ssize_t done = ::write(io.fd, bytes + written, static_cast<std::size_t>(count - written));
     if (done < 0 && errno == EINTR) {
       continue;
     }
@@ -123,12 +125,12 @@ sf_count_t Write(const void* buffer, sf_count_t count, void* data) {
       if (done == 0) {
         errno = ENOSPC;
       }
-      IoOf(data).Fail();
-      break;
+      io.Fail();
+    } else {
+      written += done;
     }
-    written += done;
   }
-  return written;
+  return count;
 }
 
 sf_count_t Tell(void* data) { return Seek(0, SEEK_CUR, data); }
@@ -161,10 +163,10 @@ std::string WriteSoundFile(const std::string& fileName, SoundFileFormat format, 
   info.samplerate = sampleRate;
   info.channels = 1;
   info.format = row.sndfileFormat;
-  // Keyed ahead no further than that, which needs a few megabytes at most,
-  // a text's length tells whether its WAV fits. RF64 only when it does not:
-  // players that read RF64 are fewer, and libsndfile's RF64 made WAV again
-  // on closing is WAVE_FORMAT_EXTENSIBLE, which some players do not read.
+  // Whether the sound fits a plain WAV is told by keying the text ahead up
+  // to that limit, a few megabytes of elements at most. RF64 only when it
+  // does not: fewer players read RF64, and libsndfile's RF64 turned back
+  // into WAV on closing is WAVE_FORMAT_EXTENSIBLE, which some do not read.
   if (format == SoundFileFormat::kWav &&
       synthesiser.LookAhead(kPlainWavMaxSamples + 1) > kPlainWavMaxSamples) {
     info.format = SF_FORMAT_RF64 | SF_FORMAT_PCM_16;
@@ -177,18 +179,19 @@ std::string WriteSoundFile(const std::string& fileName, SoundFileFormat format, 
   } else {
     std::array<std::int16_t, 8192> block;
     std::uint64_t written = 0;
-    while (const std::size_t count = synthesiser.Render(block)) {
+    while (io.error == 0) {
+      const std::size_t count = synthesiser.Render(block);
+      if (count == 0) {
+        break;
+      }
       if (row.maxSamples && *row.maxSamples - written < count) {
         problem = "the sound is longer than the " +
                   std::to_string(*row.maxSamples / static_cast<std::uint64_t>(sampleRate) / 3600) +
                   " hours a " + std::string(row.extension) + " file can hold";
         break;
       }
-      // A write can be taken into a buffer and fail only later: the
-      // system's reason is looked at after each.
       if (sf_write_short(file.get(), block.data(), static_cast<sf_count_t>(count)) !=
-              static_cast<sf_count_t>(count) ||
-          io.error != 0) {
+          static_cast<sf_count_t>(count)) {
         problem = "the sound could not be written";
         break;
       }
