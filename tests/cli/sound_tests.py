@@ -208,9 +208,9 @@ def test_streams_the_input():
             short = folder / "short.wav"
             expect(run("sound", *options, "-o", str(short), input=(head + tail).encode())[0] == 0,
                    f"{options}: the short text failed")
+            filler = "x" if "--morse" in options else " "
             for shift in range(-3, 3):
-                padding = (" " if "--morse" not in options else "x") * \
-                    (block + shift - len(head.encode()) - 1)
+                padding = filler * (block + shift - len(head.encode()) - 1)
                 # A file, which is read a whole block at a time, as a pipe may not be.
                 text = folder / "text"
                 text.write_bytes((head + padding + tail).encode())
