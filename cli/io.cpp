@@ -15,15 +15,16 @@ std::string Reason() { return std::strerror(errno); }
 }  // namespace
 
 Input::Input(const std::string& path)
-    : fd_(path == "-" ? 0 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC)),
-      name_(path == "-" ? "standard input" : path) {
+    : standardInput_(path == "-"),
+      fd_(standardInput_ ? 0 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC)),
+      name_(standardInput_ ? "standard input" : path) {
   if (fd_ < 0) {
     throw IoError("cannot open " + name_ + ": " + Reason());
   }
 }
 
 Input::~Input() {
-  if (fd_ > 0) {
+  if (!standardInput_) {
     ::close(fd_);
   }
 }

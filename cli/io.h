@@ -28,9 +28,12 @@ class Input {
 
   // The name messages give it: the path, or "standard input".
   const std::string& Name() const { return name_; }
-  bool IsStandardInput() const { return fd_ == 0; }
+  bool IsStandardInput() const { return standardInput_; }
 
  private:
+  // Told by the name it was given, not by its descriptor: with standard
+  // input closed, a file opened is given descriptor 0.
+  bool standardInput_;
   int fd_;
   std::string name_;
 };

@@ -1,6 +1,8 @@
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/commands.h"
 #include "cli/io.h"
@@ -22,34 +24,59 @@ struct SoundOptions {
   std::string path = "-";
 };
 
-// Appends Morse text, which is ASCII, as the keyer's characters.
-void AppendMorse(std::string_view bytes, std::u16string& morse) {
-  morse.append(bytes.begin(), bytes.end());
-}
+// The input as Morse text, a block at a time as the synthesiser asks for
+// it: as it stands, or through the encoder, as `encode` translates it. A
+// stop is told on standard error when it is read, and the text ends there.
+class MorseReader {
+ public:
+  MorseReader(Input& input, bool asItStands) : input_(input) {
+    if (asItStands) {
+      block_ = std::make_unique<std::array<char, kBlockBytes>>();
+    } else {
+      translated_.emplace(input, Direction::kEncode);
+    }
+  }
 
-// The whole input as Morse text: as it stands, or through the encoder, as
-// `encode` translates it. False when the encoder stopped; the stop is told on
-// standard error and `morse` holds what came before it.
-bool ReadMorse(const SoundOptions& options, std::u16string& morse) {
-  Input input(options.path);
-  const auto take = [&morse](std::string_view bytes) { AppendMorse(bytes, morse); };
-  if (!options.morse) {
-    return TranslateInput(input, Direction::kEncode, take);
+  // Gives the next part into `part`; false once the input has ended.
+  bool Read(std::u16string& part) {
+    if (ended_) {
+      return false;
+    }
+    if (translated_) {
+      ended_ = !translated_->Next(bytes_);
+      AppendMorse(bytes_, part);
+      bytes_.clear();
+      return true;
+    }
+    // Bytes that are not Morse, the parts of a UTF-8 character included,
+    // are skipped by the keyer.
+    const std::size_t read = input_.Read(block_->data(), block_->size());
+    ended_ = read == 0;
+    AppendMorse({block_->data(), read}, part);
+    return !ended_;
   }
-  // Bytes that are not Morse, the parts of a UTF-8 character included, are
-  // skipped by the keyer.
-  const auto block = std::make_unique<std::array<char, kBlockBytes>>();
-  while (const std::size_t read = input.Read(block->data(), block->size())) {
-    take({block->data(), read});
+
+  bool Stopped() const { return translated_ && translated_->Stopped(); }
+
+ private:
+  // Morse text is ASCII, and so are the keyer's characters.
+  static void AppendMorse(std::string_view bytes, std::u16string& part) {
+    part.append(bytes.begin(), bytes.end());
   }
-  return true;
-}
+
+  Input& input_;
+  std::optional<TranslatedInput> translated_;
+  std::unique_ptr<std::array<char, kBlockBytes>> block_;
+  std::string bytes_;
+  bool ended_ = false;
+};
 
 int Sound(const SoundOptions& options) {
   return ReportingFailures([&options] {
-    std::u16string morse;
-    const bool whole = ReadMorse(options, morse);
-    sound::Synthesiser synthesiser(std::move(morse), options.settings);
+    Input input(options.path);
+    MorseReader reader(input, options.morse);
+    sound::Synthesiser synthesiser([&reader](std::u16string& part) { return reader.Read(part); },
+                                   options.settings);
     if (options.soundFile.empty()) {
       PlayOnDefaultOutput(synthesiser, kSampleRate);
     } else {
@@ -60,7 +87,7 @@ int Sound(const SoundOptions& options) {
         throw IoError("cannot write " + options.soundFile + ": " + problem);
       }
     }
-    return whole ? 0 : 1;
+    return reader.Stopped() ? 1 : 0;
   });
 }
 
@@ -110,13 +137,14 @@ void AddSoundCommand(CLI::App& app, int& exitStatus) {
                    "Farnsworth spacing: characters at --wpm, the gaps between\n"
                    "them stretched to an overall N words per minute")
       ->type_name("N");
-  command->add_option("--tone", options->settings.toneHz, "Tone in Hz (default 600)")
+  command->add_option("--tone", options->settings.toneHz, "Tone in Hz, 100 to 8000 (default 600)")
       ->type_name("HZ");
   command->add_flag("--morse", options->morse, "Read Morse text as it stands, not plain text");
   command
       ->add_option("-o,--output", options->soundFile,
-                   "Write this sound file (48 kHz mono; .wav 16-bit PCM, .flac,\n"
-                   ".ogg Vorbis) instead of playing on the default sound output")
+                   "Write this sound file (48 kHz mono; .wav 16-bit PCM, RF64\n"
+                   "past 4 GiB; .flac; .ogg Vorbis) instead of playing on the\n"
+                   "default sound output")
       ->type_name("FILE");
   command->add_option("FILE", options->path, "Text to sound; standard input when missing or -")
       ->type_name("");

@@ -1,38 +1,41 @@
 #include "cli/translated_input.h"
 
-#include <array>
 #include <iostream>
-#include <memory>
 #include <new>
-#include <string>
 
 #include "cli/stop_message.h"
 #include "engine/code_table.h"
 
 namespace dorvexa::cli {
 
+TranslatedInput::TranslatedInput(Input& input, Direction direction)
+    : input_(input),
+      direction_(direction),
+      translation_(direction, morse::FilledCodeTable()),
+      block_(std::make_unique<std::array<char, kBlockBytes>>()) {}
+
+bool TranslatedInput::Next(std::string& output) {
+  const std::size_t read = input_.Read(block_->data(), block_->size());
+  const bool going = read == 0 ? translation_.Finish(output)
+                               : translation_.Translate({block_->data(), read}, output);
+  if (!going) {
+    std::cerr << "dorvexa-cli: " << (input_.IsStandardInput() ? "" : input_.Name() + ": ")
+              << StopMessage(*translation_.stop(), direction_) << '\n';
+  }
+  return going && read != 0;
+}
+
 bool TranslateInput(Input& input, Direction direction,
                     const std::function<void(std::string_view)>& take) {
-  morse::CodeTable table;
-  table.Fill();
-  StreamTranslation translation(direction, table);
-  const auto block = std::make_unique<std::array<char, kBlockBytes>>();
+  TranslatedInput translated(input, direction);
   std::string output;
-  for (;;) {
-    const std::size_t read = input.Read(block->data(), block->size());
-    const bool going = read == 0 ? translation.Finish(output)
-                                 : translation.Translate({block->data(), read}, output);
+  bool more = true;
+  while (more) {
+    more = translated.Next(output);
     take(output);
     output.clear();
-    if (!going) {
-      std::cerr << "dorvexa-cli: " << (input.IsStandardInput() ? "" : input.Name() + ": ")
-                << StopMessage(*translation.stop(), direction) << '\n';
-      return false;
-    }
-    if (read == 0) {
-      return true;
-    }
   }
+  return !translated.Stopped();
 }
 
 int ReportingFailures(const std::function<int()>& command) {

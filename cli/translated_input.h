@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "cli/io.h"
@@ -13,6 +16,29 @@ namespace dorvexa::cli {
 // calls cost little, small enough that the output of one block (up to seven
 // times its characters) stays a few megabytes.
 inline constexpr std::size_t kBlockBytes = 128 * 1024;
+
+// An input read in blocks and translated exactly as one whole text, a block
+// at a time as its reader asks for it.
+class TranslatedInput {
+ public:
+  // `input` must outlive the translation.
+  TranslatedInput(Input& input, Direction direction);
+
+  // Appends to `output` the translation of the next block (UTF-8, line
+  // breaks as LF). False when that was the last: the input has ended, or the
+  // translation stopped, which is then told on standard error with its line
+  // and column. Throws IoError.
+  bool Next(std::string& output);
+
+  // Whether the translation has stopped before the end of the input.
+  bool Stopped() const { return translation_.stop().has_value(); }
+
+ private:
+  Input& input_;
+  Direction direction_;
+  StreamTranslation translation_;
+  std::unique_ptr<std::array<char, kBlockBytes>> block_;
+};
 
 // Reads `input` to its end in blocks and translates it in `direction` exactly
 // as one whole text, handing each block's output (UTF-8, line breaks as LF)

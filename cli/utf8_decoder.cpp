@@ -51,6 +51,9 @@ bool PlainAsciiEight(const unsigned char* bytes) {
   return ((word | ((lineFeeds - kOnes) & ~lineFeeds)) & kHighs) == 0;
 }
 
+// Editors on Windows begin a UTF-8 file with it; it is no part of the text.
+constexpr char32_t kByteOrderMark = 0xFEFF;
+
 }  // namespace
 
 void Utf8Decoder::Fail(std::uint64_t sequenceStart, std::uint8_t byte) {
@@ -129,6 +132,9 @@ bool Utf8Decoder::Append(std::string_view bytes, std::u16string& text) {
     ++i;
     if (--missing_ == 0) {
       // Two characters at most, as the room allows for this byte.
+      if (partial_ == kByteOrderMark && sequenceStart_ == 0) {
+        continue;
+      }
       if (partial_ < 0x10000) {
         *out++ = static_cast<char16_t>(partial_);
       } else {

@@ -10,6 +10,8 @@ namespace dorvexa::cli {
 // engine's text: UTF-16, with every line break as CR LF. A line feed is a line
 // break, and so is a carriage return followed by a line feed; a carriage
 // return on its own stays one, where the engine stops, as the window's does.
+// A byte-order mark at the very start is skipped, as text tools skip it;
+// anywhere else it is a character like any other.
 class Utf8Decoder {
  public:
   // Appends the characters of `bytes` to `text`. Returns false at the first

@@ -31,6 +31,11 @@ std::optional<Element> Keyer::Next() {
       gap_ = Element::kWordGap;
     }
   }
+  // A gap at the end of a part waits: the next part may begin with more
+  // separators, or with the sign it comes before.
+  if (!last_) {
+    return std::nullopt;
+  }
   const std::optional<Element> trailing = gap_;
   gap_.reset();
   return trailing;

@@ -54,16 +54,31 @@ constexpr int Units(Element element) {
 // - A line break counts as a word gap wherever it stands, also inside a code.
 // - Every other character is skipped as if it were not there.
 //
-// The text is viewed, not copied: it must outlive the keyer.
+// A text may also come in parts, each keyed where the one before it ended,
+// so that the parts key exactly as the whole text joined.
+//
+// The text is viewed, not copied: each part must outlive its keying.
 class Keyer {
  public:
-  explicit Keyer(std::u16string_view morse) : morse_(morse) {}
+  // `last`: the text ends with this part; otherwise Continue() gives more.
+  explicit Keyer(std::u16string_view morse, bool last = true) : morse_(morse), last_(last) {}
 
-  // The next element, or nothing once the text is keyed.
+  // The next element, or nothing once the part is keyed: then the text has
+  // Ended(), or the keyer waits for its next part.
   std::optional<Element> Next();
+
+  // The next part, once Next() has given nothing and the text has not ended.
+  void Continue(std::u16string_view morse, bool last) {
+    morse_ = morse;
+    position_ = 0;
+    last_ = last;
+  }
+
+  bool Ended() const { return last_ && position_ == morse_.size() && !gap_ && !sign_; }
 
  private:
   std::u16string_view morse_;
+  bool last_;
   std::size_t position_ = 0;
   bool keyedSign_ = false;
   // The gap the separators since the last sign call for.

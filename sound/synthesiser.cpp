@@ -55,11 +55,59 @@ Synthesiser::Synthesiser(std::u16string morse, const ToneSettings& settings)
     : morse_(std::move(morse)),
       keyer_(morse_),
       clock_(settings),
+      aheadClock_(settings),
       radiansPerSample_(2 * std::numbers::pi * settings.toneHz / settings.sampleRate),
       rampSamples_(kRampMs / 1000 * settings.sampleRate) {}
 
+Synthesiser::Synthesiser(MorseSource source, const ToneSettings& settings)
+    : source_(std::move(source)),
+      keyer_({}, false),
+      clock_(settings),
+      aheadClock_(settings),
+      radiansPerSample_(2 * std::numbers::pi * settings.toneHz / settings.sampleRate),
+      rampSamples_(kRampMs / 1000 * settings.sampleRate) {}
+
+std::optional<Element> Synthesiser::Key() {
+  for (;;) {
+    if (const std::optional<Element> element = keyer_.Next()) {
+      return element;
+    }
+    if (keyer_.Ended()) {
+      return std::nullopt;
+    }
+    morse_.clear();
+    const bool more = source_(morse_);
+    keyer_.Continue(morse_, !more);
+  }
+}
+
+std::uint64_t Synthesiser::LookAhead(std::uint64_t samples) {
+  if (aheadTaken_ == ahead_.size()) {
+    aheadClock_ = clock_;
+    aheadEnd_ = end_;
+  }
+  while (aheadEnd_ < samples) {
+    const std::optional<Element> element = Key();
+    if (!element) {
+      break;
+    }
+    ahead_.push_back(*element);
+    aheadEnd_ = aheadClock_.Advance(*element);
+  }
+  return aheadEnd_;
+}
+
 bool Synthesiser::NextElement() {
-  const std::optional<Element> element = keyer_.Next();
+  std::optional<Element> element;
+  if (aheadTaken_ < ahead_.size()) {
+    element = ahead_[aheadTaken_++];
+    if (aheadTaken_ == ahead_.size()) {
+      ahead_ = {};
+      aheadTaken_ = 0;
+    }
+  } else {
+    element = Key();
+  }
   if (!element) {
     finished_ = true;
     return false;

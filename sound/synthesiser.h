@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sound/keyer.h"
 #include "sound/tone_settings.h"
@@ -40,16 +43,23 @@ std::uint64_t DurationSamples(std::u16string_view morse, const ToneSettings& set
 // 16-bit mono samples of a Morse text: a sine tone keyed by the text's
 // timeline, each tone rising and falling along a raised cosine of 5 ms so the
 // keying does not click, silence exactly 0. Samples are made as they are
-// asked for; the synthesiser holds the text and a few numbers, nothing else,
-// whatever the text's length.
+// asked for; the synthesiser holds the text, or the one part of it it is
+// keying, and a few numbers, nothing else, whatever the text's length.
 class Synthesiser {
  public:
   static constexpr double kRampMs = 5;
   // Half of full scale: loud enough, and clear of clipping in any mixer.
   static constexpr double kAmplitude = 16384;
 
+  // Gives the next part of a text into `part`, which is empty, and true; or
+  // false once the text has ended.
+  using MorseSource = std::function<bool(std::u16string& part)>;
+
   // `settings` must have no SettingsProblem.
   Synthesiser(std::u16string morse, const ToneSettings& settings);
+  // A text of any length, read a part at a time as the samples need it,
+  // that sounds exactly as its parts joined.
+  Synthesiser(MorseSource source, const ToneSettings& settings);
 
   Synthesiser(const Synthesiser&) = delete;
   Synthesiser& operator=(const Synthesiser&) = delete;
@@ -60,14 +70,28 @@ class Synthesiser {
 
   bool Finished() const { return finished_; }
 
+  // Keys the text ahead of the samples made, until it is known to last at
+  // least `samples` or it ends; returns how long it is known to last, its
+  // whole length when that is less than `samples`. The elements keyed ahead
+  // are held, a byte each, until their samples are made.
+  std::uint64_t LookAhead(std::uint64_t samples);
+
  private:
+  // The next element keyed, reading the next part of the text when needed.
+  std::optional<Element> Key();
   // Takes the next element of the timeline; false when there is none.
   bool NextElement();
   std::int16_t ToneSample(std::uint64_t offset, std::uint64_t length) const;
 
+  MorseSource source_;
   std::u16string morse_;
   Keyer keyer_;
   SampleClock clock_;
+  // Keyed ahead, from aheadTaken_ on, and where they end.
+  std::vector<Element> ahead_;
+  std::size_t aheadTaken_ = 0;
+  SampleClock aheadClock_;
+  std::uint64_t aheadEnd_ = 0;
   double radiansPerSample_;
   double rampSamples_;
   bool tone_ = false;

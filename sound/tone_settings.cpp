@@ -16,8 +16,13 @@ std::string SettingsProblem(const ToneSettings& settings) {
   if (settings.sampleRate <= 0) {
     return "the sample rate must be above 0";
   }
-  if (!(settings.toneHz > 0 && settings.toneHz < settings.sampleRate / 2.0)) {
-    return "the tone must be above 0 Hz and below half the sample rate, " +
+  // Written so that NaN fails too.
+  if (!(settings.toneHz >= kMinToneHz && settings.toneHz <= kMaxToneHz)) {
+    return "the tone must be from " + std::to_string(static_cast<int>(kMinToneHz)) + " to " +
+           std::to_string(static_cast<int>(kMaxToneHz)) + " Hz";
+  }
+  if (settings.toneHz >= settings.sampleRate / 2.0) {
+    return "the tone must be below half the sample rate, " +
            std::to_string(settings.sampleRate / 2) + " Hz";
   }
   return {};

@@ -18,6 +18,10 @@ struct ToneSettings {
 
 inline constexpr int kMinWpm = 1;
 inline constexpr int kMaxWpm = 100;
+// Tones that every listener hears on common speakers and headphones, and
+// that every sound file keeps: Ogg Vorbis drops what is much higher.
+inline constexpr double kMinToneHz = 100;
+inline constexpr double kMaxToneHz = 8000;
 
 // Why `settings` cannot be keyed, in a sentence, or empty when they can.
 std::string SettingsProblem(const ToneSettings& settings);

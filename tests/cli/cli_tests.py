@@ -41,6 +41,9 @@ EXAMPLES = [
     ("encode", "SOS!\n\n12:30, ano?", ".../---/.../--..-/\n\n.----/..---/---.../...--/-----/--..--//"
      ".-/-./---/..--../"),
     ("encode", "", ""),
+    # A byte-order mark, as editors on Windows begin a file with.
+    ("encode", "\ufeffAhoj\n", ".-/..../---/.---/\n"),
+    ("decode", "\ufeff.-/", "a"),
     ("decode", ".-/..../---/.---/\n", "ahoj\n"),
     ("decode", "----/.-/-/.-//-.-./..../.-/-/.-/", "chata chata"),
     ("decode", ".-\r\n/-\n.-/", "\na\nk"),
@@ -93,6 +96,11 @@ def test_stops_name_line_column_and_character():
             path.write_bytes(text.encode())
             expect_run([direction, str(path)], 1, translated.encode(),
                        f"dorvexa-cli: {path}: stopped at {where}\n".encode())
+            # Also when the file is given descriptor 0, standard input being closed.
+            done = subprocess.run(["sh", "-c", '"$0" "$1" "$2" <&-', CLI, direction, str(path)],
+                                  capture_output=True, timeout=60)
+            expect(done.stderr == f"dorvexa-cli: {path}: stopped at {where}\n".encode(),
+                   f"{direction} {path} <&-: {done.stderr!r}")
 
 
 def test_invalid_utf8_stops_at_the_first_bad_byte():
@@ -100,7 +108,7 @@ def test_invalid_utf8_stops_at_the_first_bad_byte():
         ("encode", b"Ahoj\nsv\xc4\x9bt\xe9 s", b".-/..../---/.---/\n.../...-/./-/",
          b"line 2, column 5: invalid UTF-8 at byte offset 10 (0xE9)"),
         ("encode", b"a\xc4", b".-/", b"line 1, column 2: invalid UTF-8 at byte offset 1 (0xC4)"),
-        ("encode", b"\xef\xbb\xbfa", b"", b'line 1, column 1: U+FEFF has no Morse code'),
+        ("encode", b"a\xef\xbb\xbf", b".-/", b'line 1, column 2: U+FEFF has no Morse code'),
         ("decode", b".-/--\xc0\xaf/", b"a", b"line 1, column 6: invalid UTF-8 at byte offset 5 (0xC0)"),
     ]
     for direction, data, translated, where in cases:

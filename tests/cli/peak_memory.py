@@ -16,9 +16,10 @@ def peak_kib(pid):
     return None
 
 
-def run_measured(command, stdin_path, stdout_path):
+def run_measured(command, stdin_path, stdout_path, seconds=None):
     """Runs `command` from one file into another; gives its exit status, its time in seconds
-    and its peak resident memory in KiB.
+    and its peak resident memory in KiB. With `seconds`, a command still running then is
+    ended (its status is then -SIGTERM).
 
     The peak is the child's own VmHWM, read every few milliseconds while it runs: getrusage's
     ru_maxrss would count this Python process, whose memory a forked child starts with."""
@@ -28,6 +29,10 @@ def run_measured(command, stdin_path, stdout_path):
         peak = 0
         while child.poll() is None:
             peak = max(peak, peak_kib(child.pid) or 0)
+            if seconds is not None and time.perf_counter() - start > seconds:
+                child.terminate()
+                child.wait()
+                break
             time.sleep(0.005)
-        seconds = time.perf_counter() - start
-    return child.returncode, seconds, peak
+        took = time.perf_counter() - start
+    return child.returncode, took, peak

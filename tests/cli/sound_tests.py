@@ -11,6 +11,7 @@ passes, 77 skips, anything else fails with a message.
 import os
 import pathlib
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -19,10 +20,12 @@ import wave
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 from command_test import SKIP, expect, run_command, run_named_test  # noqa: E402
+from peak_memory import peak_kib, run_measured  # noqa: E402
 from morse_listen import listen as listen_with  # noqa: E402
 from private_pulse import PrivatePulse  # noqa: E402
 
-CLI, LISTEN = sys.argv[2:4]
+CLI, LISTEN, SANITIZE = sys.argv[2:5]
+SANITIZED = SANITIZE == "ON"
 
 TEXT = "Ahoj, chato! SOS 73\nKůň?"
 
@@ -107,9 +110,10 @@ def test_usage_errors_exit_2():
             (["--wpm", "fast"], "--wpm"),
             (["--farnsworth", "25"], "--farnsworth: the Farnsworth speed must be from 1 up to the"
                                      " character speed, 20 words per minute"),
-            (["--tone", "24000"], "--tone: the tone must be above 0 Hz and below half the sample"
-                                  " rate, 24000 Hz"),
-            (["--tone", "0"], "--tone: the tone must be above 0 Hz"),
+            (["--tone", "8001"], "--tone: the tone must be from 100 to 8000 Hz"),
+            (["--tone", "1e-300"], "--tone: the tone must be from 100 to 8000 Hz"),
+            (["--tone", "99.9"], "--tone: the tone must be from 100 to 8000 Hz"),
+            (["--tone", "nan"], "--tone"),
             (["-o", str(pathlib.Path(folder) / "x.mp3")], "the sound file must end in .wav, .flac"
                                                           " or .ogg"),
             (["--loud"], "--loud"),
@@ -131,6 +135,15 @@ def test_file_errors():
     status, _, err = run("sound", "-o", "/tmp/x.wav", "/nonexistent/text.txt")
     expect(status == 1 and err.startswith(b"dorvexa-cli: cannot open /nonexistent/text.txt"),
            f"missing input: {status} {err!r}")
+    # A full disk is told in the system's words for every format.
+    with tempfile.TemporaryDirectory() as folder:
+        for name in ("full.wav", "full.flac", "full.ogg"):
+            path = pathlib.Path(folder) / name
+            path.symlink_to("/dev/full")
+            status, out, err = run("sound", "-o", str(path), input=TEXT.encode() * 20)
+            expect((status, out, err) ==
+                   (1, b"", f"dorvexa-cli: cannot write {path}: No space left on device\n".encode()),
+                   f"{name} on a full disk: {(status, out, err)}")
 
 
 def test_plays_on_the_default_output():
@@ -163,10 +176,113 @@ def test_no_sound_output():
         status, out, err = run("sound", input=b"e", env=env)
         expect(status == 1 and err.startswith(b"dorvexa-cli: cannot play on the sound output: "),
                f"no output: {status} {err!r}")
+        # Told before the input is read: an input that has not ended waits for nothing.
+        child = subprocess.Popen([CLI, "sound"], stdin=subprocess.PIPE, stderr=subprocess.PIPE,
+                                 env=env)
+        try:
+            status = child.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            child.kill()
+            status = child.wait()
+        err = child.stderr.read()
+        child.stdin.close()
+        expect(status == 1 and err.startswith(b"dorvexa-cli: cannot play on the sound output: "),
+               f"no output, input open: {status} {err!r}")
+
+
+def samples_of(path):
+    with wave.open(str(path)) as sound:
+        return sound.readframes(sound.getnframes())
+
+
+def test_streams_the_input():
+    """A text is read as it is sounded, in blocks: its sound is the same wherever a block ends,
+    memory stays small on input of any length, and an endless input is sounded at once."""
+    block = 128 * 1024
+    with tempfile.TemporaryDirectory() as folder:
+        folder = pathlib.Path(folder)
+        # A block ends at every place around a two-byte letter, the digraph and a code split
+        # across blocks; the spaces before them add nothing, as they are one word gap.
+        for options, head, tail in ((["--wpm", "40"], "a", " \u010dchb"),
+                                    (["--morse", "--wpm", "40"], ".-", "//-.-./----/-.../")):
+            short = folder / "short.wav"
+            expect(run("sound", *options, "-o", str(short), input=(head + tail).encode())[0] == 0,
+                   f"{options}: the short text failed")
+            filler = "x" if "--morse" in options else " "
+            for shift in range(-3, 3):
+                padding = filler * (block + shift - len(head.encode()) - 1)
+                # A file, which is read a whole block at a time, as a pipe may not be.
+                text = folder / "text"
+                text.write_bytes((head + padding + tail).encode())
+                long = folder / "long.wav"
+                status, _, err = run("sound", *options, "-o", str(long), str(text))
+                expect((status, err) == (0, b""), f"{options} {shift}: {status} {err!r}")
+                expect(samples_of(long) == samples_of(short),
+                       f"{options}: a block ending {shift} bytes from the tail changes the sound")
+        if SANITIZED:
+            print("SKIP: memory is measured without the sanitizers")
+            return
+        paragraph = ("Příliš žluťoučký kůň úpěl ďábelské ódy. Chata u řeky, večer 20 lidí!\n"
+                     "Ob\u010das cht\u011bl ticho; m\u011bsto sp\u00ed?\r\n").encode()
+        with open(folder / "prose.txt", "wb") as f:
+            for _ in range(100_000_000 // len(paragraph) // 1000):
+                f.write(paragraph * 1000)
+        (folder / "null.wav").symlink_to("/dev/null")
+        with open(folder / "zero.morse", "wb") as f:
+            f.write(bytes(100_000_000))
+        for options, source in ((["--wpm", "100"], "prose.txt"), (["--morse"], "zero.morse")):
+            command = [CLI, "sound", *options, "-o", str(folder / "null.wav")]
+            _, took, peak = run_measured(command, folder / source, folder / "out", seconds=5)
+            print(f"sound {' '.join(options)} < {source} ({(folder / source).stat().st_size} "
+                  f"bytes): peak {peak} KiB in {took:.1f} s")
+            expect(0 < peak < 32 * 1024, f"sound {' '.join(options)} < {source} peaked at {peak} KiB")
+        # Endless input: samples come at once, in bounded memory.
+        out = folder / "endless.ogg"
+        yes = subprocess.Popen(["yes", "Ahoj"], stdout=subprocess.PIPE)
+        child = subprocess.Popen([CLI, "sound", "-o", str(out)], stdin=yes.stdout)
+        yes.stdout.close()
+        peak = 0
+        started = time.monotonic()
+        while time.monotonic() - started < 4 and child.poll() is None:
+            peak = max(peak, peak_kib(child.pid) or 0)
+            time.sleep(0.01)
+        child.terminate()
+        child.wait()
+        yes.wait()
+        size = out.stat().st_size if out.exists() else 0
+        print(f"yes Ahoj | sound -o endless.ogg: {size} bytes in 4 s, peak {peak} KiB")
+        expect(size > 10_000, f"an endless input wrote {size} bytes in 4 s")
+        expect(0 < peak < 32 * 1024, f"an endless input peaked at {peak} KiB")
+
+
+def test_plays_an_endless_input_at_once():
+    if any(shutil.which(tool) is None for tool in ("pulseaudio", "parec", "pactl")):
+        sys.exit(SKIP)
+    with PrivatePulse() as pulse:
+        env = dict(os.environ, PULSE_SERVER=pulse.server)
+        yes = subprocess.Popen(["yes", "Ahoj"], stdout=subprocess.PIPE)
+        child = subprocess.Popen([CLI, "sound", "--wpm", "30"], stdin=yes.stdout, env=env)
+        yes.stdout.close()
+        try:
+            deadline = time.monotonic() + 5
+            while pulse.streams() == 0:
+                expect(time.monotonic() < deadline and child.poll() is None,
+                       "an endless input is not played within 5 s")
+                time.sleep(0.05)
+            pulse.start_recording()
+            time.sleep(2)
+            raw = pulse.stop_recording()
+        finally:
+            child.terminate()
+            child.wait()
+            yes.wait()
+    heard, _, _ = listen("-", 30, raw=raw)
+    print(f"yes Ahoj | sound: heard {heard!r}")
+    expect(".-/..../---/.---" in heard, f"heard {heard!r}")
 
 
 def main():
-    run_named_test(globals(), "DORVEXA_CLI", "MORSE_LISTEN")
+    run_named_test(globals(), "DORVEXA_CLI", "MORSE_LISTEN", "SANITIZED")
 
 
 if __name__ == "__main__":

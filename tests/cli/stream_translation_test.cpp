@@ -86,6 +86,25 @@ TEST(StreamTranslation, BlockBoundariesChangeNothing) {
        "\xC5\xBE\xC3\xA9\xC5\x82",
        {"--.././", "stopped at line 1, column 3: U+0142 \"\xC5\x82\" has no Morse code"}},
       {kEncode, "", {"", ""}},
+      // A byte-order mark is skipped at the start only, and is not counted
+      // as a column there; byte offsets still count its bytes.
+      {kEncode,
+       "\xEF\xBB\xBF"
+       "ab",
+       {".-/-.../", ""}},
+      {kEncode, "\xEF\xBB\xBF", {"", ""}},
+      {kEncode,
+       "\xEF\xBB\xBF#",
+       {"", "stopped at line 1, column 1: U+0023 \"#\" has no Morse code"}},
+      {kEncode,
+       "\xEF\xBB\xBF\xEF\xBB\xBF",
+       {"", "stopped at line 1, column 1: U+FEFF has no Morse code"}},
+      {kEncode, "a\xEF\xBB\xBF", {".-/", "stopped at line 1, column 2: U+FEFF has no Morse code"}},
+      {kEncode,
+       "\xEF\xBB\xBF"
+       "a\xFF",
+       {".-/", "stopped at line 1, column 2: invalid UTF-8 at byte offset 4 (0xFF)"}},
+      {kDecode, "\xEF\xBB\xBF.-/", {"a", ""}},
       {kDecode, "----/.-/-/.-/", {"chata", ""}},
       {kDecode, ".-\r\n/-\n.-/", {"\na\nk", ""}},
       {kDecode, "-.-./-....-//", {"c- ", ""}},

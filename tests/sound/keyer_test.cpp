@@ -53,6 +53,32 @@ TEST(Keyer, TimelinesInUnits) {
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::PrintToString(std::u16string(row.morse)));
     EXPECT_EQ(Units(sound::Timeline(row.morse)), row.units);
+    // Given in two parts split anywhere, with an empty part between them,
+    // and one character at a time, the text keys the same.
+    const auto inParts = [](const std::vector<std::u16string_view>& parts) {
+      sound::Keyer keyer({}, false);
+      std::vector<sound::Element> timeline;
+      for (std::size_t next = 0;;) {
+        if (const std::optional<sound::Element> element = keyer.Next()) {
+          timeline.push_back(*element);
+        } else if (keyer.Ended()) {
+          return timeline;
+        } else {
+          keyer.Continue(next < parts.size() ? parts[next] : std::u16string_view{},
+                         next >= parts.size());
+          ++next;
+        }
+      }
+    };
+    for (std::size_t at = 0; at <= row.morse.size(); ++at) {
+      SCOPED_TRACE(at);
+      EXPECT_EQ(Units(inParts({row.morse.substr(0, at), {}, row.morse.substr(at)})), row.units);
+    }
+    std::vector<std::u16string_view> characters;
+    for (std::size_t at = 0; at < row.morse.size(); ++at) {
+      characters.push_back(row.morse.substr(at, 1));
+    }
+    EXPECT_EQ(Units(inParts(characters)), row.units);
   }
 }
 
@@ -75,7 +101,20 @@ TEST(Keyer, GivesNothingOnceDone) {
   EXPECT_EQ(keyer.Next(), sound::Element::kDot);
   EXPECT_EQ(keyer.Next(), sound::Element::kCharacterGap);
   EXPECT_EQ(keyer.Next(), std::nullopt);
+  EXPECT_TRUE(keyer.Ended());
   EXPECT_EQ(keyer.Next(), std::nullopt);
+}
+
+TEST(Keyer, APartThatIsNotTheLastKeepsItsGapForWhatFollows) {
+  sound::Keyer keyer(u"./", false);
+  EXPECT_EQ(keyer.Next(), sound::Element::kDot);
+  EXPECT_EQ(keyer.Next(), std::nullopt);
+  EXPECT_FALSE(keyer.Ended());
+  keyer.Continue(u"/-", true);
+  EXPECT_EQ(keyer.Next(), sound::Element::kWordGap);
+  EXPECT_EQ(keyer.Next(), sound::Element::kDash);
+  EXPECT_EQ(keyer.Next(), std::nullopt);
+  EXPECT_TRUE(keyer.Ended());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,12 @@ TEST_F(SoundFileWritten, EveryFormatReadsBackAsTheSameMorse) {
     samples.resize(static_cast<std::size_t>(sf_readf_short(file, samples.data(), info.frames)));
     sf_close(file);
     EXPECT_EQ(samples.size(), sound::DurationSamples(morse, settings));
+    std::ifstream bytes(path, std::ios::binary);
+    std::string magic(4, '\0');
+    bytes.read(magic.data(), 4);
+    EXPECT_EQ(magic, row.majorFormat == SF_FORMAT_WAV    ? "RIFF"
+                     : row.majorFormat == SF_FORMAT_FLAC ? "fLaC"
+                                                         : "OggS");
 
     const sound::SampleClock clock(settings);
     const sound_test::Hearing hearing =
@@ -78,11 +85,77 @@ TEST_F(SoundFileWritten, EveryFormatReadsBackAsTheSameMorse) {
   }
 }
 
-TEST_F(SoundFileWritten, AFileThatCannotBeMadeIsReported) {
-  sound::Synthesiser synthesiser{u"./", {}};
-  const std::string problem = sound::WriteSoundFile(
-      (folder_ / "no" / "such.wav").string(), sound::SoundFileFormat::kWav, 48000, synthesiser);
-  EXPECT_NE(problem, "");
+// The system's reason, in its words, for every format; never libsndfile's.
+TEST_F(SoundFileWritten, AFileThatCannotBeWrittenIsToldBySystemsReason) {
+  struct Row {
+    std::filesystem::path path;
+    const char* problem;
+  };
+  std::vector<Row> rows{{folder_ / "no" / "such.wav", "No such file or directory"},
+                        {folder_, "Is a directory"}};
+  for (const char* name : {"full.wav", "full.flac", "full.ogg"}) {
+    std::filesystem::create_symlink("/dev/full", folder_ / name);
+    rows.push_back({folder_ / name, "No space left on device"});
+  }
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path);
+    // Long enough for every encoder to write past its first buffer.
+    std::u16string morse;
+    for (int i = 0; i < 200; ++i) {
+      morse += u"-.-./..../.-/-/.-//";
+    }
+    sound::Synthesiser synthesiser{morse, {}};
+    const auto format =
+        sound::FormatForFileName(row.path.string() + (row.path == folder_ ? ".wav" : ""));
+    EXPECT_EQ(sound::WriteSoundFile(row.path.string(), *format, 48000, synthesiser), row.problem);
+  }
+}
+
+TEST(SoundFile, EachFormatsLimitInSamples) {
+  EXPECT_EQ(sound::MaxSamples(sound::SoundFileFormat::kWav), std::nullopt);
+  EXPECT_EQ(sound::MaxSamples(sound::SoundFileFormat::kOgg), std::nullopt);
+  EXPECT_EQ(sound::MaxSamples(sound::SoundFileFormat::kFlac), (std::uint64_t{1} << 36) - 1);
+}
+
+// 4 GiB of sound, mostly silence so it is made fast, is written as RF64 with
+// its true length; a small file stays plain WAV (the test above).
+TEST_F(SoundFileWritten, AWavPastFourGibibytesIsRf64WithItsTrueLength) {
+  constexpr std::uintmax_t kRoom = std::uintmax_t{6} << 30;
+  if (std::filesystem::space(folder_).available < kRoom) {
+    GTEST_SKIP() << "needs 6 GiB free in " << folder_;
+  }
+  sound::ToneSettings settings;
+  settings.wpm = 1;
+  std::u16string morse;
+  while (sound::DurationSamples(morse, settings) * 2 <= (std::uint64_t{1} << 32)) {
+    morse += u".//";
+  }
+  const std::uint64_t samples = sound::DurationSamples(morse, settings);
+  const std::string path = (folder_ / "long.wav").string();
+  sound::Synthesiser synthesiser{morse, settings};
+  ASSERT_EQ(sound::WriteSoundFile(path, sound::SoundFileFormat::kWav, 48000, synthesiser), "");
+
+  std::ifstream bytes(path, std::ios::binary);
+  std::string magic(4, '\0');
+  bytes.read(magic.data(), 4);
+  EXPECT_EQ(magic, "RF64");
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+  EXPECT_EQ(info.format & SF_FORMAT_TYPEMASK, SF_FORMAT_RF64);
+  EXPECT_EQ(static_cast<std::uint64_t>(info.frames), samples);
+  // The last tone ends a word gap before the end: the end is silence, and a
+  // dot starts where the last word gap before it ends.
+  std::vector<std::int16_t> tail(16, 1);
+  ASSERT_EQ(sf_seek(file, info.frames - 16, SEEK_SET), info.frames - 16);
+  EXPECT_EQ(sf_readf_short(file, tail.data(), 16), 16);
+  EXPECT_EQ(tail, std::vector<std::int16_t>(16, 0));
+  sf_close(file);
+  // Every sample is in the file, behind a header of a few dozen bytes.
+  const std::uintmax_t size = std::filesystem::file_size(path);
+  EXPECT_GT(size, samples * 2);
+  EXPECT_LT(size, samples * 2 + 512);
+  std::filesystem::remove(path);
 }
 
 }  // namespace

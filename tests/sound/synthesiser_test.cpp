@@ -188,6 +188,59 @@ TEST(Synthesiser, BlocksOfAnySizeMakeTheSameSamples) {
   }
 }
 
+// A text given in parts as the synthesiser asks for them, split at every
+// kind of place, sounds exactly as the whole text.
+TEST(Synthesiser, TextInPartsMakesTheSameSamplesAsTheWholeText) {
+  const std::u16string morse = u"//.-/-.../\r\n----//-.-./..../.-/-/.-//...-/-";
+  const std::vector<std::int16_t> whole = RenderAll(morse, Settings(30, 700, 12));
+  for (const std::size_t partSize :
+       {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5}, morse.size()}) {
+    SCOPED_TRACE(partSize);
+    std::size_t given = 0;
+    int calls = 0;
+    sound::Synthesiser synthesiser{[&](std::u16string& part) {
+                                     // An empty part now and then changes nothing either.
+                                     if (given == morse.size() || ++calls % 4 == 0) {
+                                       return given < morse.size();
+                                     }
+                                     part.assign(morse, given, partSize);
+                                     given += part.size();
+                                     return true;
+                                   },
+                                   Settings(30, 700, 12)};
+    std::vector<std::int16_t> joined;
+    std::vector<std::int16_t> block(1000);
+    while (const std::size_t count = synthesiser.Render(block)) {
+      joined.insert(joined.end(), block.begin(), block.begin() + static_cast<long>(count));
+    }
+    EXPECT_EQ(joined, whole);
+    EXPECT_TRUE(synthesiser.Finished());
+  }
+}
+
+// Keying ahead tells how long the text is, as far as asked, and the samples
+// made afterwards are the same.
+TEST(Synthesiser, LookingAheadTellsTheLengthAndChangesNoSample) {
+  const std::u16string morse = u".--./.-/.-./../...//.--./.-/.-./../...//";
+  const std::uint64_t length = sound::DurationSamples(morse, Settings(20));
+  const std::vector<std::int16_t> whole = RenderAll(morse, Settings(20));
+  for (const std::uint64_t asked :
+       {std::uint64_t{1}, length / 3, length, length + 1, std::uint64_t{1} << 40}) {
+    SCOPED_TRACE(asked);
+    sound::Synthesiser synthesiser{morse, Settings(20)};
+    std::vector<std::int16_t> joined(4000);
+    joined.resize(synthesiser.Render(joined));
+    const std::uint64_t known = synthesiser.LookAhead(asked);
+    EXPECT_EQ(known, asked > length ? length : known);
+    EXPECT_GE(known, std::min(asked, length));
+    std::vector<std::int16_t> block(777);
+    while (const std::size_t count = synthesiser.Render(block)) {
+      joined.insert(joined.end(), block.begin(), block.begin() + static_cast<long>(count));
+    }
+    EXPECT_EQ(joined, whole);
+  }
+}
+
 TEST(Synthesiser, RendersALongTextWithoutAllocating) {
   // A million characters of Morse play for hours; a minute of them is made
   // in a fixed block without a single allocation, so nothing is rendered

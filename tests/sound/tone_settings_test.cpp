@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(ToneSettings, ProblemsAreNamed) {
@@ -12,12 +14,12 @@ TEST(ToneSettings, ProblemsAreNamed) {
     const char* problem;  // a word the message holds, or nullptr for none
   };
   const Row rows[] = {
-      {20, 0, 600, nullptr},       {1, 0, 600, nullptr},
-      {100, 0, 600, nullptr},      {20, 5, 600, nullptr},
-      {20, 20, 600, nullptr},      {20, 0, 23999, nullptr},
-      {0, 0, 600, "speed"},        {-3, 0, 600, "speed"},
-      {101, 0, 600, "speed"},      {20, 21, 600, "Farnsworth"},
-      {20, -1, 600, "Farnsworth"}, {20, 0, 24000, "half the sample rate"},
+      {20, 0, 600, nullptr},       {1, 0, 600, nullptr},        {100, 0, 600, nullptr},
+      {20, 5, 600, nullptr},       {20, 20, 600, nullptr},      {20, 0, 100, nullptr},
+      {20, 0, 8000, nullptr},      {20, 0, 99.99, "tone"},      {20, 0, 8000.01, "tone"},
+      {20, 0, 1e-300, "tone"},     {20, 0, 23999, "tone"},      {20, 0, std::nan(""), "tone"},
+      {0, 0, 600, "speed"},        {-3, 0, 600, "speed"},       {101, 0, 600, "speed"},
+      {20, 21, 600, "Farnsworth"}, {20, -1, 600, "Farnsworth"}, {20, 0, 24000, "tone"},
       {20, 0, 0, "tone"},          {20, 0, -600, "tone"},
   };
   for (const Row& row : rows) {
@@ -33,6 +35,11 @@ TEST(ToneSettings, ProblemsAreNamed) {
       EXPECT_NE(problem.find(row.problem), std::string::npos) << problem;
     }
   }
+  sound::ToneSettings lowRate;
+  lowRate.sampleRate = 8000;
+  lowRate.toneHz = 4000;
+  EXPECT_EQ(sound::SettingsProblem(lowRate),
+            "the tone must be below half the sample rate, 4000 Hz");
 }
 
 }  // namespace
