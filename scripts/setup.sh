@@ -27,6 +27,8 @@ packages=(
   libcli11-dev man-db
   # the peer the command-line benchmark times (BSD morse), for bench/ only
   bsdgames
+  # the launch benchmark's watcher of the screen (X Damage), for bench/ only
+  libxcb-damage0-dev
 )
 
 missing=()
