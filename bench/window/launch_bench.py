@@ -7,8 +7,10 @@ Starts a private Xvfb (1024 x 768) and openbox as the end-to-end tests do,
 parks the pointer in a corner (so no hover picture changes the first frame),
 and times each program with first_frame: from just before the program is
 started until the screen, where its window shows centred, first looks as it
-does once settled. One learning run of each program first (which also warms
-the caches), then `runs` (default 30) of each, alternating. Prints the median,
+does once settled. The bare window is timed twice: as it is, and with one
+line of text in the boxes' face (`--text`), the floor of a window that shows
+text at all. One learning run of each program first (which also warms the
+caches), then `runs` (default 30) of each, alternating. Prints the median,
 quartiles and range of each and the ratio of the medians. --sound-server runs
 both under a private PulseAudio server with a null output, as on a desktop;
 without it there is no sound server at all. It measures; it asserts nothing.
@@ -51,7 +53,7 @@ def main():
     runs = int(arguments[3]) if len(arguments) == 4 else 30
     x, y = centred()
     area = [str(x), str(y), str(WINDOW[0]), str(WINDOW[1])]
-    programs = {"dorvexa": dorvexa, "bare Qt window": bare}
+    programs = {"dorvexa": [dorvexa], "bare Qt window": [bare], "bare with text": [bare, "--text"]}
     with contextlib.ExitStack() as stack:
         session = stack.enter_context(Session(None, screen=SCREEN, start_program=False))
         work = stack.enter_context(tempfile.TemporaryDirectory(prefix="launch-bench-"))
@@ -62,7 +64,7 @@ def main():
 
         def first_frame_of(name, mode):
             picture = os.path.join(work, name.replace(" ", "_") + ".rgb")
-            result = subprocess.run([first_frame, *area, mode, picture, "--", programs[name]],
+            result = subprocess.run([first_frame, *area, mode, picture, "--", *programs[name]],
                                     env=env, capture_output=True, text=True, timeout=60)
             if result.returncode != 0:
                 sys.exit(f"{name}: {result.stderr.strip()}")
@@ -78,8 +80,9 @@ def main():
           f" ({'a private PulseAudio server' if sound_server else 'no sound server'}):")
     for name, measured in times.items():
         print(f"  {name:<15} {describe(measured)}")
-    ratio = statistics.median(times["dorvexa"]) / statistics.median(times["bare Qt window"])
-    print(f"  ratio of the medians: {ratio:.2f}")
+    for baseline in ("bare Qt window", "bare with text"):
+        ratio = statistics.median(times["dorvexa"]) / statistics.median(times[baseline])
+        print(f"  dorvexa / {baseline}: {ratio:.2f} (medians)")
 
 
 if __name__ == "__main__":
