@@ -185,6 +185,47 @@ def test_click_moves_nothing(session, resources):
     expect_still(session, window, moved, "drag, after the release")
 
 
+# Letters missing from the keyboard's map: xdotool types each by binding it to a spare key code
+# and back, and openbox, taking in each change of the map, is slow to pass on the next click.
+UNMAPPED_TEXTS = ("øøø", "žžž")
+FRESH_STARTS = 6
+
+
+def test_click_after_unmapped_keys(session, resources):
+    """After letters typed through changes of the key map, a click on the background, a move and
+    a click leave the window where it was and not following the pointer, start after start."""
+    place = (200, 120)
+    faults = []
+    rounds = 0
+    for start in range(FRESH_STARTS):
+        if start:
+            session.restart_program()
+        window = session.main_window
+        for text in UNMAPPED_TEXTS:
+            rounds += 1
+            session.run("xdotool", "windowmove", "--sync", window, *map(str, place))
+            expect_geometry(session, window, place + session.geometry(window)[2:], "placed")
+            session.click(*session.at(centre(OUTPUT_BOX)))
+            session.run("xdotool", "type", "--delay", "2", text)
+            # A click on the background below the direction label, then one on the input box,
+            # sent at once.
+            background = session.at((166, 235))
+            input_box = session.at((130, 87))
+            session.run("xdotool", "mousemove", *map(str, background), "click", "1",
+                        "mousemove", *map(str, input_box), "click", "1")
+            time.sleep(0.4)
+            after_clicks = session.geometry(window)
+            session.move_in_steps(session.pointer(), (150, 120), pause=0.03)
+            time.sleep(0.3)
+            after_move = session.geometry(window)
+            if after_clicks[:2] != place:
+                faults.append(f"start {start + 1}, {text}: moved to {after_clicks[:2]}")
+            if after_move != after_clicks:
+                faults.append(f"start {start + 1}, {text}: follows the pointer, now at "
+                              f"{after_move[:2]}")
+    assert not faults, f"in {rounds} rounds: " + "; ".join(faults)
+
+
 def test_minimize(session, resources):
     """The minimize picture iconifies; after a restore it still shows its hover picture."""
     window = session.main_window
@@ -476,6 +517,7 @@ TESTS = {
     "drag_moves_window": (test_drag_moves_window, {}),
     "press_moves_nothing": (test_press_moves_nothing, {}),
     "click_moves_nothing": (test_click_moves_nothing, {}),
+    "click_after_unmapped_keys": (test_click_after_unmapped_keys, {}),
     "minimize": (test_minimize, {}),
     "minimize_after_quick_restores": (test_minimize_after_quick_restores, {}),
     "about": (test_about, {}),
