@@ -17,18 +17,21 @@ namespace {
 // press gave the implicit grab to whichever child was pressed.
 //
 // On X a left press is handed to the window manager at the first move, and
-// only if the server says the button is still down then. A press handled
-// late, behind a busy spell or an instant tap, may have its release already
-// queued behind it; the window manager's move would then start with the
-// button up, and nothing would end it. So a press and release with no move
-// between are a click that moves nothing, and moves already queued before
-// the release are followed here.
+// only if the server says the button is still down then and has not yet
+// reported this press's release. A press handled late, behind a busy spell
+// or an instant tap, may have its release already queued behind it; the
+// window manager's move would then start with the button up, and nothing
+// would end it. So a press and release with no move between are a click
+// that moves nothing, and moves already queued before the release are
+// followed here. Only the moves the server reported with the button held
+// count (docs/design.md, "The window-move layer").
 class PointerFollower : public QObject {
  public:
   PointerFollower(QWidget& window, const QMouseEvent& press, bool handOver)
       : QObject(&window),
         window_(&window),
         button_(press.button()),
+        pressTime_(press.timestamp()),
         pressGlobal_(press.globalPosition()),
         pressWindowPos_(window.pos()),
         handOver_(handOver) {
@@ -48,6 +51,11 @@ class PointerFollower : public QObject {
         // The release went elsewhere (another application took the pointer).
         Finish();
         return false;
+      }
+      // The toolkit's own step to the point of a release: the button was
+      // not held on the way there.
+      if (!x11::ReportedHeldMotion(move.timestamp(), button_).value_or(true)) {
+        return true;
       }
       if (handOver_) {
         handOver_ = false;
@@ -79,7 +87,9 @@ class PointerFollower : public QObject {
   // release that is already on its way keeps the move ours.
   bool HandToWindowManager() {
     QWindow* handle = window_->windowHandle();
-    if (handle == nullptr) {
+    // A button the server has down after this press's release belongs to
+    // another press, perhaps one the window manager is holding back.
+    if (handle == nullptr || x11::ReportedRelease(pressTime_, button_).value_or(false)) {
       return false;
     }
     const auto pointer = x11::QueryPointer(*handle);
@@ -110,6 +120,7 @@ class PointerFollower : public QObject {
 
   QWidget* window_;  // our parent, so it outlives us
   Qt::MouseButton button_;
+  quint64 pressTime_;
   QPointF pressGlobal_;
   QPoint pressWindowPos_;
   bool handOver_;
@@ -136,5 +147,7 @@ void StartWindowMove(QWidget& window, const QMouseEvent& press) {
   }
   currentFollower = new PointerFollower(window, press, left && x11::Available());
 }
+
+void WatchPointer() { x11::WatchPointer(); }
 
 }  // namespace dorvexa::OvladaniOken

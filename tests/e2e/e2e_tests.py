@@ -193,37 +193,50 @@ FRESH_STARTS = 6
 
 def test_click_after_unmapped_keys(session, resources):
     """After letters typed through changes of the key map, a click on the background, a move and
-    a click leave the window where it was and not following the pointer, start after start."""
+    a click leave the window where it was and not following the pointer, start after start; a
+    drag still moves it by exactly the drag."""
     place = (200, 120)
+    # The issue's points: the background below the direction label, and the input box.
+    background, input_box = (166, 235), (130, 87)
     faults = []
-    rounds = 0
+
+    def type_in_output_box(text):
+        session.run("xdotool", "windowmove", "--sync", window, *map(str, place))
+        expect_geometry(session, window, place + session.geometry(window)[2:], "placed")
+        session.click(*session.at(centre(OUTPUT_BOX)))
+        session.run("xdotool", "type", "--delay", "2", text)
+
+    def check(what, expected):
+        seen = session.geometry(window)[:2]
+        session.move_in_steps(session.pointer(), (150, 120), pause=0.03)
+        time.sleep(0.3)
+        after = session.geometry(window)[:2]
+        if seen != expected:
+            faults.append(f"{what}: moved to {seen}, not {expected}")
+        if after != seen:
+            faults.append(f"{what}: follows the pointer, now at {after}")
+
     for start in range(FRESH_STARTS):
         if start:
             session.restart_program()
         window = session.main_window
         for text in UNMAPPED_TEXTS:
-            rounds += 1
-            session.run("xdotool", "windowmove", "--sync", window, *map(str, place))
-            expect_geometry(session, window, place + session.geometry(window)[2:], "placed")
-            session.click(*session.at(centre(OUTPUT_BOX)))
-            session.run("xdotool", "type", "--delay", "2", text)
-            # A click on the background below the direction label, then one on the input box,
-            # sent at once.
-            background = session.at((166, 235))
-            input_box = session.at((130, 87))
-            session.run("xdotool", "mousemove", *map(str, background), "click", "1",
-                        "mousemove", *map(str, input_box), "click", "1")
+            type_in_output_box(text)
+            # Both clicks sent at once.
+            session.run("xdotool", "mousemove", *map(str, session.at(background)), "click", "1",
+                        "mousemove", *map(str, session.at(input_box)), "click", "1")
             time.sleep(0.4)
-            after_clicks = session.geometry(window)
-            session.move_in_steps(session.pointer(), (150, 120), pause=0.03)
-            time.sleep(0.3)
-            after_move = session.geometry(window)
-            if after_clicks[:2] != place:
-                faults.append(f"start {start + 1}, {text}: moved to {after_clicks[:2]}")
-            if after_move != after_clicks:
-                faults.append(f"start {start + 1}, {text}: follows the pointer, now at "
-                              f"{after_move[:2]}")
-    assert not faults, f"in {rounds} rounds: " + "; ".join(faults)
+            check(f"start {start + 1}, {text}, clicks", place)
+        type_in_output_box(UNMAPPED_TEXTS[0])
+        dragged = (place[0] - 37, place[1] + 41)
+        session.drag(session.at(background), (-37, 41))
+        try:
+            wait_until(lambda: session.geometry(window)[:2] == dragged, "the drag's end", 3)
+        except AssertionError:
+            pass  # check() tells where the window went
+        check(f"start {start + 1}, drag", dragged)
+    rounds = FRESH_STARTS * len(UNMAPPED_TEXTS)
+    assert not faults, f"in {rounds} rounds of clicks and {FRESH_STARTS} drags: " + "; ".join(faults)
 
 
 def test_minimize(session, resources):
