@@ -53,8 +53,10 @@ class PointerFollower : public QObject {
         return false;
       }
       // The toolkit's own step to the point of a release: the button was
-      // not held on the way there.
+      // not held on the way there, and the release itself tells how far the
+      // held moves went.
       if (!x11::ReportedHeldMotion(move.timestamp(), button_).value_or(true)) {
+        FollowToRelease(move.timestamp());
         return true;
       }
       if (handOver_) {
@@ -69,6 +71,7 @@ class PointerFollower : public QObject {
     }
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<const QMouseEvent&>(*event).button() == button_) {
+      FollowToRelease(static_cast<const QMouseEvent&>(*event).timestamp());
       Finish();
       return true;
     }
@@ -81,6 +84,20 @@ class PointerFollower : public QObject {
     const QPoint moved = (global - pressGlobal_).toPoint();
     window_->move(pressWindowPos_ + moved);
     return moved;
+  }
+
+  // Where the button truly went up, if the server's copy for the device
+  // says: the toolkit may have kept none of the held moves before it (it
+  // keeps only the last of the moves waiting in its queue), or moves stamped
+  // with where the pointer was when a window manager let them through.
+  void FollowToRelease(quint64 time) {
+    const QWindow* handle = window_->windowHandle();
+    if (handle == nullptr) {
+      return;
+    }
+    if (const auto point = x11::ReportedReleasePoint(*handle, time, button_)) {
+      FollowTo(*point);
+    }
   }
 
   // The server's button state is asked right before the request, so a

@@ -131,9 +131,11 @@ bool AtOrAfter(xcb_timestamp_t time, xcb_timestamp_t since) {
 }
 
 // The pointer's events as the server sent them, before the toolkit makes its
-// mouse events of them. Only the master pointer's: each event of a device
-// attached to it also reaches the program as the device's own copy, sooner
-// than the master's when a window manager holds the clicks back.
+// mouse events of them: the master pointer's, which the toolkit turns into
+// its own, and the releases of the devices attached to it. Each of those
+// reaches the program as the device's own copy too (the toolkit asks for
+// them and drops them), sooner than the master's when a window manager holds
+// a click back, and at the point where the button went up.
 class PointerWatch : public QAbstractNativeEventFilter {
  public:
   explicit PointerWatch(xcb_connection_t* connection) : connection_(connection) {
@@ -173,6 +175,17 @@ class PointerWatch : public QAbstractNativeEventFilter {
     });
   }
 
+  std::optional<QPoint> ReleasePoint(xcb_timestamp_t time, std::uint8_t button) const {
+    const auto found =
+        std::find_if(devicesReleases_.begin(), devicesReleases_.end(), [&](const DeviceRelease& r) {
+          return r.time == time && r.button == button && button != 0;
+        });
+    if (found == devicesReleases_.end()) {
+      return std::nullopt;
+    }
+    return found->root;
+  }
+
   bool ReleasedSince(xcb_timestamp_t time, std::uint8_t button) const {
     const Release& release = releases_.at(button);
     return release.seen && AtOrAfter(release.time, time);
@@ -191,6 +204,11 @@ class PointerWatch : public QAbstractNativeEventFilter {
     bool seen = false;
     xcb_timestamp_t time = 0;
   };
+  struct DeviceRelease {
+    xcb_timestamp_t time = 0;
+    std::uint32_t button = 0;
+    QPoint root;
+  };
   struct HandOver {
     xcb_window_t root = XCB_WINDOW_NONE;
     xcb_atom_t moveResize = XCB_ATOM_NONE;
@@ -206,6 +224,12 @@ class PointerWatch : public QAbstractNativeEventFilter {
     // A master device never makes events itself: its copy names the device
     // it came from.
     if (device.deviceid == device.sourceid) {
+      if (event.event_type == XCB_INPUT_BUTTON_RELEASE) {
+        // The input extension's points are 16.16 fixed point.
+        devicesReleases_.at(nextDeviceRelease_) = {
+            device.time, device.detail, QPoint(device.root_x >> 16, device.root_y >> 16)};
+        nextDeviceRelease_ = (nextDeviceRelease_ + 1) % devicesReleases_.size();
+      }
       return;
     }
     if (event.event_type == XCB_INPUT_BUTTON_RELEASE) {
@@ -240,6 +264,8 @@ class PointerWatch : public QAbstractNativeEventFilter {
   std::array<Motion, 256> motions_{};
   std::size_t nextMotion_ = 0;
   std::array<Release, 10> releases_{};
+  std::array<DeviceRelease, 16> devicesReleases_{};
+  std::size_t nextDeviceRelease_ = 0;
   HandOver handedOver_;
 };
 
@@ -272,6 +298,19 @@ std::optional<bool> ReportedRelease(quint64 time, Qt::MouseButton button) {
     return std::nullopt;
   }
   return pointerWatch->ReleasedSince(static_cast<xcb_timestamp_t>(time), ButtonNumber(button));
+}
+
+std::optional<QPointF> ReportedReleasePoint(const QWindow& window, quint64 time,
+                                            Qt::MouseButton button) {
+  if (pointerWatch == nullptr) {
+    return std::nullopt;
+  }
+  const auto root =
+      pointerWatch->ReleasePoint(static_cast<xcb_timestamp_t>(time), ButtonNumber(button));
+  if (!root) {
+    return std::nullopt;
+  }
+  return ToolkitPosition(window, *root);
 }
 
 std::optional<Pointer> QueryPointer(const QWindow& window) {
@@ -346,6 +385,10 @@ void WatchPointer() {}
 std::optional<bool> ReportedHeldMotion(quint64, Qt::MouseButton) { return std::nullopt; }
 
 std::optional<bool> ReportedRelease(quint64, Qt::MouseButton) { return std::nullopt; }
+
+std::optional<QPointF> ReportedReleasePoint(const QWindow&, quint64, Qt::MouseButton) {
+  return std::nullopt;
+}
 
 #endif
 

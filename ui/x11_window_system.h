@@ -53,4 +53,12 @@ std::optional<bool> ReportedHeldMotion(quint64 time, Qt::MouseButton button);
 // Nothing when the pointer is not watched.
 std::optional<bool> ReportedRelease(quint64 time, Qt::MouseButton button);
 
+// Where the pointer was when `button` went up at `time` (a release's
+// timestamp), in the toolkit's screen coordinates, as the device's own copy
+// of the release says. The master's copy, and the toolkit's release made of
+// it, may carry where the pointer was when a window manager let it through.
+// Nothing when the pointer is not watched or no copy was seen.
+std::optional<QPointF> ReportedReleasePoint(const QWindow& window, quint64 time,
+                                            Qt::MouseButton button);
+
 }  // namespace dorvexa::x11

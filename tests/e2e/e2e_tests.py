@@ -162,20 +162,27 @@ def test_click_moves_nothing(session, resources):
     session.key("ctrl+End", "shift+Home", "ctrl+c")
     wait_until(lambda: session.clipboard() == "xyz", "the keys typed after the click, xyz", 5)
 
-    # A whole drag queued while the program is busy moves by exactly its travel.
-    session.pointer_to(*session.at(centre(IMG_DELETE)))
-    session.run("xdotool", "click", "1")
-    wait_until(lambda: not box_filled(session, OUTPUT_BOX), "the output box cleared")
-    session.click(*session.at(centre(INPUT_BOX)))
-    session.key("ctrl+a")
-    start_long_translation(session)
-    session.drag(session.at((100, 15)), (-41, 27))
-    assert not box_filled(session, OUTPUT_BOX), "the translation ended before the drag"
-    wait_until(lambda: box_filled(session, OUTPUT_BOX), "the translation to end", 60)
-    moved = (start[0] - 41, start[1] + 27, start[2], start[3])
-    expect_geometry(session, window, moved, "drag during a translation")
-    session.move_in_steps(session.at((100, 15)), (50, 50), pause=0.03)
-    expect_still(session, window, moved, "drag during a translation, after the release")
+    # A whole drag queued while the program is busy moves by exactly its travel, also when the
+    # pointer goes on before the program catches up (the toolkit then keeps none of the drag's
+    # moves, only its release).
+    moved = start
+    for what, travel_after in [("drag during a translation", None),
+                               ("drag during a translation, then a move", (60, 45))]:
+        session.pointer_to(*session.at(centre(IMG_DELETE)))
+        session.run("xdotool", "click", "1")
+        wait_until(lambda: not box_filled(session, OUTPUT_BOX), "the output box cleared")
+        session.click(*session.at(centre(INPUT_BOX)))
+        session.key("ctrl+a")
+        start_long_translation(session)
+        session.drag(session.at((100, 15)), (-41, 27))
+        if travel_after:
+            session.run("xdotool", "mousemove_relative", "--", *map(str, travel_after))
+        assert not box_filled(session, OUTPUT_BOX), f"the translation ended before the {what}"
+        wait_until(lambda: box_filled(session, OUTPUT_BOX), "the translation to end", 60)
+        moved = (moved[0] - 41, moved[1] + 27, start[2], start[3])
+        expect_geometry(session, window, moved, what)
+        session.move_in_steps(session.at((100, 15)), (50, 50), pause=0.03)
+        expect_still(session, window, moved, what + ", after the release")
 
     # And a drag with the program idle still moves the window by exactly the drag.
     session.drag(session.at((100, 15)), (33, -19))
