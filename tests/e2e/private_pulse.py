@@ -2,7 +2,9 @@
 
 The server runs in the foreground as a child of the test, with its socket in
 an XDG_RUNTIME_DIR of its own, and is stopped with the test. Programs reach it
-through PULSE_SERVER; parec records what they play from the sink's monitor.
+through PULSE_SERVER; parec records what they play from the sink's monitor,
+which is also the server's default input: a program listening there hears
+what is played.
 """
 
 import os
@@ -76,6 +78,15 @@ class PrivatePulse:
     def streams(self):
         """How many streams play into the server now."""
         return len(self.pactl("list", "short", "sink-inputs").splitlines())
+
+    def listeners(self):
+        """How many streams record from the server now."""
+        return len(self.pactl("list", "short", "source-outputs").splitlines())
+
+    def stop(self):
+        """Ends the server, as a sound server that quits does."""
+        self.process.terminate()
+        self.process.wait(timeout=5)
 
     def start_recording(self):
         self.recording = os.path.join(self.dir, "recording.raw")
