@@ -1,0 +1,206 @@
+#include "hearing/timing_reader.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hearing/code_choice.h"
+
+namespace hearing {
+
+namespace {
+
+constexpr std::size_t kHistory = 48;
+constexpr int kWarmMarks = 6;
+constexpr double kDefaultDot = 0.06;
+// The speeds searched, 4 to 70 WPM, as dot lengths on a log grid.
+constexpr double kShortestDot = 1.2 / 70;
+constexpr double kLongestDot = 1.2 / 4;
+constexpr int kGridSteps = 160;
+// What reading a gap as one between codes costs, so that a run of dots is
+// not taken for dashes three times as fast.
+constexpr double kSpacingCost = 0.1;
+// No one element may outweigh the rest.
+constexpr double kWorstCost = 1.5;
+
+double Square(double x) { return x * x; }
+
+}  // namespace
+
+TimingReader::TimingReader(double hopSeconds, double wpmHint)
+    : hop_(hopSeconds), dot_(wpmHint > 0 ? 1.2 / wpmHint : kDefaultDot), warm_(wpmHint > 0) {}
+
+void TimingReader::Push(bool mark, double time, float toneHz) {
+  if (mark) {
+    toneHz_ = toneHz;
+  }
+  const double shortest = std::max(2 * hop_, dot_ / 3);
+  if (mark != state_) {
+    if (!changing_) {
+      changing_ = true;
+      changeStart_ = time;
+    }
+    if (time - changeStart_ + hop_ >= shortest) {
+      changing_ = false;
+      Commit(mark, changeStart_);
+    }
+  } else {
+    changing_ = false;
+  }
+  if (!state_) {
+    Decide(time, false);
+  }
+}
+
+void TimingReader::Finish(double time) {
+  changing_ = false;
+  if (state_) {
+    Commit(false, time);
+  }
+  Decide(time, true);
+}
+
+void TimingReader::Commit(bool mark, double time) {
+  state_ = mark;
+  if (mark) {
+    if (lastMarkEnd_ >= 0) {
+      history_.emplace_back(false, time - lastMarkEnd_);
+      if (!pending_.empty()) {
+        pending_.push_back({false, lastMarkEnd_, time});
+      }
+    }
+    markStart_ = time;
+  } else {
+    history_.emplace_back(true, time - markStart_);
+    pending_.push_back({true, markStart_, time});
+    lastMarkEnd_ = time;
+    ++marksSeen_;
+    UpdateDot();
+  }
+  while (history_.size() > kHistory) {
+    history_.pop_front();
+  }
+}
+
+void TimingReader::UpdateDot() {
+  int marks = 0;
+  for (const auto& [mark, length] : history_) {
+    marks += mark ? 1 : 0;
+  }
+  if (marks < 2) {
+    return;
+  }
+  double bestLog = std::log(dot_);
+  double bestCost = 0;
+  for (int step = 0; step <= kGridSteps; ++step) {
+    const double logDot =
+        std::log(kShortestDot) + std::log(kLongestDot / kShortestDot) * step / kGridSteps;
+    double cost = 0;
+    for (const auto& [mark, length] : history_) {
+      const double asDot = Square(std::log(length) - logDot);
+      const double longer = std::log(length) - logDot - std::log(3.0);
+      const double asLonger = mark ? Square(longer) : Square(std::min(0.0, longer)) + kSpacingCost;
+      cost += std::min({asDot, asLonger, kWorstCost});
+    }
+    if (step == 0 || cost < bestCost) {
+      bestCost = cost;
+      bestLog = logDot;
+    }
+  }
+  // The grid's point refined: the mean of the elements it reads as 1 or 3 dots.
+  double sum = 0;
+  int count = 0;
+  for (const auto& [mark, length] : history_) {
+    const double level = std::log(length) - bestLog;
+    if (std::fabs(level) < 0.55) {
+      sum += level;
+      ++count;
+    } else if (mark && std::fabs(level - std::log(3.0)) < 0.55) {
+      sum += level - std::log(3.0);
+      ++count;
+    }
+  }
+  dot_ = std::exp(bestLog + (count > 0 ? sum / count : 0));
+}
+
+double TimingReader::WordGap() const {
+  std::vector<double> spacing;
+  for (const auto& [mark, length] : history_) {
+    if (!mark && length > 2 * dot_) {
+      spacing.push_back(length);
+    }
+  }
+  double between = 3 * dot_;
+  if (spacing.size() >= 3) {
+    // Low in the gaps' order: most of them are between codes, not words.
+    const auto low = spacing.begin() + static_cast<std::ptrdiff_t>((spacing.size() - 1) * 35 / 100);
+    std::nth_element(spacing.begin(), low, spacing.end());
+    between = *low;
+  }
+  return std::max(4 * dot_, 1.53 * between);
+}
+
+void TimingReader::Decide(double time, bool all) {
+  const double wordGap = WordGap();
+  if (pending_.empty()) {
+    if (wordOpen_ && time - lastMarkEnd_ > wordGap) {
+      EmitWordGap(lastMarkEnd_, time);
+    }
+    return;
+  }
+  if (!all) {
+    warm_ = warm_ || marksSeen_ >= kWarmMarks;
+    if (!warm_ || time - lastMarkEnd_ <= 2 * dot_) {
+      return;
+    }
+  }
+  std::vector<double> marks;
+  double start = 0;
+  double end = 0;
+  for (const Run& run : pending_) {
+    if (run.mark) {
+      if (marks.empty()) {
+        start = run.start;
+      }
+      marks.push_back(run.end - run.start);
+      end = run.end;
+    } else if (run.end - run.start > 2 * dot_) {
+      EmitCode(marks, start, end);
+      marks.clear();
+      if (run.end - run.start > wordGap) {
+        EmitWordGap(run.start, run.end);
+      }
+    }
+  }
+  EmitCode(marks, start, end);
+  pending_.clear();
+}
+
+void TimingReader::EmitCode(const std::vector<double>& marks, double start, double end) {
+  if (marks.empty()) {
+    return;
+  }
+  const CodeChoice choice = ChooseCode(marks, dot_);
+  HeardSign sign;
+  sign.code = choice.code;
+  sign.start = start;
+  sign.end = end;
+  sign.confidence = choice.confidence;
+  sign.toneHz = toneHz_;
+  sign.wpm = static_cast<float>(1.2 / dot_);
+  signs_.push_back(std::move(sign));
+  wordOpen_ = true;
+}
+
+void TimingReader::EmitWordGap(double start, double end) {
+  HeardSign sign;
+  sign.kind = HeardSign::Kind::kWordGap;
+  sign.start = start;
+  sign.end = end;
+  sign.confidence = 1;
+  sign.toneHz = toneHz_;
+  sign.wpm = static_cast<float>(1.2 / dot_);
+  signs_.push_back(std::move(sign));
+  wordOpen_ = false;
+}
+
+}  // namespace hearing

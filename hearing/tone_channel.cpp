@@ -1,0 +1,170 @@
+#include "hearing/tone_channel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace hearing {
+
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+// A 20% quantile of exponentially distributed power is 0.223 of its mean.
+constexpr double kFloorToMean = 0.223;
+// A detector's mean power over its floor's mean for a tone to be heard, and
+// for it to be lost again.
+constexpr double kPresentScore = 2.0;
+constexpr double kAbsentScore = 1.6;
+// How much higher another detector must stand to take over.
+constexpr double kTakeOver = 1.5;
+// The mark amplitude is never taken below this power over the noise's, so
+// noise alone does not set a threshold at its own level.
+constexpr double kLeastMarkOverNoise = 10;
+constexpr std::size_t kChannelHops = 128;
+constexpr int kSearchHops = 8;
+
+double LogBesselI0(double x) {
+  if (x < 2) {
+    const double q = x * x / 4;
+    double term = 1;
+    double sum = 1;
+    for (int k = 1; k < 8; ++k) {
+      term *= q / (k * k);
+      sum += term;
+    }
+    return std::log(sum);
+  }
+  return x - 0.5 * std::log(kTwoPi * x) +
+         std::log(1 + 1 / (8 * x) + 9 / (128 * x * x) + 225 / (3072 * x * x * x));
+}
+
+// Where, as a fraction of the mark amplitude, an envelope is as likely a
+// mark of power `markOverNoise` times the noise's as noise alone.
+double EvenFraction(double markOverNoise) {
+  double low = 0;
+  double high = 1.5;
+  for (int i = 0; i < 30; ++i) {
+    const double middle = 0.5 * (low + high);
+    (LogBesselI0(2 * markOverNoise * middle) < markOverNoise ? low : high) = middle;
+  }
+  return 0.5 * (low + high);
+}
+
+double Wrap(double angle) { return std::remainder(angle, kTwoPi); }
+
+}  // namespace
+
+ToneChannel::ToneChannel(int bins, double binSpacingHz, double lowestHz, double hopSeconds,
+                         double toneHint)
+    : binSpacing_(binSpacingHz),
+      lowest_(lowestHz),
+      hop_(hopSeconds),
+      detectors_(bins),
+      channel_(kChannelHops) {
+  if (toneHint > 0) {
+    for (int bin = 0; bin < bins; ++bin) {
+      if (std::fabs(lowestHz + binSpacingHz * bin - toneHint) <= 1.5 * binSpacingHz) {
+        detectors_[bin].hintWeight = 1.5;
+      }
+    }
+  }
+}
+
+void ToneChannel::SetDot(double seconds) {
+  const int wanted = std::clamp(static_cast<int>(std::lround(0.8 * seconds / hop_)), 2,
+                                static_cast<int>(kChannelHops));
+  if (std::abs(wanted - matched_) < std::max(1, matched_ / 10)) {
+    return;
+  }
+  // A mean over more hops holds less noise power.
+  noise_.Scale(static_cast<double>(matched_) / wanted);
+  matched_ = wanted;
+}
+
+double ToneChannel::Score(const Detector& detector) const {
+  return detector.hintWeight * detector.meanPower * kFloorToMean / (detector.floor.Value() + 1e-30);
+}
+
+double ToneChannel::OffsetHz(const Detector& detector) const {
+  const double coarse = std::arg(detector.turnCoarse) / (kTwoPi * hop_);
+  const double span = kSearchHops * hop_;
+  const double fine = Wrap(std::arg(detector.turnFine) - kTwoPi * coarse * span);
+  return std::clamp(coarse + fine / (kTwoPi * span), -binSpacing_, binSpacing_);
+}
+
+ChannelFrame ToneChannel::Push(std::span<const std::complex<float>> frame) {
+  const double fps = 1 / hop_;
+  const double meanStep = 1 / (2 * fps);
+  const double turnStep = 1 / fps;
+  const std::size_t now = static_cast<std::size_t>(frames_) % 16;
+  const std::size_t before = (now + 15) % 16;
+  for (std::size_t bin = 0; bin < detectors_.size(); ++bin) {
+    Detector& detector = detectors_[bin];
+    detector.recent[now] = frame[bin];
+    std::complex<float> latest{};
+    std::complex<float> earlier{};
+    for (int k = 0; k < kSearchHops; ++k) {
+      latest += detector.recent[(now + 16 - k) % 16];
+      earlier += detector.recent[(now + 16 - kSearchHops - k) % 16];
+    }
+    const double power = std::norm(latest) / (kSearchHops * kSearchHops);
+    detector.floor.Push(power);
+    detector.meanPower =
+        frames_ == 0 ? power : detector.meanPower + meanStep * (power - detector.meanPower);
+    const std::complex<double> coarse(frame[bin] * std::conj(detector.recent[before]));
+    detector.turnCoarse += turnStep * (coarse - detector.turnCoarse);
+    if (frames_ >= 2 * kSearchHops) {
+      const std::complex<double> fine(latest * std::conj(earlier));
+      detector.turnFine += turnStep * (fine - detector.turnFine);
+    }
+  }
+  ++frames_;
+
+  int best = 0;
+  for (int bin = 1; bin < static_cast<int>(detectors_.size()); ++bin) {
+    if (Score(detectors_[bin]) > Score(detectors_[best])) {
+      best = bin;
+    }
+  }
+  if (chosen_ < 0 ||
+      (best != chosen_ && Score(detectors_[best]) > kTakeOver * Score(detectors_[chosen_]))) {
+    chosen_ = best;
+    phase_ = 0;
+    std::fill(channel_.begin(), channel_.end(), std::complex<float>{});
+    mark_ = false;
+  }
+  const Detector& detector = detectors_[chosen_];
+  const double score = Score(detector);
+  present_ = score > (present_ ? kAbsentScore : kPresentScore);
+
+  const double offset = OffsetHz(detector);
+  phase_ = Wrap(phase_ + kTwoPi * offset * hop_);
+  head_ = (head_ + 1) % kChannelHops;
+  channel_[head_] = frame[chosen_] * std::polar(1.0F, static_cast<float>(-phase_));
+  std::complex<float> sum{};
+  for (int k = 0; k < matched_; ++k) {
+    sum += channel_[(head_ + kChannelHops - k) % kChannelHops];
+  }
+  const double power = std::norm(sum) / (static_cast<double>(matched_) * matched_);
+  noise_.Push(power);
+  const double noise = noise_.Value() / kFloorToMean;
+  markPower_ = std::max(markPower_ * (1 - 1 / (1.5 * fps)), kLeastMarkOverNoise * noise);
+  const double markOverNoise = markPower_ / noise;
+  if (std::fabs(std::log(markOverNoise / evenAt_)) > 0.05) {
+    evenAt_ = markOverNoise;
+    evenFraction_ = EvenFraction(markOverNoise);
+  }
+  const double even = evenFraction_ * evenFraction_ * markPower_;
+  mark_ = present_ && power > (mark_ ? 0.85 : 1.2) * even;
+  if (mark_ && power > 0.5 * markPower_) {
+    markPower_ += (power - markPower_) / (0.1 * fps);
+  }
+
+  ChannelFrame result;
+  result.mark = mark_;
+  result.present = present_;
+  result.toneHz = lowest_ + binSpacing_ * chosen_ + offset;
+  return result;
+}
+
+}  // namespace hearing

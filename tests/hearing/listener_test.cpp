@@ -1,0 +1,9 @@
+#include <gtest/gtest.h>
+
+#include "tests/hearing/recording.h"
+
+namespace {
+
+TEST(Listener, Placeholder) { SUCCEED(); }
+
+}  // namespace
