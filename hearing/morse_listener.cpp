@@ -1,5 +1,6 @@
 #include "hearing/morse_listener.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -9,6 +10,13 @@
 #include "hearing/tone_channel.h"
 
 namespace hearing {
+
+namespace {
+
+// How often the matched envelope's length is set again from the timing.
+constexpr long kDotCheckHops = 40;
+
+}  // namespace
 
 // The stages in a row: the working rate, the detectors, the tone's matched
 // envelope and the timing. See docs/design.md, "The listener".
@@ -47,7 +55,9 @@ class ListenerCore {
     const ChannelFrame frame = channel_.Push(bank_.Frame());
     ++hops_;
     reader_.Push(frame.mark, Now(), static_cast<float>(frame.toneHz));
-    channel_.SetDot(reader_.Dot());
+    if (hops_ % kDotCheckHops == 0) {
+      channel_.SetDot(std::min(reader_.Dot(), reader_.ShortElement()));
+    }
   }
 
   Decimator decimator_;
