@@ -15,6 +15,9 @@ namespace {
 
 // How often the matched envelope's length is set again from the timing.
 constexpr long kDotCheckHops = 40;
+// Until the speed is known the envelope is kept short enough for fast
+// Morse, which a longer one would run together.
+constexpr double kFirstDot = 0.02;
 
 }  // namespace
 
@@ -28,7 +31,7 @@ class ListenerCore {
         channel_(FilterBank::kBins, FilterBank::kSpacingHz, FilterBank::kLowestHz,
                  bank_.HopSeconds(), hints.toneHz),
         reader_(bank_.HopSeconds(), hints.wpm) {
-    channel_.SetDot(reader_.Dot());
+    channel_.SetDot(std::min(reader_.Dot(), kFirstDot));
   }
 
   void Feed(std::span<const float> samples) {
@@ -56,7 +59,8 @@ class ListenerCore {
     ++hops_;
     reader_.Push(frame.mark, Now(), static_cast<float>(frame.toneHz));
     if (hops_ % kDotCheckHops == 0) {
-      channel_.SetDot(std::min(reader_.Dot(), reader_.ShortElement()));
+      channel_.SetDot(std::min({reader_.Dot(), reader_.ShortElement(),
+                                reader_.Warm() ? reader_.Dot() : kFirstDot}));
     }
   }
 

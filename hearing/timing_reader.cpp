@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "hearing/code_choice.h"
 
@@ -63,7 +61,6 @@ void TimingReader::Finish(double time) {
 }
 
 void TimingReader::Commit(bool mark, double time) {
-  if (std::getenv("TRACE2")) std::fprintf(stderr, "commit %d %.3f dot=%.3f\n", mark, time, dot_);
   state_ = mark;
   if (mark) {
     if (lastMarkEnd_ >= 0) {
@@ -78,6 +75,7 @@ void TimingReader::Commit(bool mark, double time) {
     pending_.push_back({true, markStart_, time});
     lastMarkEnd_ = time;
     ++marksSeen_;
+    warm_ = warm_ || marksSeen_ >= kWarmMarks;
     UpdateDot();
   }
   while (history_.size() > kHistory) {
@@ -179,8 +177,7 @@ void TimingReader::Decide(double time, bool all) {
     }
     // Until a few tones have set the speed, codes wait, but not so long
     // that the first is late.
-    warm_ = warm_ || marksSeen_ >= kWarmMarks || time - FirstCodeEnd() > kLongestWait;
-    if (!warm_) {
+    if (!warm_ && time - FirstCodeEnd() <= kLongestWait) {
       return;
     }
   }

@@ -22,6 +22,8 @@ class TimingReader {
   TimingReader(double hopSeconds, double wpmHint);
 
   double Dot() const { return dot_; }
+  // Enough tones heard (or a speed hinted) for the speed to mean something.
+  bool Warm() const { return warm_; }
   // A short element lately (the lower quartile of tones and gaps): the
   // matched envelope is kept shorter than it, so that a dot taken too long
   // cannot make the envelope fill in the gaps that would show it is not.

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <numbers>
 
 namespace hearing {
@@ -26,6 +24,7 @@ constexpr double kTakeOver = 1.5;
 // noise alone does not set a threshold at its own level.
 constexpr double kLeastMarkOverNoise = 10;
 constexpr std::size_t kChannelHops = 128;
+constexpr double kFadeDots = 8;
 constexpr int kSearchHops = 8;
 constexpr std::size_t kMostBins = 64;
 
@@ -188,7 +187,9 @@ ChannelFrame ToneChannel::Push(std::span<const std::complex<float>> frame) {
   channelMean_ += std::max(1 / (2 * fps), 1.0 / channelHops_) * (newest - channelMean_);
   present_ = channelMean_ > (present_ ? kAbsentScore : kPresentScore) * noise &&
              standing(chosen_) > (present_ ? kAbsentStanding : kPresentStanding);
-  markPower_ = std::max(markPower_ * (1 - 1 / (1.5 * fps)), kLeastMarkOverNoise * noise);
+  // The mark amplitude fades with a fading tone: down by half over a few
+  // dots without a tone, back up with the next.
+  markPower_ = std::max(markPower_ * (1 - 0.8 / (kFadeDots * matched_)), kLeastMarkOverNoise * noise);
   const double markOverNoise = markPower_ / noise;
   if (std::fabs(std::log(markOverNoise / evenAt_)) > 0.05) {
     evenAt_ = markOverNoise;
@@ -196,11 +197,13 @@ ChannelFrame ToneChannel::Push(std::span<const std::complex<float>> frame) {
   }
   const double even = evenFraction_ * evenFraction_ * markPower_;
   mark_ = present_ && power > (mark_ ? 0.85 : 1.2) * even;
-  if (mark_ && power > 0.5 * markPower_) {
+  // Up at once to a stronger tone, down slowly over a few tones.
+  if (mark_ && power > 2 * markPower_) {
+    markPower_ += 0.2 * (power - markPower_);
+  } else if (mark_ && power > 0.3 * markPower_) {
     markPower_ += (power - markPower_) / (0.1 * fps);
   }
 
-  if (std::getenv("TRACE")) std::fprintf(stderr, "%ld %.3g %.3g %.3g %.3g %d %d K=%d sc=%.2f st=%.2f\n", frames_, power, even, markPower_, noise, mark_, present_, matched_, Score(detector), standing(chosen_));
   ChannelFrame result;
   result.mark = mark_;
   result.present = present_;
