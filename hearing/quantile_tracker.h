@@ -21,7 +21,7 @@ class QuantileTracker {
     }
     // Large steps at first, so a first value far out is soon left behind.
     ++count_;
-    const double step = std::max(step_, 4.0 / count_);
+    const double step = std::max(step_, 4 / static_cast<double>(count_));
     log_ += level > log_ ? step * fraction_ : -step * (1 - fraction_);
   }
 

@@ -100,7 +100,12 @@ double ToneChannel::NoiseNear(int bin) const {
       }
     }
   }
-  std::sort(floors.begin(), floors.begin() + static_cast<std::ptrdiff_t>(count));
+  // At most six: in order by insertion.
+  for (std::size_t i = 1; i < count; ++i) {
+    for (std::size_t j = i; j > 0 && floors[j] < floors[j - 1]; --j) {
+      std::swap(floors[j], floors[j - 1]);
+    }
+  }
   return floors[count / 2];
 }
 
@@ -128,7 +133,8 @@ ChannelFrame ToneChannel::Push(std::span<const std::complex<float>> frame) {
     }
     const double power = std::norm(latest) / (kSearchHops * kSearchHops);
     detector.floor.Push(power);
-    detector.meanPower += std::max(meanStep, 1.0 / (frames_ + 1)) * (power - detector.meanPower);
+    detector.meanPower +=
+        std::max(meanStep, 1 / (static_cast<double>(frames_) + 1)) * (power - detector.meanPower);
     const std::complex<double> coarse(frame[bin] * std::conj(detector.recent[before]));
     detector.turnCoarse += turnStep * (coarse - detector.turnCoarse);
     if (frames_ >= 2 * kSearchHops) {
@@ -176,7 +182,8 @@ ChannelFrame ToneChannel::Push(std::span<const std::complex<float>> frame) {
   }
   // Key down is read a little behind the detector's score, so the start of
   // a tone the score has only now told from noise is not lost.
-  lookBack_[static_cast<std::size_t>(frames_ % kLookBackHops)] = std::norm(sum) / (static_cast<double>(matched_) * matched_);
+  lookBack_[static_cast<std::size_t>(frames_ % kLookBackHops)] =
+      std::norm(sum) / (static_cast<double>(matched_) * matched_);
   const double power = lookBack_[static_cast<std::size_t>((frames_ + 1) % kLookBackHops)];
   const double noise = NoiseNear(chosen_) * kSearchHops / matched_;
   // Heard when the matched envelope's mean stands over the noise about it
@@ -184,12 +191,14 @@ ChannelFrame ToneChannel::Push(std::span<const std::complex<float>> frame) {
   // detectors' spacing), and the detector over the others.
   const double newest = lookBack_[static_cast<std::size_t>(frames_ % kLookBackHops)];
   ++channelHops_;
-  channelMean_ += std::max(1 / (2 * fps), 1.0 / channelHops_) * (newest - channelMean_);
+  channelMean_ +=
+      std::max(1 / (2 * fps), 1 / static_cast<double>(channelHops_)) * (newest - channelMean_);
   present_ = channelMean_ > (present_ ? kAbsentScore : kPresentScore) * noise &&
              standing(chosen_) > (present_ ? kAbsentStanding : kPresentStanding);
   // The mark amplitude fades with a fading tone: down by half over a few
   // dots without a tone, back up with the next.
-  markPower_ = std::max(markPower_ * (1 - 0.8 / (kFadeDots * matched_)), kLeastMarkOverNoise * noise);
+  markPower_ =
+      std::max(markPower_ * (1 - 0.8 / (kFadeDots * matched_)), kLeastMarkOverNoise * noise);
   const double markOverNoise = markPower_ / noise;
   if (std::fabs(std::log(markOverNoise / evenAt_)) > 0.05) {
     evenAt_ = markOverNoise;
