@@ -1,5 +1,6 @@
 #include "hearing/morse_listener.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -9,6 +10,16 @@
 #include "hearing/tone_channel.h"
 
 namespace hearing {
+
+namespace {
+
+// How often the matched envelope's length is set again from the timing.
+constexpr long kDotCheckHops = 40;
+// Until the speed is known the envelope is kept short enough for fast
+// Morse, which a longer one would run together.
+constexpr double kFirstDot = 0.02;
+
+}  // namespace
 
 // The stages in a row: the working rate, the detectors, the tone's matched
 // envelope and the timing. See docs/design.md, "The listener".
@@ -20,7 +31,7 @@ class ListenerCore {
         channel_(FilterBank::kBins, FilterBank::kSpacingHz, FilterBank::kLowestHz,
                  bank_.HopSeconds(), hints.toneHz),
         reader_(bank_.HopSeconds(), hints.wpm) {
-    channel_.SetDot(reader_.Dot());
+    channel_.SetDot(std::min(reader_.Dot(), kFirstDot));
   }
 
   void Feed(std::span<const float> samples) {
@@ -47,7 +58,10 @@ class ListenerCore {
     const ChannelFrame frame = channel_.Push(bank_.Frame());
     ++hops_;
     reader_.Push(frame.mark, Now(), static_cast<float>(frame.toneHz));
-    channel_.SetDot(reader_.Dot());
+    if (hops_ % kDotCheckHops == 0) {
+      channel_.SetDot(std::min(
+          {reader_.Dot(), reader_.ShortElement(), reader_.Warm() ? reader_.Dot() : kFirstDot}));
+    }
   }
 
   Decimator decimator_;

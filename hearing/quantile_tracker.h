@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 namespace hearing {
@@ -18,7 +19,10 @@ class QuantileTracker {
       started_ = true;
       return;
     }
-    log_ += level > log_ ? step_ * fraction_ : -step_ * (1 - fraction_);
+    // Large steps at first, so a first value far out is soon left behind.
+    ++count_;
+    const double step = std::max(step_, 4 / static_cast<double>(count_));
+    log_ += level > log_ ? step * fraction_ : -step * (1 - fraction_);
   }
 
   double Value() const { return std::exp(log_); }
@@ -29,6 +33,7 @@ class QuantileTracker {
   double step_;
   double log_ = 0;
   bool started_ = false;
+  long count_ = 0;
 };
 
 }  // namespace hearing

@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::size_t kHistory = 48;
 constexpr int kWarmMarks = 6;
+constexpr double kLongestWait = 0.7;
 constexpr double kDefaultDot = 0.06;
 // The speeds searched, 4 to 70 WPM, as dot lengths on a log grid.
 constexpr double kShortestDot = 1.2 / 70;
@@ -74,6 +75,7 @@ void TimingReader::Commit(bool mark, double time) {
     pending_.push_back({true, markStart_, time});
     lastMarkEnd_ = time;
     ++marksSeen_;
+    warm_ = warm_ || marksSeen_ >= kWarmMarks;
     UpdateDot();
   }
   while (history_.size() > kHistory) {
@@ -122,6 +124,19 @@ void TimingReader::UpdateDot() {
   dot_ = std::exp(bestLog + (count > 0 ? sum / count : 0));
 }
 
+double TimingReader::ShortElement() const {
+  std::vector<double> lengths;
+  for (const auto& [mark, length] : history_) {
+    lengths.push_back(length);
+  }
+  if (lengths.size() < 8) {
+    return dot_;
+  }
+  const auto low = lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 4);
+  std::nth_element(lengths.begin(), low, lengths.end());
+  return *low;
+}
+
 double TimingReader::WordGap() const {
   std::vector<double> spacing;
   for (const auto& [mark, length] : history_) {
@@ -139,6 +154,15 @@ double TimingReader::WordGap() const {
   return std::max(4 * dot_, 1.53 * between);
 }
 
+double TimingReader::FirstCodeEnd() const {
+  for (const Run& run : pending_) {
+    if (!run.mark && run.end - run.start > 2 * dot_) {
+      return run.start;
+    }
+  }
+  return lastMarkEnd_;
+}
+
 void TimingReader::Decide(double time, bool all) {
   const double wordGap = WordGap();
   if (pending_.empty()) {
@@ -148,8 +172,12 @@ void TimingReader::Decide(double time, bool all) {
     return;
   }
   if (!all) {
-    warm_ = warm_ || marksSeen_ >= kWarmMarks;
-    if (!warm_ || time - lastMarkEnd_ <= 2 * dot_) {
+    if (time - lastMarkEnd_ <= 2 * dot_) {
+      return;
+    }
+    // Until a few tones have set the speed, codes wait, but not so long
+    // that the first is late.
+    if (!warm_ && time - FirstCodeEnd() <= kLongestWait) {
       return;
     }
   }

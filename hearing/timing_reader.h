@@ -22,6 +22,12 @@ class TimingReader {
   TimingReader(double hopSeconds, double wpmHint);
 
   double Dot() const { return dot_; }
+  // Enough tones heard (or a speed hinted) for the speed to mean something.
+  bool Warm() const { return warm_; }
+  // A short element lately (the lower quartile of tones and gaps): the
+  // matched envelope is kept shorter than it, so that a dot taken too long
+  // cannot make the envelope fill in the gaps that would show it is not.
+  double ShortElement() const;
 
   // One hop, key down or up; `time` is where the hop's change would date.
   void Push(bool mark, double time, float toneHz);
@@ -40,6 +46,8 @@ class TimingReader {
   void Commit(bool mark, double time);
   void UpdateDot();
   double WordGap() const;
+  // The end of the first code among those pending.
+  double FirstCodeEnd() const;
   void Decide(double time, bool all);
   void EmitCode(const std::vector<double>& marks, double start, double end);
   void EmitWordGap(double start, double end);

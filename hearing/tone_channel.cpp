@@ -11,17 +11,22 @@ namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;
 // A 20% quantile of exponentially distributed power is 0.223 of its mean.
 constexpr double kFloorToMean = 0.223;
-// A detector's mean power over its floor's mean for a tone to be heard, and
-// for it to be lost again.
-constexpr double kPresentScore = 2.0;
-constexpr double kAbsentScore = 1.6;
+// The matched envelope's mean power over the noise's for a tone to be
+// heard, and for it to be lost again; and the detector's mean power over the
+// median detector's.
+constexpr double kPresentScore = 3.0;
+constexpr double kAbsentScore = 2.0;
+constexpr double kPresentStanding = 1.8;
+constexpr double kAbsentStanding = 1.3;
 // How much higher another detector must stand to take over.
 constexpr double kTakeOver = 1.5;
 // The mark amplitude is never taken below this power over the noise's, so
 // noise alone does not set a threshold at its own level.
 constexpr double kLeastMarkOverNoise = 10;
 constexpr std::size_t kChannelHops = 128;
+constexpr double kFadeDots = 8;
 constexpr int kSearchHops = 8;
+constexpr std::size_t kMostBins = 64;
 
 double LogBesselI0(double x) {
   if (x < 2) {
@@ -76,13 +81,32 @@ void ToneChannel::SetDot(double seconds) {
   if (std::abs(wanted - matched_) < std::max(1, matched_ / 10)) {
     return;
   }
-  // A mean over more hops holds less noise power.
-  noise_.Scale(static_cast<double>(matched_) / wanted);
   matched_ = wanted;
 }
 
 double ToneChannel::Score(const Detector& detector) const {
   return detector.hintWeight * detector.meanPower * kFloorToMean / (detector.floor.Value() + 1e-30);
+}
+
+double ToneChannel::NoiseNear(int bin) const {
+  // The floors two to four detectors away on either side: clear of the
+  // tone's own keying, near enough for a noise that is not white.
+  std::array<double, 6> floors{};
+  std::size_t count = 0;
+  for (int distance = 2; distance <= 4; ++distance) {
+    for (const int neighbour : {bin - distance, bin + distance}) {
+      if (neighbour >= 0 && neighbour < static_cast<int>(detectors_.size())) {
+        floors[count++] = detectors_[neighbour].floor.Value() / kFloorToMean;
+      }
+    }
+  }
+  // At most six: in order by insertion.
+  for (std::size_t i = 1; i < count; ++i) {
+    for (std::size_t j = i; j > 0 && floors[j] < floors[j - 1]; --j) {
+      std::swap(floors[j], floors[j - 1]);
+    }
+  }
+  return floors[count / 2];
 }
 
 double ToneChannel::OffsetHz(const Detector& detector) const {
@@ -109,8 +133,8 @@ ChannelFrame ToneChannel::Push(std::span<const std::complex<float>> frame) {
     }
     const double power = std::norm(latest) / (kSearchHops * kSearchHops);
     detector.floor.Push(power);
-    detector.meanPower =
-        frames_ == 0 ? power : detector.meanPower + meanStep * (power - detector.meanPower);
+    detector.meanPower +=
+        std::max(meanStep, 1 / (static_cast<double>(frames_) + 1)) * (power - detector.meanPower);
     const std::complex<double> coarse(frame[bin] * std::conj(detector.recent[before]));
     detector.turnCoarse += turnStep * (coarse - detector.turnCoarse);
     if (frames_ >= 2 * kSearchHops) {
@@ -120,23 +144,34 @@ ChannelFrame ToneChannel::Push(std::span<const std::complex<float>> frame) {
   }
   ++frames_;
 
+  // Each detector's mean power against the median of all: in white noise
+  // the same for all, and right from the start, while the floors still
+  // settle. The tone is the detector that stands highest.
+  std::array<double, kMostBins> means{};
+  const std::size_t bins = std::min(detectors_.size(), means.size());
+  for (std::size_t bin = 0; bin < bins; ++bin) {
+    means[bin] = detectors_[bin].meanPower;
+  }
+  std::nth_element(means.begin(), means.begin() + static_cast<std::ptrdiff_t>(bins / 2),
+                   means.begin() + static_cast<std::ptrdiff_t>(bins));
+  const double median = means[bins / 2] + 1e-30;
+  const auto standing = [&](int bin) {
+    return detectors_[bin].hintWeight * detectors_[bin].meanPower / median;
+  };
   int best = 0;
   for (int bin = 1; bin < static_cast<int>(detectors_.size()); ++bin) {
-    if (Score(detectors_[bin]) > Score(detectors_[best])) {
+    if (standing(bin) > standing(best)) {
       best = bin;
     }
   }
-  if (chosen_ < 0 ||
-      (best != chosen_ && Score(detectors_[best]) > kTakeOver * Score(detectors_[chosen_]))) {
+  if (chosen_ < 0 || (best != chosen_ && standing(best) > kTakeOver * standing(chosen_))) {
     chosen_ = best;
     phase_ = 0;
     std::fill(channel_.begin(), channel_.end(), std::complex<float>{});
     mark_ = false;
+    channelHops_ = 0;
   }
   const Detector& detector = detectors_[chosen_];
-  const double score = Score(detector);
-  present_ = score > (present_ ? kAbsentScore : kPresentScore);
-
   const double offset = OffsetHz(detector);
   phase_ = Wrap(phase_ + kTwoPi * offset * hop_);
   head_ = (head_ + 1) % kChannelHops;
@@ -145,10 +180,25 @@ ChannelFrame ToneChannel::Push(std::span<const std::complex<float>> frame) {
   for (int k = 0; k < matched_; ++k) {
     sum += channel_[(head_ + kChannelHops - k) % kChannelHops];
   }
-  const double power = std::norm(sum) / (static_cast<double>(matched_) * matched_);
-  noise_.Push(power);
-  const double noise = noise_.Value() / kFloorToMean;
-  markPower_ = std::max(markPower_ * (1 - 1 / (1.5 * fps)), kLeastMarkOverNoise * noise);
+  // Key down is read a little behind the detector's score, so the start of
+  // a tone the score has only now told from noise is not lost.
+  lookBack_[static_cast<std::size_t>(frames_ % kLookBackHops)] =
+      std::norm(sum) / (static_cast<double>(matched_) * matched_);
+  const double power = lookBack_[static_cast<std::size_t>((frames_ + 1) % kLookBackHops)];
+  const double noise = NoiseNear(chosen_) * kSearchHops / matched_;
+  // Heard when the matched envelope's mean stands over the noise about it
+  // (turned back to the tone's own frequency it loses nothing to the
+  // detectors' spacing), and the detector over the others.
+  const double newest = lookBack_[static_cast<std::size_t>(frames_ % kLookBackHops)];
+  ++channelHops_;
+  channelMean_ +=
+      std::max(1 / (2 * fps), 1 / static_cast<double>(channelHops_)) * (newest - channelMean_);
+  present_ = channelMean_ > (present_ ? kAbsentScore : kPresentScore) * noise &&
+             standing(chosen_) > (present_ ? kAbsentStanding : kPresentStanding);
+  // The mark amplitude fades with a fading tone: down by half over a few
+  // dots without a tone, back up with the next.
+  markPower_ =
+      std::max(markPower_ * (1 - 0.8 / (kFadeDots * matched_)), kLeastMarkOverNoise * noise);
   const double markOverNoise = markPower_ / noise;
   if (std::fabs(std::log(markOverNoise / evenAt_)) > 0.05) {
     evenAt_ = markOverNoise;
@@ -156,7 +206,10 @@ ChannelFrame ToneChannel::Push(std::span<const std::complex<float>> frame) {
   }
   const double even = evenFraction_ * evenFraction_ * markPower_;
   mark_ = present_ && power > (mark_ ? 0.85 : 1.2) * even;
-  if (mark_ && power > 0.5 * markPower_) {
+  // Up at once to a stronger tone, down slowly over a few tones.
+  if (mark_ && power > 2 * markPower_) {
+    markPower_ += 0.2 * (power - markPower_);
+  } else if (mark_ && power > 0.3 * markPower_) {
     markPower_ += (power - markPower_) / (0.1 * fps);
   }
 

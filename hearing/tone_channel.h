@@ -29,15 +29,18 @@ struct ChannelFrame {
 //   of a dot: the filter matched to a dot, which passes 1 / dot of noise;
 // - key down is where that envelope's likelihood under "tone of the mark
 //   amplitude" passes that under "noise alone" (Rician against Rayleigh),
-//   with a little hysteresis.
+//   with a little hysteresis; the noise is the floor of the detectors about
+//   the tone's, scaled to the matched sum's length.
 class ToneChannel {
  public:
+  static constexpr int kLookBackHops = 40;
+
   ToneChannel(int bins, double binSpacingHz, double lowestHz, double hopSeconds, double toneHint);
 
   // The matched sum's length follows the dot, in seconds.
   void SetDot(double seconds);
   // Its delay, in hops, for dating what it shows.
-  double DelayHops() const { return 0.5 * matched_; }
+  double DelayHops() const { return 0.5 * matched_ + kLookBackHops - 1; }
 
   ChannelFrame Push(std::span<const std::complex<float>> frame);
 
@@ -53,6 +56,8 @@ class ToneChannel {
 
   double Score(const Detector& detector) const;
   double OffsetHz(const Detector& detector) const;
+  // The noise power per search sum about detector `bin`.
+  double NoiseNear(int bin) const;
 
   double binSpacing_;
   double lowest_;
@@ -65,10 +70,13 @@ class ToneChannel {
   std::vector<std::complex<float>> channel_;
   std::size_t head_ = 0;
   int matched_ = 6;
-  QuantileTracker noise_{0.2, 0.01};
   double markPower_ = 0;
+  std::array<double, kLookBackHops> lookBack_{};
   bool mark_ = false;
   bool present_ = false;
+  // The matched envelope's mean power since the detector was chosen.
+  double channelMean_ = 0;
+  long channelHops_ = 0;
   // The last mark-over-noise ratio the even point was found for, and that point.
   double evenAt_ = 1;
   double evenFraction_ = 0.5;

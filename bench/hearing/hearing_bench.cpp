@@ -99,14 +99,14 @@ std::vector<float> BandPass(const std::vector<float>& in, double hz, double rate
 double ChildCpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_CHILDREN, &usage);
-  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-         1e-6 * (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
 }
 
 double CpuSeconds() {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return now.tv_sec + 1e-9 * now.tv_nsec;
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
 // multimon-ng on raw 16-bit mono at 22050 Hz, band-passed at the pitch.
@@ -156,16 +156,16 @@ Pair Measure(const Condition& row, int clips, std::size_t characters, bool drawS
     const std::vector<float> samples = hearing_test::Record(text.morse, condition);
     result.ours.errors +=
         hearing_test::CharacterErrorRate(Ours(samples, condition.sampleRate), reference) *
-        reference.size();
-    result.ours.characters += reference.size();
+        static_cast<double>(reference.size());
+    result.ours.characters += static_cast<double>(reference.size());
     if (result.peer) {
       Condition slow = condition;
       slow.sampleRate = 22050;
       const std::vector<float> peerSamples = hearing_test::Record(text.morse, slow);
       result.peer->errors +=
           hearing_test::CharacterErrorRate(Peer(peerSamples, condition.toneHz), reference) *
-          reference.size();
-      result.peer->characters += reference.size();
+          static_cast<double>(reference.size());
+      result.peer->characters += static_cast<double>(reference.size());
     }
   }
   return result;
@@ -225,7 +225,7 @@ Timing CpuPerMinute(double rate) {
   condition.seed = 900;
   const hearing_test::Sample text = hearing_test::RandomText(400, condition.seed);
   const std::vector<float> samples = hearing_test::Record(text.morse, condition);
-  const double minutes = samples.size() / rate / 60;
+  const double minutes = static_cast<double>(samples.size()) / rate / 60;
   const double start = CpuSeconds();
   (void)hearing_test::Listen(samples, rate, 4096);
   Timing timing{(CpuSeconds() - start) / minutes, -1};

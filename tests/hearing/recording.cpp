@@ -85,7 +85,10 @@ void AddStation(std::vector<float>& out, std::size_t first, std::string_view mor
         const double t = static_cast<double>(n) / rate;
         const double hz = toneHz + condition.pitchDriftHz * t / duration;
         const std::size_t edge = std::min(n - from, to - 1 - n);
-        const double gate = edge >= ramp ? 1 : 0.5 - 0.5 * std::cos(std::numbers::pi * edge / ramp);
+        const double gate =
+            edge >= ramp ? 1
+                         : 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(edge) /
+                                                static_cast<double>(ramp));
         double level = amplitude;
         if (condition.fadeHz > 0) {
           const double db =
@@ -277,8 +280,9 @@ double CharacterErrorRate(std::u16string_view heard, std::u16string_view referen
       diagonal = above;
     }
   }
-  return reference.empty() ? static_cast<double>(heard.size())
-                           : static_cast<double>(row[heard.size()]) / reference.size();
+  return reference.empty()
+             ? static_cast<double>(heard.size())
+             : static_cast<double>(row[heard.size()]) / static_cast<double>(reference.size());
 }
 
 std::vector<hearing::HeardSign> Listen(const std::vector<float>& samples, double sampleRate,
