@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -51,18 +52,24 @@ void CatchStopSignals() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
-// What the listener believes, told on standard error as it changes.
+// What the listener believes, told on standard error when it first hears a
+// sign and whenever the tone moves by 20 Hz or the speed by a tenth from
+// what was told last: the speed it measures wavers by a few per cent from
+// code to code.
 class Report {
  public:
   void Tell(const hearing::HeardSign& sign) {
-    if (told_ && std::fabs(sign.toneHz - toneHz_) < 10 && std::fabs(sign.wpm - wpm_) < 1) {
+    if (told_ && std::fabs(sign.toneHz - toneHz_) < 20 &&
+        std::fabs(sign.wpm - wpm_) < 0.1F * wpm_) {
       return;
     }
     told_ = true;
     toneHz_ = sign.toneHz;
     wpm_ = sign.wpm;
+    // A sign may begin a little before the first sample the listener had.
+    const double at = std::max(0.0, sign.start);
     char line[96];
-    std::snprintf(line, sizeof line, "dorvexa-cli: at %.2f s: tone %.0f Hz, %.1f WPM\n", sign.start,
+    std::snprintf(line, sizeof line, "dorvexa-cli: at %.2f s: tone %.0f Hz, %.1f WPM\n", at,
                   static_cast<double>(sign.toneHz), static_cast<double>(sign.wpm));
     std::cerr << line << std::flush;
   }
