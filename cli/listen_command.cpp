@@ -22,7 +22,9 @@ namespace dorvexa::cli {
 namespace {
 
 struct ListenOptions {
-  hearing::ListenHints hints;
+  // Given or not: 0 is no speed or tone to start from, and is refused.
+  std::optional<double> toneHz;
+  std::optional<double> wpm;
   bool morse = false;
   bool verbose = false;
   std::string path;
@@ -123,14 +125,15 @@ int Listen(const ListenOptions& options) {
     }
     const std::unique_ptr<SoundInput> input =
         live ? OpenDefaultInput() : OpenSoundFile(options.path);
-    if (options.hints.toneHz >= input->SampleRate() / 2) {
+    if (options.toneHz && *options.toneHz >= input->SampleRate() / 2) {
       throw CLI::ValidationError(
           "--tone", "the tone must be below half the sample rate, " +
                         std::to_string(static_cast<int>(input->SampleRate() / 2)) + " Hz");
     }
     morse::CodeTable table;
     table.Fill();
-    hearing::MorseListener listener(input->SampleRate(), options.hints);
+    hearing::MorseListener listener(input->SampleRate(),
+                                    {options.toneHz.value_or(0), options.wpm.value_or(0)});
     HeardOutput output(options, table);
     std::vector<float> block(kBlock);
     // An input that fails on the way still has what was heard before
@@ -155,12 +158,10 @@ int Listen(const ListenOptions& options) {
 }
 
 void CheckOptions(const ListenOptions& options) {
-  const double tone = options.hints.toneHz;
-  if (tone != 0 && !(tone >= kLowestTone && tone <= kHighestTone)) {
+  if (options.toneHz && !(*options.toneHz >= kLowestTone && *options.toneHz <= kHighestTone)) {
     throw CLI::ValidationError("--tone", "the tone must be from 100 to 4000 Hz");
   }
-  const double wpm = options.hints.wpm;
-  if (wpm != 0 && !(wpm >= kLowestWpm && wpm <= kHighestWpm)) {
+  if (options.wpm && !(*options.wpm >= kLowestWpm && *options.wpm <= kHighestWpm)) {
     throw CLI::ValidationError("--wpm", "the speed must be from 1 to 100 words per minute");
   }
 }
@@ -185,11 +186,10 @@ void AddListenCommand(CLI::App& app, int& exitStatus) {
   command->add_flag("--morse", options->morse,
                     "Write the heard codes as Morse text (each closed by \"/\")\n"
                     "instead of the text they stand for");
-  command->add_option("--tone", options->hints.toneHz, "The tone expected, 100 to 4000 Hz (a hint)")
+  command->add_option("--tone", options->toneHz, "The tone expected, 100 to 4000 Hz (a hint)")
       ->type_name("HZ");
   command
-      ->add_option("--wpm", options->hints.wpm,
-                   "The speed expected, 1 to 100 words per minute (a hint)")
+      ->add_option("--wpm", options->wpm, "The speed expected, 1 to 100 words per minute (a hint)")
       ->type_name("N");
   command->add_flag("--verbose", options->verbose,
                     "Tell on standard error the tone and speed heard, with their times");

@@ -137,7 +137,10 @@ def test_usage_errors_exit_2():
             (["--tone", "4001", wav], "--tone: the tone must be from 100 to 4000 Hz"),
             (["--tone", "4000", narrow], "--tone: the tone must be below half the sample rate,"
                                          " 4000 Hz"),
+            (["--tone", "0", wav], "--tone: the tone must be from 100 to 4000 Hz"),
             (["--wpm", "0.5", wav], "--wpm: the speed must be from 1 to 100 words per minute"),
+            (["--wpm", "0", wav], "--wpm: the speed must be from 1 to 100 words per minute"),
+            (["--wpm", "nan", wav], "--wpm: the speed must be from 1 to 100 words per minute"),
             (["--wpm", "101", wav], "--wpm: the speed must be from 1 to 100"),
             (["--wpm", "fast", wav], "--wpm"),
             (["--loud", wav], "--loud"),
