@@ -12,6 +12,10 @@ namespace {
 constexpr std::size_t kHistory = 48;
 constexpr int kWarmMarks = 6;
 constexpr double kLongestWait = 0.7;
+constexpr double kLoneDotFactor = 3.5;
+// Silence longer than a word gap, and how long the tone after it must last.
+constexpr double kSilenceDots = 5;
+constexpr double kFirstToneDots = 0.6;
 constexpr double kDefaultDot = 0.06;
 // The speeds searched, 4 to 70 WPM, as dot lengths on a log grid.
 constexpr double kShortestDot = 1.2 / 70;
@@ -34,7 +38,12 @@ void TimingReader::Push(bool mark, double time, float toneHz) {
   if (mark) {
     toneHz_ = toneHz;
   }
-  const double shortest = std::max(2 * hop_, dot_ / 3);
+  // After a long silence a tone must last longer to count: there noise
+  // alone passes the threshold now and then, and no code has begun.
+  // Until the speed is known, only what is short even at 20 WPM.
+  const double dot = warm_ ? dot_ : std::min(dot_, kDefaultDot);
+  const bool afterSilence = !state_ && warm_ && time - lastMarkEnd_ > kSilenceDots * dot;
+  const double shortest = std::max(2 * hop_, dot * (afterSilence ? kFirstToneDots : 1.0 / 3));
   if (mark != state_) {
     if (!changing_) {
       changing_ = true;
@@ -64,6 +73,11 @@ void TimingReader::Commit(bool mark, double time) {
   state_ = mark;
   if (mark) {
     if (lastMarkEnd_ >= 0) {
+      // A word gap not yet told, since the gaps it is measured against were
+      // still unknown while it lasted.
+      if (pending_.empty() && wordOpen_ && time - lastMarkEnd_ > WordGap()) {
+        EmitWordGap(lastMarkEnd_, time);
+      }
       history_.emplace_back(false, time - lastMarkEnd_);
       if (!pending_.empty()) {
         pending_.push_back({false, lastMarkEnd_, time});
@@ -87,6 +101,14 @@ void TimingReader::UpdateDot() {
   int marks = 0;
   for (const auto& [mark, length] : history_) {
     marks += mark ? 1 : 0;
+  }
+  if (marks == 1 && history_.size() == 1) {
+    // A first tone alone: taken for a dot when far longer than the dot
+    // assumed, as "e" is more common than "t" and slow Morse than fast.
+    if (history_.front().second > kLoneDotFactor * dot_) {
+      dot_ = history_.front().second;
+    }
+    return;
   }
   if (marks < 2) {
     return;
@@ -137,6 +159,14 @@ double TimingReader::ShortElement() const {
   return *low;
 }
 
+bool TimingReader::SpacingKnown() const {
+  int spacing = 0;
+  for (const auto& [mark, length] : history_) {
+    spacing += !mark && length > 2 * dot_ ? 1 : 0;
+  }
+  return spacing >= 2;
+}
+
 double TimingReader::WordGap() const {
   std::vector<double> spacing;
   for (const auto& [mark, length] : history_) {
@@ -145,7 +175,11 @@ double TimingReader::WordGap() const {
     }
   }
   double between = 3 * dot_;
-  if (spacing.size() >= 3) {
+  if (!spacing.empty() && spacing.size() < 3) {
+    // Too few to tell the gaps between codes from those between words: a
+    // longer one counts only as far as a standard word gap does not.
+    between = std::min(4 * dot_, *std::min_element(spacing.begin(), spacing.end()));
+  } else if (spacing.size() >= 3) {
     // Low in the gaps' order: most of them are between codes, not words.
     const auto low = spacing.begin() + static_cast<std::ptrdiff_t>((spacing.size() - 1) * 35 / 100);
     std::nth_element(spacing.begin(), low, spacing.end());
@@ -166,7 +200,7 @@ double TimingReader::FirstCodeEnd() const {
 void TimingReader::Decide(double time, bool all) {
   const double wordGap = WordGap();
   if (pending_.empty()) {
-    if (wordOpen_ && time - lastMarkEnd_ > wordGap) {
+    if (wordOpen_ && time - lastMarkEnd_ > wordGap && SpacingKnown()) {
       EmitWordGap(lastMarkEnd_, time);
     }
     return;

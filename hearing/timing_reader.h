@@ -46,6 +46,10 @@ class TimingReader {
   void Commit(bool mark, double time);
   void UpdateDot();
   double WordGap() const;
+  // Enough gaps between codes seen to measure a word gap against them. Until
+  // then a word gap is told only when the tone after it comes, against the
+  // standard 3 dots between codes.
+  bool SpacingKnown() const;
   // The end of the first code among those pending.
   double FirstCodeEnd() const;
   void Decide(double time, bool all);

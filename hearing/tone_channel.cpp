@@ -18,8 +18,10 @@ constexpr double kPresentScore = 3.0;
 constexpr double kAbsentScore = 2.0;
 constexpr double kPresentStanding = 1.8;
 constexpr double kAbsentStanding = 1.3;
+constexpr double kPresenceDots = 12;
 // How much higher another detector must stand to take over.
 constexpr double kTakeOver = 1.5;
+constexpr double kNeighbourTakeOver = 1.1;
 // The mark amplitude is never taken below this power over the noise's, so
 // noise alone does not set a threshold at its own level.
 constexpr double kLeastMarkOverNoise = 10;
@@ -112,6 +114,12 @@ double ToneChannel::NoiseNear(int bin) const {
 double ToneChannel::OffsetHz(const Detector& detector) const {
   const double coarse = std::arg(detector.turnCoarse) / (kTwoPi * hop_);
   const double span = kSearchHops * hop_;
+  // The fine turn tells frequencies apart only within half a detector's
+  // spacing of the coarse one, and the 20 ms sums are blind a whole spacing
+  // away: beyond that the coarse turn alone.
+  if (std::fabs(coarse) > 0.6 * binSpacing_) {
+    return std::clamp(coarse, -binSpacing_, binSpacing_);
+  }
   const double fine = Wrap(std::arg(detector.turnFine) - kTwoPi * coarse * span);
   return std::clamp(coarse + fine / (kTwoPi * span), -binSpacing_, binSpacing_);
 }
@@ -164,7 +172,12 @@ ChannelFrame ToneChannel::Push(std::span<const std::complex<float>> frame) {
       best = bin;
     }
   }
-  if (chosen_ < 0 || (best != chosen_ && standing(best) > kTakeOver * standing(chosen_))) {
+  // A neighbour takes over more readily: the tone lies between the two, or
+  // is drifting from one to the other.
+  const bool neighbour = std::abs(best - chosen_) == 1;
+  if (chosen_ < 0 ||
+      (best != chosen_ &&
+       standing(best) > (neighbour ? kNeighbourTakeOver : kTakeOver) * standing(chosen_))) {
     chosen_ = best;
     phase_ = 0;
     std::fill(channel_.begin(), channel_.end(), std::complex<float>{});
@@ -191,8 +204,11 @@ ChannelFrame ToneChannel::Push(std::span<const std::complex<float>> frame) {
   // detectors' spacing), and the detector over the others.
   const double newest = lookBack_[static_cast<std::size_t>(frames_ % kLookBackHops)];
   ++channelHops_;
+  // Over a dozen dots or so: long enough to hold over word gaps, short
+  // enough that the noise after a transmission soon stops being heard.
   channelMean_ +=
-      std::max(1 / (2 * fps), 1 / static_cast<double>(channelHops_)) * (newest - channelMean_);
+      std::max(1 / (kPresenceDots / 0.8 * matched_), 1 / static_cast<double>(channelHops_)) *
+      (newest - channelMean_);
   present_ = channelMean_ > (present_ ? kAbsentScore : kPresentScore) * noise &&
              standing(chosen_) > (present_ ? kAbsentStanding : kPresentStanding);
   // The mark amplitude fades with a fading tone: down by half over a few
