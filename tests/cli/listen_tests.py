@@ -86,12 +86,11 @@ def test_codes_through_the_engines_table():
 
 
 def test_hints_and_verbose():
-    """Hints, right or wrong, change nothing on a clean signal; --verbose tells tone and speed."""
+    """Right hints change nothing on a clean signal; --verbose tells tone and speed."""
     with tempfile.TemporaryDirectory() as folder:
         path = sound_file(folder, "fast.wav", TEXT, "--wpm", "30", "--tone", "800")
-        for hints in (["--tone", "800", "--wpm", "30"], ["--tone", "500", "--wpm", "15"]):
-            status, out, err = run("listen", *hints, path)
-            expect((status, out.decode(), err) == (0, HEARD, b""), f"{hints}: {(status, out, err)}")
+        status, out, err = run("listen", "--tone", "800", "--wpm", "30", path)
+        expect((status, out.decode(), err) == (0, HEARD, b""), f"hints: {(status, out, err)}")
         status, out, err = run("listen", "--verbose", path)
         expect((status, out.decode()) == (0, HEARD), f"--verbose: {(status, out)}")
         told = re.findall(r"^dorvexa-cli: at (\d+\.\d\d) s: tone (\d+) Hz, (\d+\.\d) WPM$",
@@ -101,6 +100,16 @@ def test_hints_and_verbose():
         for at, tone, wpm in told:
             expect(abs(float(wpm) - 30) < 3, f"at {at} s: {wpm} WPM, sent at 30")
             expect(abs(float(tone) - 800) < 20, f"at {at} s: {tone} Hz, sent at 800")
+
+
+def test_wrong_hints_are_only_hints():
+    """A tone or speed hint far from the signal's is left for what is heard."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = sound_file(folder, "fast.wav", TEXT, "--wpm", "30", "--tone", "800")
+        for hints in (["--tone", "500"], ["--tone", "1200"], ["--wpm", "15"], ["--wpm", "60"],
+                      ["--tone", "500", "--wpm", "15"]):
+            status, out, err = run("listen", *hints, path)
+            expect((status, out.decode(), err) == (0, HEARD, b""), f"{hints}: {(status, out, err)}")
 
 
 def test_file_errors():
