@@ -56,9 +56,7 @@ void TimingReader::Push(bool mark, double time, float toneHz) {
   } else {
     changing_ = false;
   }
-  if (!state_) {
-    Decide(time, false);
-  }
+  Decide(time, false);
 }
 
 void TimingReader::Finish(double time) {
@@ -194,47 +192,59 @@ double TimingReader::FirstCodeEnd() const {
       return run.start;
     }
   }
-  return lastMarkEnd_;
+  return -1;
 }
 
 void TimingReader::Decide(double time, bool all) {
   const double wordGap = WordGap();
   if (pending_.empty()) {
-    if (wordOpen_ && time - lastMarkEnd_ > wordGap && SpacingKnown()) {
+    if (!state_ && wordOpen_ && time - lastMarkEnd_ > wordGap && SpacingKnown()) {
       EmitWordGap(lastMarkEnd_, time);
     }
     return;
   }
+  // The last code pending is complete once the gap after it is long enough.
+  const bool lastComplete = all || (!state_ && time - lastMarkEnd_ > 2 * dot_);
   if (!all) {
-    if (time - lastMarkEnd_ <= 2 * dot_) {
-      return;
-    }
     // Until a few tones have set the speed, codes wait, but not so long
     // that the first is late.
-    if (!warm_ && time - FirstCodeEnd() <= kLongestWait) {
+    const double firstEnd = FirstCodeEnd();
+    if (firstEnd < 0 && !lastComplete) {
+      return;
+    }
+    if (!warm_ && time - (firstEnd < 0 ? lastMarkEnd_ : firstEnd) <= kLongestWait) {
       return;
     }
   }
   std::vector<double> marks;
   double start = 0;
   double end = 0;
-  for (const Run& run : pending_) {
+  std::size_t codeFrom = 0;
+  for (std::size_t i = 0; i < pending_.size(); ++i) {
+    const Run& run = pending_[i];
     if (run.mark) {
       if (marks.empty()) {
         start = run.start;
+        codeFrom = i;
       }
       marks.push_back(run.end - run.start);
       end = run.end;
     } else if (run.end - run.start > 2 * dot_) {
       EmitCode(marks, start, end);
       marks.clear();
+      codeFrom = i + 1;
       if (run.end - run.start > wordGap) {
         EmitWordGap(run.start, run.end);
       }
     }
   }
-  EmitCode(marks, start, end);
-  pending_.clear();
+  if (lastComplete) {
+    EmitCode(marks, start, end);
+    pending_.clear();
+  } else {
+    // The code still being keyed stays.
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(codeFrom));
+  }
 }
 
 void TimingReader::EmitCode(const std::vector<double>& marks, double start, double end) {

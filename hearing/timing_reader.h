@@ -50,7 +50,8 @@ class TimingReader {
   // then a word gap is told only when the tone after it comes, against the
   // standard 3 dots between codes.
   bool SpacingKnown() const;
-  // The end of the first code among those pending.
+  // The end of the first complete code among those pending, or -1 when the
+  // gap after it has not yet come.
   double FirstCodeEnd() const;
   void Decide(double time, bool all);
   void EmitCode(const std::vector<double>& marks, double start, double end);

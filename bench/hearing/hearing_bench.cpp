@@ -118,7 +118,8 @@ std::u16string Peer(const std::vector<float>& samples, double toneHz) {
   }
   std::vector<std::int16_t> raw(filtered.size());
   for (std::size_t i = 0; i < raw.size(); ++i) {
-    raw[i] = static_cast<std::int16_t>(std::lround(filtered[i] / peak * 30000));
+    // A third of full scale: louder, its own threshold clips the noise in.
+    raw[i] = static_cast<std::int16_t>(std::lround(filtered[i] / peak * 10000));
   }
   const std::string path = "/tmp/hearing_bench_peer.raw";
   std::ofstream(path, std::ios::binary)
@@ -135,7 +136,17 @@ std::u16string Peer(const std::vector<float>& samples, double toneHz) {
     pclose(pipe);
   }
   std::remove(path.c_str());
-  return Trimmed(std::u16string(out.begin(), out.end()));
+  // A code no letter has comes out as its signs in brackets ("<..-..>");
+  // left out, as the engine leaves out such codes.
+  std::string letters;
+  bool inCode = false;
+  for (const char c : out) {
+    inCode = c == '<' || (inCode && c != '>');
+    if (!inCode && c != '>') {
+      letters += c;
+    }
+  }
+  return Trimmed(std::u16string(letters.begin(), letters.end()));
 }
 
 struct Pair {

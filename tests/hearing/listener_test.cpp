@@ -192,10 +192,12 @@ TEST(Listener, NoiseAlonePrintsAtMostOneCode) {
 }
 
 TEST(Listener, DecidesEachCodeWithinASecondOfItsEnd) {
-  for (const double wpm : {5.0, 20.0}) {
+  // The text begins with codes close together, as the first code, decided
+  // while the speed is still being found, must not wait for the next.
+  for (const double wpm : {5.0, 12.0, 20.0}) {
     SCOPED_TRACE(wpm);
     const Condition condition = With(wpm, 10);
-    const hearing_test::Sample text = hearing_test::RandomText(wpm < 10 ? 12 : 40, 5);
+    const hearing_test::Sample text = hearing_test::RandomText(wpm < 10 ? 12 : 40, 950);
     const std::vector<float> samples = hearing_test::Record(text.morse, condition);
     hearing::MorseListener listener(condition.sampleRate);
     // Live, 10 ms at a time.
