@@ -29,6 +29,8 @@ packages=(
   libcli11-dev man-db
   # the peer the command-line benchmark times (BSD morse), for bench/ only
   bsdgames
+  # the peer the hearing benchmark runs (its MORSE_CW demodulator), for bench/ only
+  multimon-ng
 )
 
 missing=()
