@@ -1421,7 +1421,16 @@ bool TextView::MoveKey(QKeyEvent* event) {
   };
   for (const auto& move : kMoves) {
     if (event->matches(move.key)) {
-      moveCursor(move.operation, move.mode);
+      auto operation = move.operation;
+      // As in Qt's box: selecting up from the first line or down from the
+      // last selects to the text's start or end.
+      if (move.key == QKeySequence::SelectPreviousLine && lines_->Layout().LineOf(caret_) == 0) {
+        operation = QTextCursor::Start;
+      } else if (move.key == QKeySequence::SelectNextLine &&
+                 lines_->Layout().LineOf(caret_) == lineCount() - 1) {
+        operation = QTextCursor::End;
+      }
+      moveCursor(operation, move.mode);
       pageY_.reset();
       // A selection by keys is the X selection too, as in Qt's box.
       if (move.mode == QTextCursor::KeepAnchor) {
@@ -1461,6 +1470,12 @@ bool TextView::EditKey(QKeyEvent* event) {
     if (!hasSelection()) {
       MoveTo(anchor_, NextWord(caret_), false);
     }
+    removeSelectedText();
+  } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
+    // Qt's box: to the paragraph's end, the last character alone from just
+    // before it, and nothing at the end.
+    const Position end = store_.ParagraphEnd(store_.ParagraphOf(caret_));
+    MoveTo(anchor_, caret_ + 1 == end ? NextCharacter(caret_) : end, false);
     removeSelectedText();
   } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
     if (!hasSelection()) {
@@ -1647,9 +1662,9 @@ void TextView::mousePressEvent(QMouseEvent* event) {
   const Position at = PositionAt(point);
   if (event->modifiers() == Qt::ShiftModifier) {
     if (blockSelection_) {
-      ExtendBlockwise(at);
+      ExtendBlockwise(at, true);
     } else if (wordSelection_) {
-      ExtendWordwise(at, point.x());
+      ExtendWordwise(at, point.x(), true);
     } else {
       MoveTo(anchor_, at, true);
     }
@@ -1690,21 +1705,23 @@ void TextView::mouseMoveEvent(QMouseEvent* event) {
   }
 }
 
+// A drag selects without scrolling to the caret, as in Qt's box: the
+// automatic scrolling alone moves the view, and a line half in view stays so.
 void TextView::SelectTo(const QPoint& point) {
   const Position at = PositionAt(point);
   if (blockSelection_) {
-    ExtendBlockwise(at);
+    ExtendBlockwise(at, false);
   } else if (wordSelection_) {
-    ExtendWordwise(at, point.x());
+    ExtendWordwise(at, point.x(), false);
   } else {
-    MoveTo(anchor_, at, true);
+    MoveTo(anchor_, at, false);
   }
 }
 
-void TextView::ExtendWordwise(Position at, int x) {
+void TextView::ExtendWordwise(Position at, int x, bool ensureVisible) {
   const auto [first, last] = *wordSelection_;
   if (at >= first && at <= last) {
-    MoveTo(first, last, true);
+    MoveTo(first, last, ensureVisible);
     return;
   }
   // Qt's box takes the word under the pointer only while the pointer is
@@ -1723,20 +1740,20 @@ void TextView::ExtendWordwise(Position at, int x) {
   if (x < startX || x > endX) {
     return;
   }
-  MoveTo(at < last ? last : first, x - startX < endX - x ? start : end, true);
+  MoveTo(at < last ? last : first, x - startX < endX - x ? start : end, ensureVisible);
 }
 
-void TextView::ExtendBlockwise(Position at) {
+void TextView::ExtendBlockwise(Position at, bool ensureVisible) {
   const auto [first, last] = *blockSelection_;
   if (at >= first && at <= last) {
-    MoveTo(first, last, true);
+    MoveTo(first, last, ensureVisible);
     return;
   }
   const Position paragraph = store_.ParagraphOf(at);
   if (at < last) {
-    MoveTo(last, store_.ParagraphStart(paragraph), true);
+    MoveTo(last, store_.ParagraphStart(paragraph), ensureVisible);
   } else {
-    MoveTo(first, std::min(store_.ParagraphEnd(paragraph) + 1, store_.Size()), true);
+    MoveTo(first, std::min(store_.ParagraphEnd(paragraph) + 1, store_.Size()), ensureVisible);
   }
 }
 

@@ -221,8 +221,8 @@ class TextView : public QAbstractScrollArea {
   void Paste(QClipboard::Mode mode);
   void SetPrimarySelection();
   void SelectTo(const QPoint& point);
-  void ExtendWordwise(Position at, int x);
-  void ExtendBlockwise(Position at);
+  void ExtendWordwise(Position at, int x, bool ensureVisible);
+  void ExtendBlockwise(Position at, bool ensureVisible);
   void ClearMouseSelections();
   void StartDrag();
   void AutoScroll();

@@ -137,6 +137,7 @@ void SendKeys(QWidget& widget, const QString& keys) {
       {QStringLiteral("Ins"), Qt::Key_Insert},
       {QStringLiteral("A"), Qt::Key_A},
       {QStringLiteral("C"), Qt::Key_C},
+      {QStringLiteral("K"), Qt::Key_K},
       {QStringLiteral("V"), Qt::Key_V},
       {QStringLiteral("X"), Qt::Key_X},
       {QStringLiteral("Y"), Qt::Key_Y},
@@ -175,6 +176,7 @@ class TextViewTest : public QObject {
   void keys();
   void mouse_data();
   void mouse();
+  void autoScroll();
   void pasteTakesLineBreaksAsParagraphs();
   void pasteOfNothingDoesNothing();
   void contextMenu_data();
@@ -303,6 +305,20 @@ void TextViewTest::keys_data() {
       << false << paragraphs << 3 << "S+Down S+Del C+End S+Ins S+Right C+Ins Home S+Ins C+Z";
   QTest::newRow("paste over a selection")
       << false << paragraphs << 3 << "S+Right C+X S+End C+V C+Z C+Z";
+  // Selecting by lines past the first or the last line takes the rest of the text.
+  QTest::newRow("select up from the first line")
+      << false << paragraphs << 30 << "S+Up Down S+Up S+Up Right Up";
+  QTest::newRow("select down from the last line")
+      << false << paragraphs << paragraphs.size() - 3 << "S+Down Up S+Down S+Down Left Down";
+  QTest::newRow("morse select past the ends")
+      << true << kMorse.repeated(4) << 100
+      << "S+Down S+Down S+Down S+Down S+Down S+Up S+Up S+Up "
+         "S+Up S+Up S+Up S+Up";
+  // Ctrl+K deletes to the end of the paragraph, and the last character alone before its end.
+  QTest::newRow("delete to the end of the line")
+      << false << paragraphs << 30 << "C+K C+K Down C+K End C+K Left C+K C+Z C+Z S+Left C+K C+Z";
+  QTest::newRow("delete to the end of a wrapped line")
+      << false << kProse << 5 << "C+K C+Z Down C+K C+Z CS+Home C+K";
 }
 
 void TextViewTest::keys() {
@@ -387,6 +403,11 @@ void TextViewTest::mouse_data() {
   QTest::newRow("triple clicks") << false << paragraphs << "t:30,10 t:30,55 t:30,72";
   QTest::newRow("morse clicks") << true << kMorse.repeated(4)
                                 << "c:30,10 c:181,20 c:2,40 d:40,25 d:100,40 s:90,60";
+  // A drag that selects scrolls only by the automatic scrolling, not to the caret.
+  QTest::newRow("drag onto the half-shown last line")
+      << false << kProse.repeated(6) << "p:30,10 m:60,157 m:90,158 r:90,158";
+  QTest::newRow("double click, drag onto the last line")
+      << false << kProse.repeated(6) << "d:30,10 p:30,10 m:60,157 r:60,157 t:30,40 m:30,158";
 }
 
 void TextViewTest::mouse() {
@@ -408,7 +429,35 @@ void TextViewTest::mouse() {
                             .arg(pair.view.caretPosition())
                             .arg(cursor.anchor())
                             .arg(cursor.position())));
+    QVERIFY2(pair.view.verticalScrollBar()->value() == pair.plain.verticalScrollBar()->value(),
+             qPrintable(QStringLiteral("after %1: top line %2, Qt %3")
+                            .arg(sent)
+                            .arg(pair.view.verticalScrollBar()->value())
+                            .arg(pair.plain.verticalScrollBar()->value())));
   }
+}
+
+// Held below the box, a drag scrolls as far as Qt's box in the same time.
+void TextViewTest::autoScroll() {
+  Pair pair(false, kProse.repeated(30));
+  for (QAbstractScrollArea* box : {static_cast<QAbstractScrollArea*>(&pair.plain),
+                                   static_cast<QAbstractScrollArea*>(&pair.view)}) {
+    QTest::mousePress(box->viewport(), Qt::LeftButton, {}, QPoint(30, 10));
+    QTest::mouseMove(box->viewport(), QPoint(60, 175));
+  }
+  // Qt's box reads where the pointer is as it scrolls.
+  QCursor::setPos(pair.plain.viewport()->mapToGlobal(QPoint(60, 175)));
+  QTest::qWait(700);
+  for (QAbstractScrollArea* box : {static_cast<QAbstractScrollArea*>(&pair.plain),
+                                   static_cast<QAbstractScrollArea*>(&pair.view)}) {
+    QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, QPoint(60, 175));
+  }
+  const int expected = pair.plain.verticalScrollBar()->value();
+  const int scrolled = pair.view.verticalScrollBar()->value();
+  QVERIFY2(expected > 3, qPrintable(QString::number(expected)));
+  // The two boxes' timers run in one thread; one may have fired once more.
+  QVERIFY2(std::abs(scrolled - expected) <= 1,
+           qPrintable(QStringLiteral("%1 lines, Qt %2").arg(scrolled).arg(expected)));
 }
 
 void TextViewTest::pasteTakesLineBreaksAsParagraphs() {
