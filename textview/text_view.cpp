@@ -1273,7 +1273,10 @@ void TextView::paintEvent(QPaintEvent* event) {
       caretShown_ && !readOnly_ && (preedit_.isEmpty() || !preeditHidesCaret_);
   const auto& layout = lines_->Layout();
   const Position count = layout.LineCount();
-  const Position caretLine = layout.LineOf(caret_);
+  // While a drag is over the box, the caret shows where the drop goes, and
+  // the selection stays.
+  const Position shownCaret = dropCaret_.value_or(caret_);
+  const Position caretLine = layout.LineOf(shownCaret);
   const int height = lines_->Height();
   for (Position line = std::max<Position>(LineAtY(area.top()) - 1, 0); line < count; ++line) {
     const int y = LineY(line);
@@ -1298,9 +1301,9 @@ void TextView::paintEvent(QPaintEvent* event) {
       selections.append(selection);
     }
     text->draw(&painter, QPointF(0, y), selections, area);
-    if (line == caretLine && caretVisible) {
+    if (line == caretLine && (dropCaret_ || caretVisible)) {
       const int at =
-          static_cast<int>(caret_ - range.start) + (preedit_.isEmpty() ? 0 : preeditCursor_);
+          static_cast<int>(shownCaret - range.start) + (preedit_.isEmpty() ? 0 : preeditCursor_);
       text->drawCursor(&painter, QPointF(0, y), at, cursorWidth());
     }
   }
@@ -1764,15 +1767,23 @@ void TextView::StartDrag() {
   drag->setMimeData(createMimeDataFromSelection());
   const auto actions = readOnly_ ? Qt::CopyAction : Qt::MoveAction | Qt::CopyAction;
   // A move out of the box takes the text away; one within it moved it already.
-  if (drag->exec(actions, Qt::MoveAction) == Qt::MoveAction && drag->target() != viewport() &&
-      drag->target() != this && !readOnly_) {
+  const auto action = drag->exec(actions, readOnly_ ? Qt::CopyAction : Qt::MoveAction);
+  if (action == Qt::MoveAction && drag->target() != viewport() && drag->target() != this &&
+      !readOnly_) {
     removeSelectedText();
   }
 }
 
 void TextView::AutoScroll() {
-  const QRect visible = viewport()->rect();
-  SelectTo(mousePoint_);
+  QRect visible = viewport()->rect();
+  if (dropCaret_) {
+    // A drag scrolls within a margin inside the edges.
+    const int dx = std::min(visible.width() / 3, 20);
+    const int dy = std::min(visible.height() / 3, 20);
+    visible.adjust(dx, dy, -dx, -dy);
+  } else {
+    SelectTo(mousePoint_);
+  }
   const int delta = std::max(mousePoint_.y() - visible.top(), visible.bottom() - mousePoint_.y()) -
                     visible.height();
   if (delta >= 0) {
@@ -1854,31 +1865,67 @@ void TextView::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TextView::dragMoveEvent(QDragMoveEvent* event) {
+  mousePoint_ = event->position().toPoint();
+  if (!autoScroll_.isActive()) {
+    autoScroll_.start(100, this);
+  }
+  if (readOnly_ || !canInsertFromMimeData(event->mimeData())) {
+    event->ignore();
+    return;
+  }
+  // Only the drop caret follows the pointer: the selection is what is
+  // dragged, and stays if the drag ends elsewhere or is given up.
+  dropCaret_ = PositionAt(mousePoint_);
+  viewport()->update();
+  event->acceptProposedAction();
+}
+
+void TextView::dragLeaveEvent(QDragLeaveEvent*) { EndDragOver(); }
+
+void TextView::EndDragOver() {
+  autoScroll_.stop();
+  if (dropCaret_) {
+    dropCaret_.reset();
+    viewport()->update();
+  }
+}
+
+void TextView::dropEvent(QDropEvent* event) {
+  EndDragOver();
   if (readOnly_ || !canInsertFromMimeData(event->mimeData())) {
     event->ignore();
     return;
   }
   const Position at = PositionAt(event->position().toPoint());
-  MoveTo(at, at, true);
+  if (event->source() == this && event->dropAction() == Qt::MoveAction && hasSelection()) {
+    MoveSelection(at, event->mimeData()->text());
+  } else {
+    MoveTo(at, at, true);
+    insertFromMimeData(event->mimeData());
+  }
   event->acceptProposedAction();
 }
 
-void TextView::dropEvent(QDropEvent* event) {
-  if (readOnly_ || !canInsertFromMimeData(event->mimeData())) {
-    event->ignore();
-    return;
+// The selection dragged within the box leaves its place for the drop's, as
+// one step to undo: the one edit from the nearer of the two places to the
+// farther.
+void TextView::MoveSelection(Position at, const QString& dropped) {
+  bool pendingCr = false;
+  const QString moved = ToQString(Paragraphs(dropped, pendingCr));
+  const Position start = std::min(anchor_, caret_);
+  const Position end = std::max(anchor_, caret_);
+  Position caret = 0;
+  if (at <= start) {
+    Edit(at, end - at, moved + rawText(at, start - at), Step::kPaste);
+    caret = at + moved.size();
+  } else if (at >= end) {
+    Edit(start, at - start, rawText(end, at - end) + moved, Step::kPaste);
+    caret = at - (end - start) + moved.size();
+  } else {
+    Edit(start, end - start, moved, Step::kPaste);
+    caret = start + moved.size();
   }
-  Position at = PositionAt(event->position().toPoint());
-  if (event->source() == this && event->dropAction() == Qt::MoveAction && hasSelection()) {
-    // The selection dragged within the box moves: it leaves its place first.
-    const Position start = std::min(anchor_, caret_);
-    const Position end = std::max(anchor_, caret_);
-    at = at <= start ? at : (at >= end ? at - (end - start) : start);
-    removeSelectedText();
-  }
-  MoveTo(at, at, true);
-  insertFromMimeData(event->mimeData());
-  event->acceptProposedAction();
+  MoveTo(caret, caret, true);
 }
 
 }  // namespace dorvexa

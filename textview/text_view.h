@@ -157,6 +157,7 @@ class TextView : public QAbstractScrollArea {
   void contextMenuEvent(QContextMenuEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -225,6 +226,8 @@ class TextView : public QAbstractScrollArea {
   void ExtendBlockwise(Position at, bool ensureVisible);
   void ClearMouseSelections();
   void StartDrag();
+  void EndDragOver();
+  void MoveSelection(Position at, const QString& dropped);
   void AutoScroll();
 
   TextStore store_;
@@ -263,6 +266,7 @@ class TextView : public QAbstractScrollArea {
   QPoint pressPoint_;
   QBasicTimer autoScroll_;
   QPoint mousePoint_;
+  std::optional<Position> dropCaret_;  // where a drag over the box would drop
   QBasicTimer tripleClick_;
   QPoint tripleClickPoint_;
 };

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QMimeData>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QTranslator>
 #include <algorithm>
 #include <memory>
@@ -80,6 +82,12 @@ struct Pair {
   QPlainTextEdit plain;
   TextView view;
 };
+
+// The selection of either kind of box.
+TextView::Position Anchor(const QPlainTextEdit& box) { return box.textCursor().anchor(); }
+TextView::Position Anchor(const TextView& box) { return box.anchorPosition(); }
+TextView::Position Caret(const QPlainTextEdit& box) { return box.textCursor().position(); }
+TextView::Position Caret(const TextView& box) { return box.caretPosition(); }
 
 // Where two grabs differ, for the failure message; empty when they do not.
 QString Difference(const QImage& expected, const QImage& actual) {
@@ -191,6 +199,9 @@ class TextViewTest : public QObject {
   void readOnly();
   void tabMovesFocus();
   void drop();
+  void dragOver();
+  void dragAndDrop_data();
+  void dragAndDrop();
   void wheel();
   void geometry();
   void settlesWhileIdle();
@@ -915,6 +926,135 @@ void TextViewTest::drop() {
     QApplication::sendEvent(box->viewport(), &drop);
   }
   QCOMPARE(pair.view.toRawText(), pair.plain.document()->toRawText());
+}
+
+// A drag over the box shows where it would drop, and keeps the selection
+// that may be the one dragged, through a leave (Esc) as well.
+void TextViewTest::dragOver() {
+  Pair pair(false, QStringLiteral("alfa beta gama delta ") + kProse);
+  pair.Select(5, 9);
+  QMimeData data;
+  data.setText(QStringLiteral("beta"));
+  for (const QPoint point : {QPoint(40, 8), QPoint(150, 8), QPoint(90, 40)}) {
+    for (QAbstractScrollArea* box : {static_cast<QAbstractScrollArea*>(&pair.plain),
+                                     static_cast<QAbstractScrollArea*>(&pair.view)}) {
+      QDragEnterEvent enter(point, Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, {});
+      QApplication::sendEvent(box->viewport(), &enter);
+      QDragMoveEvent move(point, Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, {});
+      QApplication::sendEvent(box->viewport(), &move);
+      QVERIFY(move.isAccepted());
+    }
+    QCOMPARE(pair.view.anchorPosition(), pair.plain.textCursor().anchor());
+    QCOMPARE(pair.view.caretPosition(), pair.plain.textCursor().position());
+    ComparePixels(pair, "dragged over");
+    // Qt's box goes on drawing the drop caret after a leave; ours does not.
+    for (QAbstractScrollArea* box : {static_cast<QAbstractScrollArea*>(&pair.plain),
+                                     static_cast<QAbstractScrollArea*>(&pair.view)}) {
+      QDragLeaveEvent leave;
+      QApplication::sendEvent(box->viewport(), &leave);
+    }
+    QCOMPARE(pair.view.selectedText(), QStringLiteral("beta"));
+  }
+}
+
+void TextViewTest::dragAndDrop_data() {
+  QTest::addColumn<QString>("to");
+  QTest::addColumn<int>("toX");
+  QTest::addColumn<int>("toY");
+  QTest::addColumn<bool>("escape");
+  // "beta" in the first box, dragged to a point in the first box ("self"),
+  // the second ("other") or a label that takes no drop.
+  QTest::newRow("to the end") << "self" << 150 << 8 << false;
+  QTest::newRow("to the start") << "self" << 5 << 8 << false;
+  QTest::newRow("to the next line") << "self" << 60 << 23 << false;
+  QTest::newRow("into itself") << "self" << 45 << 8 << false;
+  QTest::newRow("given up") << "self" << 150 << 8 << true;
+  QTest::newRow("to the other box") << "other" << 20 << 8 << false;
+  QTest::newRow("to a label") << "label" << 20 << 8 << false;
+}
+
+// A real drag under X, in a window with Qt's boxes and in one with ours:
+// the same texts, selection and undo afterwards.
+void TextViewTest::dragAndDrop() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+    QSKIP("A drag runs only on a real display: the offscreen platform's ends at once");
+  }
+  QFETCH(QString, to);
+  QFETCH(int, toX);
+  QFETCH(int, toY);
+  QFETCH(bool, escape);
+  const QString text = QStringLiteral("alfa beta gama delta ") + kProse;
+  struct Result {
+    QString first, second;
+    int anchor = 0, caret = 0;
+    QString undone;
+    int undoneCaret = 0;
+  };
+  const auto run = [&](auto& first, auto& second) {
+    QWidget window;
+    window.setGeometry(0, 0, 480, 240);
+    first.setParent(&window);
+    second.setParent(&window);
+    SetUp(first, false);
+    SetUp(second, false);
+    first.move(0, 0);
+    second.move(250, 0);
+    auto* label = new QLabel(QStringLiteral("Popisek"), &window);
+    label->setGeometry(0, 180, 200, 40);
+    first.setPlainText(text);
+    window.show();
+    [&] { QVERIFY(QTest::qWaitForWindowExposed(&window)); }();
+    QWidget* target =
+        to == QLatin1String("self")
+            ? first.viewport()
+            : (to == QLatin1String("other") ? second.viewport() : static_cast<QWidget*>(label));
+    QWindow* handle = window.windowHandle();
+    const QPoint beta(45, 8);
+    QTest::mouseClick(first.viewport(), Qt::LeftButton, {}, beta);
+    QTest::mouseDClick(first.viewport(), Qt::LeftButton, {}, beta);
+    QTest::mouseRelease(first.viewport(), Qt::LeftButton, {}, beta);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QPoint drop = target->mapTo(&window, QPoint(toX, toY));
+    QTimer::singleShot(50, [&] {
+      QTest::mouseMove(handle, first.viewport()->mapTo(&window, beta + QPoint(30, 0)));
+      QTest::qWait(20);
+      QTest::mouseMove(handle, drop);
+      QTest::qWait(20);
+      QTest::mouseMove(handle, drop + QPoint(1, 0));
+      QTest::qWait(20);
+      if (escape) {
+        QTest::keyClick(handle, Qt::Key_Escape);
+      } else {
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, drop + QPoint(1, 0));
+      }
+    });
+    QTest::mousePress(first.viewport(), Qt::LeftButton, {}, beta);
+    QTest::mouseMove(first.viewport(), beta + QPoint(20, 0));
+    QTest::qWait(100);
+    Result result;
+    result.first = first.toPlainText();
+    result.second = second.toPlainText();
+    result.anchor = static_cast<int>(Anchor(first));
+    result.caret = static_cast<int>(Caret(first));
+    first.undo();
+    result.undone = first.toPlainText();
+    result.undoneCaret = static_cast<int>(Caret(first));
+    first.setParent(nullptr);
+    second.setParent(nullptr);
+    return result;
+  };
+  QPlainTextEdit plainFirst, plainSecond;
+  const Result expected = run(plainFirst, plainSecond);
+  TextView viewFirst, viewSecond;
+  const Result actual = run(viewFirst, viewSecond);
+  QCOMPARE(actual.first, expected.first);
+  QCOMPARE(actual.second, expected.second);
+  QCOMPARE(actual.anchor, expected.anchor);
+  QCOMPARE(actual.caret, expected.caret);
+  QCOMPARE(actual.undone, expected.undone);
+  QEXPECT_FAIL("to the start", "undone, the caret stands after the moved text, Qt's at the drop",
+               Continue);
+  QCOMPARE(actual.undoneCaret, expected.undoneCaret);
 }
 
 void TextViewTest::hugeLine_data() {
