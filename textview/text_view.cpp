@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "textview/selection_offer.h"
+
 namespace dorvexa {
 
 namespace {
@@ -301,7 +303,12 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent) {
   AdjustScrollBars();
 }
 
-TextView::~TextView() = default;
+TextView::~TextView() {
+  // The X selection outlives the box.
+  if (offer_) {
+    offer_->Detach();
+  }
+}
 
 // The text ------------------------------------------------------------------
 
@@ -336,6 +343,9 @@ void TextView::setPlainText(const QString& text) {
   const Position oldSize = store_.Size();
   const QString removedText = QAccessible::isActive() && oldSize > 0 ? toRawText() : QString();
   preedit_.clear();
+  if (offer_) {
+    offer_->Keep(0, oldSize, 0);
+  }
   store_.Replace(0, oldSize, {});
   bool pendingCr = false;
   for (qsizetype at = 0; at < text.size(); at += kChunk) {
@@ -389,6 +399,9 @@ void TextView::Edit(Position position, Position removed, const QString& added, S
 }
 
 void TextView::Apply(Position position, Position removed, std::u16string_view added) {
+  if (offer_) {
+    offer_->Keep(position, removed, static_cast<Position>(added.size()));
+  }
   const auto edit = store_.Replace(position, removed, added);
   lines_->Apply(edit);
 }
@@ -1072,15 +1085,18 @@ void TextView::Replay(Position position, const std::u16string& out, const std::u
   EmitUndoState();
 }
 
-QMimeData* TextView::createMimeDataFromSelection() const {
-  QString text = selectedText();
+QString TextView::MimeText(QString text) {
   for (QChar& c : text) {
     if (c.unicode() == TextStore::kParagraphSeparator || c.unicode() == kLineSeparator) {
       c = QLatin1Char('\n');
     }
   }
+  return text;
+}
+
+QMimeData* TextView::createMimeDataFromSelection() const {
   auto* mime = new QMimeData;
-  mime->setText(text);
+  mime->setText(MimeText(selectedText()));
   return mime;
 }
 
@@ -1127,7 +1143,13 @@ void TextView::Paste(QClipboard::Mode mode) {
 void TextView::SetPrimarySelection() {
   auto* clipboard = QGuiApplication::clipboard();
   if (hasSelection() && clipboard->supportsSelection()) {
-    clipboard->setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
+    // Offered, not copied: read when a program asks, with line breaks as a
+    // copy carries them.
+    auto* offer = new SelectionOffer(
+        std::min(anchor_, caret_), std::max(anchor_, caret_),
+        [this](Position start, Position end) { return MimeText(rawText(start, end - start)); });
+    offer_ = offer;
+    clipboard->setMimeData(offer, QClipboard::Selection);
   }
 }
 

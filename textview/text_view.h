@@ -4,6 +4,7 @@
 #include <QBasicTimer>
 #include <QClipboard>
 #include <QFont>
+#include <QPointer>
 #include <QString>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -20,6 +21,8 @@ class QMenu;
 class QMimeData;
 
 namespace dorvexa {
+
+class SelectionOffer;
 
 // A plain multi-line text box for texts of any size: one paragraph of
 // hundreds of millions of characters types, scrolls and repaints as fast as
@@ -220,7 +223,10 @@ class TextView : public QAbstractScrollArea {
   void ReadOnlyKey(QKeyEvent* event);
 
   void Paste(QClipboard::Mode mode);
+  // The selection as the X selection, offered to be read when asked for.
   void SetPrimarySelection();
+  // Raw text as a copy carries it: each line break as "\n".
+  static QString MimeText(QString text);
   void SelectTo(const QPoint& point);
   void ExtendWordwise(Position at, int x, bool ensureVisible);
   void ExtendBlockwise(Position at, bool ensureVisible);
@@ -269,6 +275,9 @@ class TextView : public QAbstractScrollArea {
   std::optional<Position> dropCaret_;  // where a drag over the box would drop
   QBasicTimer tripleClick_;
   QPoint tripleClickPoint_;
+
+  // The X selection this box offers, while the clipboard holds it.
+  QPointer<SelectionOffer> offer_;
 };
 
 }  // namespace dorvexa

@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -202,6 +203,8 @@ class TextViewTest : public QObject {
   void dragOver();
   void dragAndDrop_data();
   void dragAndDrop();
+  void primarySelection_data();
+  void primarySelection();
   void wheel();
   void geometry();
   void settlesWhileIdle();
@@ -1055,6 +1058,75 @@ void TextViewTest::dragAndDrop() {
   QEXPECT_FAIL("to the start", "undone, the caret stands after the moved text, Qt's at the drop",
                Continue);
   QCOMPARE(actual.undoneCaret, expected.undoneCaret);
+}
+
+// The X selection as another program reads it: by xclip where there is one.
+QString ReadPrimary() {
+  QProcess xclip;
+  xclip.start(QStringLiteral("xclip"),
+              {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("primary")});
+  if (!xclip.waitForStarted()) {
+    return QGuiApplication::clipboard()->text(QClipboard::Selection);
+  }
+  // The event loop runs meanwhile: this process answers the request.
+  if (!QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 5000)) {
+    return QStringLiteral("xclip did not finish");
+  }
+  return QString::fromUtf8(xclip.readAllStandardOutput());
+}
+
+void TextViewTest::primarySelection_data() {
+  QTest::addColumn<QString>("select");
+  QTest::addColumn<QString>("then");
+  QTest::newRow("typed before it") << "S+Right S+Right S+Right"
+                                   << "Home 'xy";
+  QTest::newRow("typed after it") << "S+Right S+Right"
+                                  << "Right End 'z";
+  QTest::newRow("deleted") << "S+Right S+Right S+Right"
+                           << "Del";
+  QTest::newRow("typed over") << "S+End"
+                              << "'q";
+  QTest::newRow("deleted and undone") << "S+Down"
+                                      << "Del C+Z";
+  QTest::newRow("all, then cleared") << "C+A"
+                                     << "Del 'ab";
+  QTest::newRow("box gone") << "S+Right S+Right"
+                            << "";
+}
+
+// A selection is the X selection as in Qt's box: the text selected, also
+// once the text has changed since, or the box is gone.
+void TextViewTest::primarySelection() {
+  if (!QGuiApplication::clipboard()->supportsSelection()) {
+    QSKIP("No X selection on this platform");
+  }
+  QFETCH(QString, select);
+  QFETCH(QString, then);
+  // No no-break space: Qt's box offers it as a plain space, the boxes as it stands.
+  const QString text = QStringLiteral("Dobrý den,\nsvěte. Konec");
+  const auto run = [&](auto* box) {
+    SetUp(*box, false);
+    box->setPlainText(text);
+    box->show();
+    SendKeys(*box, QStringLiteral("Right Right"));
+    SendKeys(*box, select);
+    QStringList read = {ReadPrimary()};
+    SendKeys(*box, then);
+    if (then.isEmpty()) {
+      delete box;
+    }
+    read << ReadPrimary();
+    return read;
+  };
+  auto* plain = new QPlainTextEdit;
+  const QStringList expected = run(plain);
+  auto* view = new TextView;
+  const QStringList actual = run(view);
+  if (!then.isEmpty()) {
+    delete plain;
+    delete view;
+  }
+  QCOMPARE(actual, expected);
 }
 
 void TextViewTest::hugeLine_data() {
