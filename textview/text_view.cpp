@@ -76,6 +76,30 @@ bool IsWordSeparator(char16_t unit) {
 
 bool IsWhiteSpace(char16_t unit) { return QChar::isSpace(unit); }
 
+// A strong character's direction, as a document reads a paragraph's: true
+// for right to left, false for left to right, none for any other.
+std::optional<bool> StrongDirection(char32_t character) {
+  switch (QChar::direction(character)) {
+    case QChar::DirL:
+      return false;
+    case QChar::DirR:
+    case QChar::DirAL:
+      return true;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Whether units hold nothing that could set a paragraph's direction or end
+// it: no strong character, no surrogate (read as a pair elsewhere), no
+// paragraph break.
+bool KeepsDirection(std::u16string_view units) {
+  return std::all_of(units.begin(), units.end(), [](char16_t unit) {
+    return !QChar::isSurrogate(unit) && unit != TextStore::kParagraphSeparator &&
+           !StrongDirection(unit);
+  });
+}
+
 QString Accelerated(const char* text, QKeySequence::StandardKey key) {
   QString label = QCoreApplication::translate("QWidgetTextControl", text);
   if (QGuiApplication::styleHints()->showShortcutsInContextMenus()) {
@@ -346,6 +370,7 @@ void TextView::setPlainText(const QString& text) {
   if (offer_) {
     offer_->Keep(0, oldSize, 0);
   }
+  direction_ = {};
   store_.Replace(0, oldSize, {});
   bool pendingCr = false;
   for (qsizetype at = 0; at < text.size(); at += kChunk) {
@@ -399,6 +424,7 @@ void TextView::Edit(Position position, Position removed, const QString& added, S
 }
 
 void TextView::Apply(Position position, Position removed, std::u16string_view added) {
+  KeepDirection(position, removed, added);
   if (offer_) {
     offer_->Keep(position, removed, static_cast<Position>(added.size()));
   }
@@ -664,6 +690,10 @@ std::unique_ptr<QTextLayout> TextView::LayoutOf(Position line, bool withPreedit)
   const Position length = range.end - range.start;
   auto layout = std::make_unique<QTextLayout>(rawText(range.start, length + next), lines_->Font());
   QTextOption option(Qt::AlignLeft);
+  // The paragraph's direction, not the line's: a right-to-left one shows
+  // at the right edge.
+  const bool rightToLeft = RightToLeft(range.paragraph);
+  option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
   option.setWrapMode(next != 0 ? lines_->Wrap() : QTextOption::NoWrap);
   layout->setTextOption(option);
   layout->setCacheEnabled(true);
@@ -685,15 +715,18 @@ std::unique_ptr<QTextLayout> TextView::LayoutOf(Position line, bool withPreedit)
     layout->endLayout();
     return first.textLength();
   };
+  const qreal width = std::max(0, viewport()->width() - 2 * kMargin);
+  // Unwrapped, a line aligns within the text's width only from the right.
+  const qreal unwrapped = rightToLeft ? width : 1e7;
   if (next == 0) {
-    breakUp(1e7);
-  } else if (breakUp(std::max(0, viewport()->width() - 2 * kMargin)) != length) {
+    breakUp(unwrapped);
+  } else if (breakUp(width) != length) {
     // Qt ends the line elsewhere (at a break the line breaking does not
     // take): the line as broken, alone.
     option.setWrapMode(QTextOption::NoWrap);
     layout->setText(rawText(range.start, length));
     layout->setTextOption(option);
-    breakUp(1e7);
+    breakUp(unwrapped);
   }
   return layout;
 }
@@ -726,6 +759,65 @@ TextView::Position TextView::PositionAt(const QPoint& point) const {
   const auto range = lines_->Layout().LineAt(line);
   const auto layout = LayoutOf(line, false);
   return range.start + layout->lineAt(0).xToCursor(point.x());
+}
+
+// A paragraph's direction ------------------------------------------------------
+
+bool TextView::RightToLeft(Position paragraph) const {
+  const Position start = store_.ParagraphStart(paragraph);
+  if (direction_.start != start) {
+    direction_ = {start, start, std::nullopt};
+  }
+  // Read on from where the last reading stopped, a piece at a time, until
+  // the first strong character.
+  constexpr Position kPiece = 4096;
+  const Position end = store_.ParagraphEnd(paragraph);
+  while (!direction_.rightToLeft && direction_.scanned < end) {
+    const Position count = std::min(kPiece, end - direction_.scanned);
+    const std::u16string units = store_.Text(direction_.scanned, count);
+    Position at = 0;
+    for (; at < count && !direction_.rightToLeft; ++at) {
+      char32_t character = units[static_cast<std::size_t>(at)];
+      if (QChar::isHighSurrogate(character) && at + 1 < count &&
+          QChar::isLowSurrogate(units[static_cast<std::size_t>(at + 1)])) {
+        character = QChar::surrogateToUcs4(static_cast<char16_t>(character),
+                                           units[static_cast<std::size_t>(at + 1)]);
+        ++at;
+      } else if (QChar::isHighSurrogate(character) && at + 1 == count &&
+                 direction_.scanned + count < end) {
+        break;  // the pair is read with the next piece
+      }
+      if (const auto strong = StrongDirection(character)) {
+        direction_.rightToLeft = *strong;
+      }
+    }
+    direction_.scanned += at;
+    if (direction_.rightToLeft) {
+      break;
+    }
+  }
+  return direction_.rightToLeft.value_or(false);
+}
+
+void TextView::KeepDirection(Position position, Position removed, std::u16string_view added) {
+  auto& known = direction_;
+  if (known.start < 0 || position >= known.scanned) {
+    return;  // nothing known, or only what comes after what was read
+  }
+  const Position shift = static_cast<Position>(added.size()) - removed;
+  if (position + removed < known.start) {
+    // Before the paragraph, its break before it kept.
+    known.start += shift;
+    known.scanned += shift;
+  } else if (position < known.start) {
+    known = {};
+  } else if (position + removed <= known.scanned - (known.rightToLeft ? 1 : 0) &&
+             KeepsDirection(added)) {
+    known.scanned += shift;
+  } else {
+    known.scanned = position;
+    known.rightToLeft.reset();
+  }
 }
 
 // Moving by characters and words, with Qt's own idea of a character ----------
@@ -866,6 +958,26 @@ TextView::Position TextView::VerticalMove(Position position, Position lines) {
 }
 
 void TextView::moveCursor(QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode) {
+  // In a right-to-left paragraph, as in Qt's box, left is on in the text
+  // and right back.
+  if (RightToLeft(store_.ParagraphOf(caret_))) {
+    switch (operation) {
+      case QTextCursor::Left:
+        operation = QTextCursor::NextCharacter;
+        break;
+      case QTextCursor::Right:
+        operation = QTextCursor::PreviousCharacter;
+        break;
+      case QTextCursor::WordLeft:
+        operation = QTextCursor::NextWord;
+        break;
+      case QTextCursor::WordRight:
+        operation = QTextCursor::PreviousWord;
+        break;
+      default:
+        break;
+    }
+  }
   const auto& layout = lines_->Layout();
   const bool keep = mode == QTextCursor::KeepAnchor;
   const Position start = std::min(anchor_, caret_);
@@ -1423,8 +1535,8 @@ bool TextView::MoveKey(QKeyEvent* event) {
       {QKeySequence::MoveToPreviousChar, QTextCursor::Left, QTextCursor::MoveAnchor},
       {QKeySequence::SelectNextChar, QTextCursor::Right, QTextCursor::KeepAnchor},
       {QKeySequence::SelectPreviousChar, QTextCursor::Left, QTextCursor::KeepAnchor},
-      {QKeySequence::SelectNextWord, QTextCursor::NextWord, QTextCursor::KeepAnchor},
-      {QKeySequence::SelectPreviousWord, QTextCursor::PreviousWord, QTextCursor::KeepAnchor},
+      {QKeySequence::SelectNextWord, QTextCursor::WordRight, QTextCursor::KeepAnchor},
+      {QKeySequence::SelectPreviousWord, QTextCursor::WordLeft, QTextCursor::KeepAnchor},
       {QKeySequence::SelectStartOfLine, QTextCursor::StartOfLine, QTextCursor::KeepAnchor},
       {QKeySequence::SelectEndOfLine, QTextCursor::EndOfLine, QTextCursor::KeepAnchor},
       {QKeySequence::SelectStartOfBlock, QTextCursor::StartOfBlock, QTextCursor::KeepAnchor},
@@ -1433,8 +1545,8 @@ bool TextView::MoveKey(QKeyEvent* event) {
       {QKeySequence::SelectEndOfDocument, QTextCursor::End, QTextCursor::KeepAnchor},
       {QKeySequence::SelectPreviousLine, QTextCursor::Up, QTextCursor::KeepAnchor},
       {QKeySequence::SelectNextLine, QTextCursor::Down, QTextCursor::KeepAnchor},
-      {QKeySequence::MoveToNextWord, QTextCursor::NextWord, QTextCursor::MoveAnchor},
-      {QKeySequence::MoveToPreviousWord, QTextCursor::PreviousWord, QTextCursor::MoveAnchor},
+      {QKeySequence::MoveToNextWord, QTextCursor::WordRight, QTextCursor::MoveAnchor},
+      {QKeySequence::MoveToPreviousWord, QTextCursor::WordLeft, QTextCursor::MoveAnchor},
       {QKeySequence::MoveToEndOfBlock, QTextCursor::EndOfBlock, QTextCursor::MoveAnchor},
       {QKeySequence::MoveToStartOfBlock, QTextCursor::StartOfBlock, QTextCursor::MoveAnchor},
       {QKeySequence::MoveToNextLine, QTextCursor::Down, QTextCursor::MoveAnchor},

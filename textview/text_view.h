@@ -201,6 +201,11 @@ class TextView : public QAbstractScrollArea {
   std::unique_ptr<QTextLayout> LayoutOf(Position line, bool withPreedit) const;
   Position PositionAt(const QPoint& point) const;
 
+  // Whether a paragraph reads right to left: its first strong character does.
+  bool RightToLeft(Position paragraph) const;
+  // Keeps what RightToLeft read valid across an edit.
+  void KeepDirection(Position position, Position removed, std::u16string_view added);
+
   Position NextCharacter(Position position) const;
   Position PreviousCharacter(Position position) const;
   Position NextWord(Position position) const;
@@ -275,6 +280,15 @@ class TextView : public QAbstractScrollArea {
   std::optional<Position> dropCaret_;  // where a drag over the box would drop
   QBasicTimer tripleClick_;
   QPoint tripleClickPoint_;
+
+  // What RightToLeft read last: the paragraph at `start` holds no strong
+  // character in [start, scanned), or its first at scanned - 1.
+  struct DirectionRead {
+    Position start = -1;
+    Position scanned = 0;
+    std::optional<bool> rightToLeft;
+  };
+  mutable DirectionRead direction_;
 
   // The X selection this box offers, while the clipboard holds it.
   QPointer<SelectionOffer> offer_;

@@ -183,6 +183,8 @@ class TextViewTest : public QObject {
   void pixels();
   void keys_data();
   void keys();
+  void keysThenPixels_data();
+  void keysThenPixels();
   void mouse_data();
   void mouse();
   void autoScroll();
@@ -240,6 +242,13 @@ void TextViewTest::pixels_data() {
   // Scrolled up to a line within a paragraph, a plain box's text sits a pixel higher.
   QTest::newRow("scrolled up morse") << true << kMorse.repeated(12) << 0 << 0 << 5 << 9;
   QTest::newRow("scrolled up prose") << false << kProse.repeated(6) << 0 << 0 << 2 << 7;
+  // Right-to-left paragraphs show at the right edge, a selection in them too.
+  const QString hebrew = QStringLiteral("שלום עולם, זה טקסט בעברית שנמשך על פני כמה שורות בתיבה.");
+  QTest::newRow("right to left") << false << hebrew << 0 << 0 << 0 << 0;
+  QTest::newRow("right to left selection") << false << hebrew << 3 << 40 << 0 << 0;
+  QTest::newRow("mixed directions")
+      << false << (QStringLiteral("abc שלום def\n... שלום abc עולם\n") + kProse + hebrew) << 2 << 30
+      << 0 << 0;
 }
 
 void TextViewTest::pixels() {
@@ -255,6 +264,10 @@ void TextViewTest::pixels() {
   pair.Scroll(scroll);
   QCOMPARE(pair.view.verticalScrollBar()->maximum(), pair.plain.verticalScrollBar()->maximum());
   QCOMPARE(pair.view.verticalScrollBar()->value(), pair.plain.verticalScrollBar()->value());
+  // Scrolled up by the deletion to a line within the paragraph, the text
+  // sits a pixel higher than in Qt's box: not mended yet.
+  QEXPECT_FAIL("pages selected and deleted", "the text sits a pixel higher than in Qt's box",
+               Continue);
   ComparePixels(pair, QTest::currentDataTag());
 }
 
@@ -333,6 +346,42 @@ void TextViewTest::keys_data() {
       << false << paragraphs << 30 << "C+K C+K Down C+K End C+K Left C+K C+Z C+Z S+Left C+K C+Z";
   QTest::newRow("delete to the end of a wrapped line")
       << false << kProse << 5 << "C+K C+Z Down C+K C+Z CS+Home C+K";
+  // A right-to-left paragraph: Left and Right go as the text shows.
+  const QString hebrew = QStringLiteral("שלום עולם, זה טקסט בעברית שנמשך על פני כמה שורות בתיבה.");
+  QTest::newRow("right to left")
+      << false << hebrew << 0 << "C+Home Left Left Right S+Left S+Left Right Down Left Up End Home";
+  QTest::newRow("right to left words") << false << hebrew << 0 << "C+Left C+Left C+Right CS+Left";
+  const QString bidi = QStringLiteral("abc שלום def\nשלום abc עולם\n");
+  QTest::newRow("mixed directions")
+      << false << bidi << 0
+      << "Right Right Right Right Right Right Right Right Right Down Left Left Left Left Left Left";
+  // The paragraph's direction follows edits that change its first strong character.
+  QTest::newRow("direction follows edits")
+      << false << QStringLiteral("12, 34 שלום עולם\nx") << 0
+      << "Left Left 'ab Left Left Home Del Del Left Left End 'q Left C+Z C+Z Left Down Left";
+}
+
+void TextViewTest::keysThenPixels_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("keys");
+  QTest::newRow("pages selected and deleted")
+      << kProse.repeated(20) << "C+Home PgDn Down Down S+PgDn S+PgDn Del";
+}
+
+// After the keys the two boxes show the same pixels, scrolled alike.
+void TextViewTest::keysThenPixels() {
+  QFETCH(QString, text);
+  QFETCH(QString, keys);
+  Pair pair(false, text);
+  SendKeys(pair.plain, keys);
+  SendKeys(pair.view, keys);
+  QCOMPARE(pair.view.toRawText(), pair.plain.document()->toRawText());
+  QCOMPARE(pair.view.verticalScrollBar()->value(), pair.plain.verticalScrollBar()->value());
+  // Scrolled up by the deletion to a line within the paragraph, the text
+  // sits a pixel higher than in Qt's box: not mended yet.
+  QEXPECT_FAIL("pages selected and deleted", "the text sits a pixel higher than in Qt's box",
+               Continue);
+  ComparePixels(pair, QTest::currentDataTag());
 }
 
 void TextViewTest::keys() {
@@ -420,6 +469,10 @@ void TextViewTest::mouse_data() {
   // A drag that selects scrolls only by the automatic scrolling, not to the caret.
   QTest::newRow("drag onto the half-shown last line")
       << false << kProse.repeated(6) << "p:30,10 m:60,157 m:90,158 r:90,158";
+  QTest::newRow("right to left clicks")
+      << false
+      << (QStringLiteral("שלום עולם, זה טקסט בעברית שנמשך על פני כמה שורות.\nabc שלום def"))
+      << "c:190,8 c:30,8 c:100,22 s:150,8 d:120,8 c:60,40";
   QTest::newRow("double click, drag onto the last line")
       << false << kProse.repeated(6) << "d:30,10 p:30,10 m:60,157 r:60,157 t:30,40 m:30,158";
 }
