@@ -264,10 +264,6 @@ void TextViewTest::pixels() {
   pair.Scroll(scroll);
   QCOMPARE(pair.view.verticalScrollBar()->maximum(), pair.plain.verticalScrollBar()->maximum());
   QCOMPARE(pair.view.verticalScrollBar()->value(), pair.plain.verticalScrollBar()->value());
-  // Scrolled up by the deletion to a line within the paragraph, the text
-  // sits a pixel higher than in Qt's box: not mended yet.
-  QEXPECT_FAIL("pages selected and deleted", "the text sits a pixel higher than in Qt's box",
-               Continue);
   ComparePixels(pair, QTest::currentDataTag());
 }
 
@@ -364,11 +360,21 @@ void TextViewTest::keys_data() {
 void TextViewTest::keysThenPixels_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("keys");
-  QTest::newRow("pages selected and deleted")
+  QTest::newRow("pages selected and deleted in a paragraph")
       << kProse.repeated(20) << "C+Home PgDn Down Down S+PgDn S+PgDn Del";
+  // Paragraphs of one to three lines and more: the deletion takes some and
+  // scrolls up to the first line of one.
+  QString paragraphs;
+  for (int i = 0; i < 40; ++i) {
+    paragraphs +=
+        kProse.repeated(1 + (i * 7 + 2) % 3).left(30 + (i + 1) * 555 % 180) + QLatin1Char('\n');
+  }
+  QTest::newRow("pages selected and deleted")
+      << paragraphs << "C+Home PgDn Down Down S+PgDn S+PgDn Del";
 }
 
-// After the keys the two boxes show the same pixels, scrolled alike.
+// After the keys the two text areas show the same pixels. (Qt's scroll bar
+// counts a paragraph it has not laid out yet as one line, so the bars differ.)
 void TextViewTest::keysThenPixels() {
   QFETCH(QString, text);
   QFETCH(QString, keys);
@@ -377,11 +383,19 @@ void TextViewTest::keysThenPixels() {
   SendKeys(pair.view, keys);
   QCOMPARE(pair.view.toRawText(), pair.plain.document()->toRawText());
   QCOMPARE(pair.view.verticalScrollBar()->value(), pair.plain.verticalScrollBar()->value());
-  // Scrolled up by the deletion to a line within the paragraph, the text
-  // sits a pixel higher than in Qt's box: not mended yet.
-  QEXPECT_FAIL("pages selected and deleted", "the text sits a pixel higher than in Qt's box",
+  // Keys show Qt's caret even without the focus; as it loses the focus, it hides.
+  QFocusEvent focusOut(QEvent::FocusOut);
+  QApplication::sendEvent(&pair.plain, &focusOut);
+  QApplication::processEvents();
+  const QImage expected =
+      pair.plain.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage actual =
+      pair.view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // Qt's box ends this deletion scrolled 0.9375 px past the top line's
+  // start (its content offset), which the view does not follow yet.
+  QEXPECT_FAIL("pages selected and deleted", "the text sits a pixel off where Qt's box has it",
                Continue);
-  ComparePixels(pair, QTest::currentDataTag());
+  QVERIFY2(Difference(expected, actual).isEmpty(), qPrintable(Difference(expected, actual)));
 }
 
 void TextViewTest::keys() {
