@@ -370,7 +370,7 @@ void TextView::setPlainText(const QString& text) {
   if (offer_) {
     offer_->Keep(0, oldSize, 0);
   }
-  direction_ = {};
+  directions_.clear();
   store_.Replace(0, oldSize, {});
   bool pendingCr = false;
   for (qsizetype at = 0; at < text.size(); at += kChunk) {
@@ -765,18 +765,30 @@ TextView::Position TextView::PositionAt(const QPoint& point) const {
 
 bool TextView::RightToLeft(Position paragraph) const {
   const Position start = store_.ParagraphStart(paragraph);
-  if (direction_.start != start) {
-    direction_ = {start, start, std::nullopt};
+  auto found = std::find_if(directions_.begin(), directions_.end(),
+                            [start](const DirectionRead& read) { return read.start == start; });
+  if (found == directions_.end()) {
+    // The paragraphs in view at most, each read once.
+    constexpr std::size_t kKept = 16;
+    if (directions_.size() < kKept) {
+      directions_.push_back({start, start, std::nullopt});
+      found = directions_.end() - 1;
+    } else {
+      nextDirection_ = (nextDirection_ + 1) % kKept;
+      found = directions_.begin() + static_cast<std::ptrdiff_t>(nextDirection_);
+      *found = {start, start, std::nullopt};
+    }
   }
+  DirectionRead& read = *found;
   // Read on from where the last reading stopped, a piece at a time, until
   // the first strong character.
   constexpr Position kPiece = 4096;
   const Position end = store_.ParagraphEnd(paragraph);
-  while (!direction_.rightToLeft && direction_.scanned < end) {
-    const Position count = std::min(kPiece, end - direction_.scanned);
-    const std::u16string units = store_.Text(direction_.scanned, count);
+  while (!read.rightToLeft && read.scanned < end) {
+    const Position count = std::min(kPiece, end - read.scanned);
+    const std::u16string units = store_.Text(read.scanned, count);
     Position at = 0;
-    for (; at < count && !direction_.rightToLeft; ++at) {
+    for (; at < count && !read.rightToLeft; ++at) {
       char32_t character = units[static_cast<std::size_t>(at)];
       if (QChar::isHighSurrogate(character) && at + 1 < count &&
           QChar::isLowSurrogate(units[static_cast<std::size_t>(at + 1)])) {
@@ -784,39 +796,37 @@ bool TextView::RightToLeft(Position paragraph) const {
                                            units[static_cast<std::size_t>(at + 1)]);
         ++at;
       } else if (QChar::isHighSurrogate(character) && at + 1 == count &&
-                 direction_.scanned + count < end) {
+                 read.scanned + count < end) {
         break;  // the pair is read with the next piece
       }
       if (const auto strong = StrongDirection(character)) {
-        direction_.rightToLeft = *strong;
+        read.rightToLeft = *strong;
       }
     }
-    direction_.scanned += at;
-    if (direction_.rightToLeft) {
-      break;
-    }
+    read.scanned += at;
   }
-  return direction_.rightToLeft.value_or(false);
+  return read.rightToLeft.value_or(false);
 }
 
 void TextView::KeepDirection(Position position, Position removed, std::u16string_view added) {
-  auto& known = direction_;
-  if (known.start < 0 || position >= known.scanned) {
-    return;  // nothing known, or only what comes after what was read
-  }
   const Position shift = static_cast<Position>(added.size()) - removed;
-  if (position + removed < known.start) {
-    // Before the paragraph, its break before it kept.
-    known.start += shift;
-    known.scanned += shift;
-  } else if (position < known.start) {
-    known = {};
-  } else if (position + removed <= known.scanned - (known.rightToLeft ? 1 : 0) &&
-             KeepsDirection(added)) {
-    known.scanned += shift;
-  } else {
-    known.scanned = position;
-    known.rightToLeft.reset();
+  const bool keeps = KeepsDirection(added);
+  for (DirectionRead& known : directions_) {
+    if (known.start < 0 || position >= known.scanned) {
+      continue;  // nothing known, or only what comes after what was read
+    }
+    if (position + removed < known.start) {
+      // Before the paragraph, its break before it kept.
+      known.start += shift;
+      known.scanned += shift;
+    } else if (position < known.start) {
+      known = {};
+    } else if (keeps && position + removed <= known.scanned - (known.rightToLeft ? 1 : 0)) {
+      known.scanned += shift;
+    } else {
+      known.scanned = position;
+      known.rightToLeft.reset();
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "textview/line_layout.h"
 #include "textview/text_store.h"
@@ -281,14 +282,15 @@ class TextView : public QAbstractScrollArea {
   QBasicTimer tripleClick_;
   QPoint tripleClickPoint_;
 
-  // What RightToLeft read last: the paragraph at `start` holds no strong
+  // What RightToLeft read of a paragraph: the one at `start` holds no strong
   // character in [start, scanned), or its first at scanned - 1.
   struct DirectionRead {
     Position start = -1;
     Position scanned = 0;
     std::optional<bool> rightToLeft;
   };
-  mutable DirectionRead direction_;
+  mutable std::vector<DirectionRead> directions_;
+  mutable std::size_t nextDirection_ = 0;  // the one to give up next
 
   // The X selection this box offers, while the clipboard holds it.
   QPointer<SelectionOffer> offer_;

@@ -352,6 +352,10 @@ void TextViewTest::keys_data() {
       << false << bidi << 0
       << "Right Right Right Right Right Right Right Right Right Down Left Left Left Left Left Left";
   // The paragraph's direction follows edits that change its first strong character.
+  QTest::newRow("directions of many paragraphs")
+      << false << QStringLiteral("שלום עולם\nabc def\n").repeated(12) << 60
+      << "Left Left Up Left Up Right C+Home Ret 'א Down Down Left Left C+Z C+Z Down Left Bksp Left "
+         "C+End Up Left Up Up Right";
   QTest::newRow("direction follows edits")
       << false << QStringLiteral("12, 34 שלום עולם\nx") << 0
       << "Left Left 'ab Left Left Home Del Del Left Left End 'q Left C+Z C+Z Left Down Left";
