@@ -203,7 +203,7 @@ def test_click_after_unmapped_keys(session, resources):
     a click leave the window where it was and not following the pointer, start after start; a
     drag still moves it by exactly the drag."""
     place = (200, 120)
-    # The issue's points: the background below the direction label, and the input box.
+    # Points in the window: the background below the direction label, and the input box.
     background, input_box = (166, 235), (130, 87)
     faults = []
 
