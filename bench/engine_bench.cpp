@@ -87,6 +87,30 @@ void BM_Decode(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.morseText.size()));
 }
 
+// The translators without notifications, as a window that ignores them runs
+// them: the fast loops.
+void BM_EncodeUnwatched(benchmark::State& state) {
+  const Texts& texts = TextsOf(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::u16string OutputText;
+    morse::EncodeText(texts.prose, OutputText);
+    benchmark::DoNotOptimize(OutputText.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.prose.size()));
+}
+
+void BM_DecodeUnwatched(benchmark::State& state) {
+  const Texts& texts = TextsOf(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::u16string OutputText;
+    morse::DecodeMorse(morse::FilledCodeTable(), texts.morseText, OutputText);
+    benchmark::DoNotOptimize(OutputText.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.morseText.size()));
+}
+
 // The same translations into an accumulator that keeps its memory from one
 // iteration to the next: the translators' own cost, without the page faults
 // of fresh memory that the runs above pay as the floor does.
@@ -172,6 +196,8 @@ void Sizes(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BM_Floor)->Apply(Sizes);
 BENCHMARK(BM_Encode)->Apply(Sizes);
 BENCHMARK(BM_Decode)->Apply(Sizes);
+BENCHMARK(BM_EncodeUnwatched)->Apply(Sizes);
+BENCHMARK(BM_DecodeUnwatched)->Apply(Sizes);
 BENCHMARK(BM_EncodeWarm)->Apply(Sizes);
 BENCHMARK(BM_DecodeWarm)->Apply(Sizes);
 BENCHMARK(BM_RunEncode)->Apply(Sizes);

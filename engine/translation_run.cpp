@@ -44,11 +44,20 @@ void RunTranslation(TranslationWindow& window, const CodeTable& table, std::u16s
     }
     waitCursorAsked = true;
     window.ShowWaitCursor();
-    const auto showOutput = [&window](std::u16string_view output) { window.ShowOutput(output); };
-    if (window.DirectionCaption() == kNormalToMorse) {
-      EncodeText(InputText, OutputText, showOutput);
+    const bool encode = window.DirectionCaption() == kNormalToMorse;
+    if (!window.FollowsOutput()) {
+      if (encode) {
+        EncodeText(InputText, OutputText);
+      } else {
+        DecodeMorse(table, InputText, OutputText);
+      }
     } else {
-      DecodeMorse(table, InputText, OutputText, showOutput);
+      const auto showOutput = [&window](std::u16string_view output) { window.ShowOutput(output); };
+      if (encode) {
+        EncodeText(InputText, OutputText, showOutput);
+      } else {
+        DecodeMorse(table, InputText, OutputText, showOutput);
+      }
     }
   } catch (...) {
     // The failure exit, armed for both directions: the output made so far is

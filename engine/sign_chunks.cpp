@@ -1,0 +1,141 @@
+#include "engine/sign_chunks.h"
+
+#include <bit>
+#include <cstring>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define DORVEXA_HAS_AVX2_LOOP 1
+#endif
+
+namespace morse::detail {
+
+namespace {
+
+constexpr std::size_t kTooLong = kLongestCode + 1;
+
+// The signs of a chunk, one bit per character: which are "/", which "-".
+struct ChunkMasks {
+  std::uint32_t slashes;
+  std::uint32_t dashes;
+};
+
+// Decodes one chunk from its masks. Only the number of codes it closes
+// decides a branch; which sign stands where decides none.
+inline void DecodeChunk(const TextsBySigns& texts, ChunkMasks masks, char16_t* output,
+                        std::size_t& written, GatheredCode& code) {
+  std::size_t at = written;
+  std::uint64_t signs = code.signs;
+  std::size_t length = code.length;
+  std::size_t start = 0;
+  std::uint32_t slashes = masks.slashes;
+  const std::uint64_t dashes = masks.dashes;
+  while (slashes != 0) {
+    const auto end = static_cast<std::size_t>(std::countr_zero(slashes));
+    const std::size_t count = end - start;
+    const std::uint64_t own = (dashes >> start) & ((std::uint64_t{1} << count) - 1);
+    const std::size_t total = length + count < kTooLong ? length + count : kTooLong;
+    signs |= own << length;
+    const std::size_t index = total < kTooLong
+                                  ? (std::size_t{1} << total) - 1 + static_cast<std::size_t>(signs)
+                                  : kCodeSlots;
+    const ChunkText& text = texts[index];
+    std::memcpy(output + at, text.padded.data(), sizeof text.padded);
+    at += text.length;
+    signs = 0;
+    length = 0;
+    start = end + 1;
+    slashes &= slashes - 1;
+  }
+  // The code left open: the signs after the last "/".
+  const std::size_t count = kChunk - start;
+  if (length + count < kTooLong) {
+    signs |= (dashes >> start) << length;
+    length += count;
+  } else {
+    signs = 0;
+    length = kTooLong;
+  }
+  code = {signs, length};
+  written = at;
+}
+
+}  // namespace
+
+std::size_t DecodeChunksPortable(const TextsBySigns& texts, const char16_t* input,
+                                 std::size_t count, char16_t* output, std::size_t& written,
+                                 GatheredCode& code) {
+  std::size_t read = 0;
+  while (read + kChunk <= count) {
+    std::uint32_t slashes = 0;
+    std::uint32_t dashes = 0;
+    std::uint32_t others = 0;
+    for (std::size_t i = 0; i < kChunk; ++i) {
+      // "-", "." and "/" are consecutive code points.
+      const std::uint32_t sign = static_cast<std::uint32_t>(input[read + i]) - u'-';
+      slashes |= static_cast<std::uint32_t>(sign == 2) << i;
+      dashes |= static_cast<std::uint32_t>(sign == 0) << i;
+      others |= static_cast<std::uint32_t>(sign > 2) << i;
+    }
+    if (others != 0) {
+      break;
+    }
+    DecodeChunk(texts, {slashes, dashes}, output, written, code);
+    read += kChunk;
+  }
+  return read;
+}
+
+#ifdef DORVEXA_HAS_AVX2_LOOP
+
+namespace {
+
+__attribute__((target("avx2"))) std::size_t DecodeChunksAvx2(const TextsBySigns& texts,
+                                                             const char16_t* input,
+                                                             std::size_t count, char16_t* output,
+                                                             std::size_t& written,
+                                                             GatheredCode& code) {
+  const __m256i slash = _mm256_set1_epi8('/');
+  const __m256i dash = _mm256_set1_epi8('-');
+  const __m256i dot = _mm256_set1_epi8('.');
+  std::size_t read = 0;
+  while (read + kChunk <= count) {
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(input + read));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(input + read + 16));
+    // To bytes in order: a character above 0xFF saturates to 0xFF or (as a
+    // negative 16-bit value) to 0, neither of them a sign.
+    const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8);
+    const auto slashes =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, slash)));
+    const auto dashes =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, dash)));
+    const auto dots =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, dot)));
+    if ((slashes | dashes | dots) != ~std::uint32_t{0}) {
+      break;
+    }
+    DecodeChunk(texts, {slashes, dashes}, output, written, code);
+    read += kChunk;
+  }
+  return read;
+}
+
+}  // namespace
+
+ChunkLoop Avx2ChunkLoop() { return __builtin_cpu_supports("avx2") ? &DecodeChunksAvx2 : nullptr; }
+
+#else
+
+ChunkLoop Avx2ChunkLoop() { return nullptr; }
+
+#endif
+
+ChunkLoop ChosenChunkLoop() {
+  static const ChunkLoop chosen = [] {
+    const ChunkLoop avx2 = Avx2ChunkLoop();
+    return avx2 != nullptr ? avx2 : &DecodeChunksPortable;
+  }();
+  return chosen;
+}
+
+}  // namespace morse::detail
