@@ -8,39 +8,28 @@ namespace {
 
 using detail::kSentByUnit;
 
-// A character and the one after it, the first in the low half, as one load
-// reads them: the two pairs the encoder reads as one unit are recognised with
-// one comparison each.
-constexpr std::uint32_t Pair(char16_t first, char16_t second) {
-  return static_cast<std::uint32_t>(first) | static_cast<std::uint32_t>(second) << 16;
-}
-constexpr std::uint32_t kDigraphPair = Pair(detail::kDigraphFirst, detail::kDigraphSecond);
-constexpr std::uint32_t kLineBreakPair = Pair(u'\r', u'\n');
-
 // The unit of every character value up to the first one past the table,
-// which like every later one stands for the untranslatable.
+// which like every later one stands for the untranslatable; the two that may
+// begin a pair, "c" and CR, marked to be decided with the character after.
 constexpr std::size_t kLastLooked = detail::kUnitOfCharacter.size();
+constexpr std::uint8_t kPairMark = 0x80;
 constexpr auto kUnitUpTo = [] {
   std::array<std::uint8_t, kLastLooked + 1> unit{};
   for (std::size_t character = 0; character < kLastLooked; ++character) {
     unit[character] = detail::kUnitOfCharacter[character];
   }
+  unit[detail::kDigraphFirst] |= kPairMark;
+  unit[u'\r'] |= kPairMark;
   return unit;
 }();
-
-constexpr std::size_t kFirstUnit = detail::kUnitOfCharacter[detail::kDigraphFirst];
-static_assert(kFirstUnit != 0 && kFirstUnit < detail::kDigraphUnit);
-static_assert(detail::kUnitOfCharacter[u'\r'] == 0);
-
-// The unit of the second character of a pair, which appends nothing.
-constexpr std::size_t kSecondUnit = detail::kLineBreakUnit + 1;
+static_assert(detail::kLineBreakUnit < kPairMark);
 
 // What each unit appends, in 16 bytes: its characters padded, and their
 // number in the last place, which no unit fills.
 using Sent = std::array<char16_t, 8>;
 static_assert(detail::kLongestSentPerCharacter < std::tuple_size_v<Sent>);
 constexpr auto kSentOf = [] {
-  std::array<Sent, kSecondUnit + 1> sent{};
+  std::array<Sent, detail::kLineBreakUnit + 1> sent{};
   for (std::size_t unit = 0; unit < detail::kSentByUnit.size(); ++unit) {
     const detail::SentText& text = detail::kSentByUnit[unit];
     for (std::size_t i = 0; i < text.length; ++i) {
@@ -56,12 +45,11 @@ constexpr std::size_t kChunk = 64;
 
 }  // namespace
 
-// The first character of either pair is never the second of one ("c" and CR
-// are neither "h" nor LF), so whether a character is the second of a pair
-// depends only on the one before it, and its unit on it and its neighbours.
+// A character is looked up alone, but for the two that may begin a pair,
+// which are rare: only they take a branch that the text decides.
 std::size_t EncodeText(std::u16string_view InputText, std::u16string& OutputText) {
-  constexpr std::size_t kSlack = std::tuple_size_v<decltype(detail::SentText::padded)>;
-  constexpr std::size_t kChunkRoom = kChunk * detail::kLongestSentPerCharacter + kSlack;
+  constexpr std::size_t kSlack = std::tuple_size_v<Sent>;
+  constexpr std::size_t kChunkRoom = (kChunk + 1) * detail::kLongestSentPerCharacter + kSlack;
   const std::size_t size = InputText.size();
   const char16_t* const input = InputText.data();
   std::size_t written = OutputText.size();
@@ -71,8 +59,12 @@ std::size_t EncodeText(std::u16string_view InputText, std::u16string& OutputText
     OutputText.reserve(bound);
     std::size_t room = written;
     char16_t* output = OutputText.data();
-    std::size_t second = 0;
-    // Every character but the last has one after it.
+    const auto append = [&](std::size_t unit) {
+      const Sent& sent = kSentOf[unit];
+      std::memcpy(output + written, sent.data(), sizeof sent);
+      written += sent.back();
+    };
+    // Every character the loop reads but the last has one after it.
     while (position + 1 < size) {
       if (written + kChunkRoom > room && room < bound) {
         room = std::min(bound, written + std::max(detail::kEncodeClaim, kChunkRoom));
@@ -80,41 +72,39 @@ std::size_t EncodeText(std::u16string_view InputText, std::u16string& OutputText
         output = OutputText.data();
       }
       const std::size_t chunkEnd = std::min(size - 1, position + kChunk);
-      for (; position < chunkEnd; ++position) {
-        std::uint32_t pair;
-        std::memcpy(&pair, input + position, sizeof pair);
-        const std::size_t character = pair & 0xFFFF;
-        const std::size_t digraph = pair == kDigraphPair ? 1 : 0;
-        const std::size_t lineBreak = pair == kLineBreakPair ? 1 : 0;
-        // Selected by arithmetic, not by branches the data would decide.
-        std::size_t unit = kUnitUpTo[std::min(character, kLastLooked)] +
-                           digraph * (detail::kDigraphUnit - kFirstUnit) +
-                           lineBreak * detail::kLineBreakUnit;
-        unit += second * (kSecondUnit - unit);
-        if (unit == 0) {
+      while (position < chunkEnd) {
+        const std::size_t character = input[position];
+        const std::size_t unit = kUnitUpTo[std::min(character, kLastLooked)];
+        // Neither the untranslatable (0) nor the start of a pair.
+        if (unit - 1 < kPairMark - 1) {
+          append(unit);
+          ++position;
+          continue;
+        }
+        const char16_t next = input[position + 1];
+        if (character == detail::kDigraphFirst) {
+          const bool digraph = next == detail::kDigraphSecond;
+          append(digraph ? detail::kDigraphUnit : unit & ~std::size_t{kPairMark});
+          position += digraph ? 2 : 1;
+        } else if (character == u'\r' && next == u'\n') {
+          append(detail::kLineBreakUnit);
+          position += 2;
+        } else {
           OutputText.resize(written);
           return position;
         }
-        second = digraph | lineBreak;
-        const Sent& sent = kSentOf[unit];
-        std::memcpy(output + written, sent.data(), sizeof sent);
-        written += sent.back();
       }
     }
-    if (position < size && second == 0) {
+    if (position + 1 == size) {
       if (written + kSlack > room) {
         OutputText.resize(written + kSlack);
         output = OutputText.data();
       }
       const detail::UnitRead read = detail::UnitAt(InputText, position);
       if (read.length != 0) {
-        const detail::SentText& sent = kSentByUnit[read.unit];
-        std::memcpy(output + written, sent.padded.data(), sizeof sent.padded);
-        written += sent.length;
+        append(read.unit);
         position += read.length;
       }
-    } else if (position < size) {
-      ++position;
     }
   } catch (...) {
     OutputText.resize(written);
