@@ -229,6 +229,23 @@ TEST_F(TranslationRun, SurvivesAFailureOfAnyWindowCall) {
   }
 }
 
+// The accumulator gives its memory back after a run, both ways: a window that
+// keeps it between runs must not keep the output's room with it.
+TEST_F(TranslationRun, TheAccumulatorKeepsNoMemoryAfterARun) {
+  const std::size_t emptyCapacity = std::u16string().capacity();
+  for (const std::u16string_view caption : {kNormalToMorse, kMorseToNormal}) {
+    for (const bool follows : {true, false}) {
+      window_.caption = caption;
+      window_.follows = follows;
+      window_.inputBox = std::u16string(100000, caption == kNormalToMorse ? u'a' : u'/');
+      OutputText = std::u16string(50000, u'x');
+      Run();
+      EXPECT_TRUE(OutputText.empty());
+      EXPECT_EQ(OutputText.capacity(), emptyCapacity);
+    }
+  }
+}
+
 // A window that does not follow the output is sent no notification and is
 // shown the same output, both ways, stops and line breaks included.
 TEST_F(TranslationRun, AWindowThatDoesNotFollowIsNotNotifiedAndShownTheSame) {
