@@ -76,7 +76,7 @@ std::size_t EncodeText(std::u16string_view InputText, std::u16string& OutputText
         const std::size_t character = input[position];
         const std::size_t unit = kUnitUpTo[std::min(character, kLastLooked)];
         // Neither the untranslatable (0) nor the start of a pair.
-        if (unit - 1 < kPairMark - 1) {
+        if (unit - 1 < kPairMark - 1) [[likely]] {
           append(unit);
           ++position;
           continue;
