@@ -5,7 +5,7 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
-#define DORVEXA_HAS_AVX2_LOOP 1
+#define DORVEXA_HAS_X86_LOOPS 1
 #endif
 
 namespace morse::detail {
@@ -86,9 +86,37 @@ std::size_t DecodeChunksPortable(const TextsBySigns& texts, const char16_t* inpu
   return read;
 }
 
-#ifdef DORVEXA_HAS_AVX2_LOOP
+#ifdef DORVEXA_HAS_X86_LOOPS
 
 namespace {
+
+std::size_t DecodeChunksSse2(const TextsBySigns& texts, const char16_t* input, std::size_t count,
+                             char16_t* output, std::size_t& written, GatheredCode& code) {
+  const __m128i slash = _mm_set1_epi8('/');
+  const __m128i dash = _mm_set1_epi8('-');
+  const __m128i dot = _mm_set1_epi8('.');
+  const auto load = [input](std::size_t at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(input + at));
+  };
+  std::size_t read = 0;
+  while (read + kChunk <= count) {
+    // Narrowed to bytes as in the AVX2 loop, 16 characters at a time, in order.
+    const __m128i low = _mm_packus_epi16(load(read), load(read + 8));
+    const __m128i high = _mm_packus_epi16(load(read + 16), load(read + 24));
+    const auto mask = [&](__m128i sign) {
+      return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, sign))) |
+             static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, sign))) << 16;
+    };
+    const std::uint32_t slashes = mask(slash);
+    const std::uint32_t dashes = mask(dash);
+    if ((slashes | dashes | mask(dot)) != ~std::uint32_t{0}) {
+      break;
+    }
+    DecodeChunk(texts, {slashes, dashes}, output, written, code);
+    read += kChunk;
+  }
+  return read;
+}
 
 __attribute__((target("avx2"))) std::size_t DecodeChunksAvx2(const TextsBySigns& texts,
                                                              const char16_t* input,
@@ -122,9 +150,13 @@ __attribute__((target("avx2"))) std::size_t DecodeChunksAvx2(const TextsBySigns&
 
 }  // namespace
 
+ChunkLoop Sse2ChunkLoop() { return &DecodeChunksSse2; }
+
 ChunkLoop Avx2ChunkLoop() { return __builtin_cpu_supports("avx2") ? &DecodeChunksAvx2 : nullptr; }
 
 #else
+
+ChunkLoop Sse2ChunkLoop() { return nullptr; }
 
 ChunkLoop Avx2ChunkLoop() { return nullptr; }
 
@@ -132,8 +164,12 @@ ChunkLoop Avx2ChunkLoop() { return nullptr; }
 
 ChunkLoop ChosenChunkLoop() {
   static const ChunkLoop chosen = [] {
-    const ChunkLoop avx2 = Avx2ChunkLoop();
-    return avx2 != nullptr ? avx2 : &DecodeChunksPortable;
+    for (const ChunkLoop loop : {Avx2ChunkLoop(), Sse2ChunkLoop()}) {
+      if (loop != nullptr) {
+        return loop;
+      }
+    }
+    return &DecodeChunksPortable;
   }();
   return chosen;
 }

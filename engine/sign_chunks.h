@@ -48,11 +48,15 @@ std::size_t DecodeChunksPortable(const TextsBySigns& texts, const char16_t* inpu
                                  std::size_t count, char16_t* output, std::size_t& written,
                                  GatheredCode& code);
 
+// The loop with SSE2, which every x86-64 processor has; nullptr elsewhere.
+ChunkLoop Sse2ChunkLoop();
+
 // The loop with AVX2 building the masks; nullptr where this processor or this
 // build has no AVX2.
 ChunkLoop Avx2ChunkLoop();
 
-// The fastest loop this processor runs, chosen once.
+// The fastest loop this processor runs, chosen once: AVX2's, else SSE2's on
+// x86-64, else the portable one.
 ChunkLoop ChosenChunkLoop();
 
 }  // namespace morse::detail

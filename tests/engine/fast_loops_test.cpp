@@ -31,10 +31,14 @@ void PrintTo(const Result& result, std::ostream* out) {
   *out << ::testing::PrintToString(result.output) << " read " << result.read;
 }
 
-// The decoder's chunk loops: the portable one, and AVX2's where it runs.
+// The decoder's chunk loops: the portable one, and SSE2's and AVX2's where
+// they run.
 std::vector<std::pair<const char*, morse::detail::ChunkLoop>> ChunkLoops() {
   std::vector<std::pair<const char*, morse::detail::ChunkLoop>> loops = {
       {"portable", &morse::detail::DecodeChunksPortable}};
+  if (const morse::detail::ChunkLoop sse2 = morse::detail::Sse2ChunkLoop()) {
+    loops.emplace_back("sse2", sse2);
+  }
   if (const morse::detail::ChunkLoop avx2 = morse::detail::Avx2ChunkLoop()) {
     loops.emplace_back("avx2", avx2);
   }
@@ -79,7 +83,7 @@ void ExpectFastEncoderAgrees(std::u16string_view text) {
   EXPECT_GE(fast.output.capacity(), 7 * text.size());
 }
 
-// Characters that are no sign but that an AVX2 loop narrowing to bytes could
+// Characters that are no sign but that a loop narrowing to bytes could
 // take for one: "-", "." and "/" plus 0x100, 0x200 or 0xFF00, a character
 // that narrows to 0xFF, one at 0x8000 and above, and the character 0.
 constexpr char16_t kNearSigns[] = {0x012D, 0x022E, 0xFF2F, 0x00FF, 0x802D, 0xFFFF, 0x0000, u' '};

@@ -86,7 +86,7 @@ reference::Translation CheckDecoder(std::u16string_view input) {
   // So do the fast loops, each that this processor runs.
   for (const morse::detail::ChunkLoop loop :
        {morse::detail::ChunkLoop{&morse::detail::DecodeChunksPortable},
-        morse::detail::Avx2ChunkLoop()}) {
+        morse::detail::Sse2ChunkLoop(), morse::detail::Avx2ChunkLoop()}) {
     if (loop != nullptr) {
       std::u16string fast;
       morse::MorseDecoder decoder(morse::FilledCodeTable());
