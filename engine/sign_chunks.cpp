@@ -62,6 +62,23 @@ inline void DecodeChunk(const TextsBySigns& texts, ChunkMasks masks, char16_t* o
 
 }  // namespace
 
+namespace {
+
+// Bit i of the answer: whether character i of the four in `word`, the first
+// in the low 16 bits, is `character`. A lane is zero exactly when adding
+// 0x7FFF to its low 15 bits leaves its top bit clear and that bit was clear.
+constexpr std::uint32_t LanesEqual(std::uint64_t word, char16_t character) {
+  constexpr std::uint64_t kLow15 = 0x7FFF7FFF7FFF7FFF;
+  const std::uint64_t x = word ^ (std::uint64_t{character} * 0x0001000100010001);
+  const std::uint64_t zero = ~(((x & kLow15) + kLow15) | x | kLow15);
+  // The lanes' top bits, moved to bits 0, 16, 32 and 48, gathered into 45 to 48.
+  return static_cast<std::uint32_t>((((zero >> 15) * 0x0000200040008001) >> 45) & 0xF);
+}
+static_assert(LanesEqual(0x002F'002D'002F'0030, u'/') == 0b1010);
+static_assert(LanesEqual(0x012D'002D'FF2D'802D, u'-') == 0b0100);
+
+}  // namespace
+
 std::size_t DecodeChunksPortable(const TextsBySigns& texts, const char16_t* input,
                                  std::size_t count, char16_t* output, std::size_t& written,
                                  GatheredCode& code) {
@@ -69,15 +86,17 @@ std::size_t DecodeChunksPortable(const TextsBySigns& texts, const char16_t* inpu
   while (read + kChunk <= count) {
     std::uint32_t slashes = 0;
     std::uint32_t dashes = 0;
-    std::uint32_t others = 0;
-    for (std::size_t i = 0; i < kChunk; ++i) {
-      // "-", "." and "/" are consecutive code points.
-      const std::uint32_t sign = static_cast<std::uint32_t>(input[read + i]) - u'-';
-      slashes |= static_cast<std::uint32_t>(sign == 2) << i;
-      dashes |= static_cast<std::uint32_t>(sign == 0) << i;
-      others |= static_cast<std::uint32_t>(sign > 2) << i;
+    std::uint32_t dots = 0;
+    // Four characters at a time in a 64-bit word.
+    for (std::size_t i = 0; i < kChunk; i += 4) {
+      const char16_t* const four = input + read + i;
+      const std::uint64_t word = std::uint64_t{four[0]} | std::uint64_t{four[1]} << 16 |
+                                 std::uint64_t{four[2]} << 32 | std::uint64_t{four[3]} << 48;
+      slashes |= LanesEqual(word, u'/') << i;
+      dashes |= LanesEqual(word, u'-') << i;
+      dots |= LanesEqual(word, u'.') << i;
     }
-    if (others != 0) {
+    if ((slashes | dashes | dots) != ~std::uint32_t{0}) {
       break;
     }
     DecodeChunk(texts, {slashes, dashes}, output, written, code);
