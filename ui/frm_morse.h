@@ -109,6 +109,7 @@ class FrmMorse : public QWidget, private morse::TranslationWindow {
   void ShowWaitCursor() override;
   void ShowDefaultCursor() override;
   void ShowOutput(std::u16string_view output) override;
+  bool FollowsOutput() const override;
   void ReplaceOutputBoxText(std::u16string_view text) override;
 
   // No control shows these three; the window tests read them through this.
