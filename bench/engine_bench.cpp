@@ -1,17 +1,22 @@
 // Speed of the encoder and the decoder on Czech prose, each against the floor:
-// copying a string as long as the Morse text into fresh memory; and of the
-// whole translate command against a window that only notes the output. Sizes
-// count UTF-16 characters of prose; items are the characters each benchmark
-// reads. After the runs a summary gives every translator's time as a multiple
-// of the floor's and the cost of the largest size against the next smaller.
+// copying a string as long as the Morse text into fresh memory; each both
+// through the plain loop that notifies and through the fast loop that runs
+// when nobody listens; and of the whole translate command against a window
+// that declines the notifications as the main window does, or follows them.
+// Sizes count UTF-16 characters of prose; items are the characters each
+// benchmark reads. After the runs a summary gives every translator's time as
+// a multiple of the floor's and the cost of the largest size against the next
+// smaller.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bench/czech_prose.h"
 #include "engine/code_table.h"
@@ -87,6 +92,30 @@ void BM_Decode(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.morseText.size()));
 }
 
+// The translators without notifications, as a window that ignores them runs
+// them: the fast loops.
+void BM_EncodeUnwatched(benchmark::State& state) {
+  const Texts& texts = TextsOf(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::u16string OutputText;
+    morse::EncodeText(texts.prose, OutputText);
+    benchmark::DoNotOptimize(OutputText.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.prose.size()));
+}
+
+void BM_DecodeUnwatched(benchmark::State& state) {
+  const Texts& texts = TextsOf(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::u16string OutputText;
+    morse::DecodeMorse(morse::FilledCodeTable(), texts.morseText, OutputText);
+    benchmark::DoNotOptimize(OutputText.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.morseText.size()));
+}
+
 // The same translations into an accumulator that keeps its memory from one
 // iteration to the next: the translators' own cost, without the page faults
 // of fresh memory that the runs above pay as the floor does.
@@ -116,17 +145,19 @@ void BM_DecodeWarm(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.morseText.size()));
 }
 
-// A window that answers as the main window does, by noting the latest
-// output, behind the virtual calls of the real one.
+// A window behind the virtual calls of the real one that either answers as
+// the main window does, declining the notifications, or follows them and
+// notes the latest output.
 class NotingWindow final : public morse::TranslationWindow {
  public:
-  NotingWindow(const std::u16string& input, std::u16string_view direction)
-      : input_(input), direction_(direction) {}
+  NotingWindow(const std::u16string& input, std::u16string_view direction, bool follows)
+      : input_(input), direction_(direction), follows_(follows) {}
   std::u16string InputBoxText() const override { return input_; }
   std::u16string DirectionCaption() const override { return std::u16string(direction_); }
   void ShowWaitCursor() override {}
   void ShowDefaultCursor() override {}
   void ShowOutput(std::u16string_view output) override { latest = output; }
+  bool FollowsOutput() const override { return follows_; }
   void ReplaceOutputBoxText(std::u16string_view text) override { shown = text.size(); }
 
   std::u16string_view latest;
@@ -135,13 +166,15 @@ class NotingWindow final : public morse::TranslationWindow {
  private:
   const std::u16string& input_;
   std::u16string_view direction_;
+  bool follows_;
 };
 
 // The whole translate command in each direction, the input box's copy
-// included: the translators as the engine's own library instantiates them.
-void RunCommand(benchmark::State& state, const std::u16string& input,
-                std::u16string_view direction) {
-  NotingWindow window(input, direction);
+// included (as long as the floor's copy when decoding): the translators as
+// the engine's own library runs them.
+void RunCommand(benchmark::State& state, const std::u16string& input, std::u16string_view direction,
+                bool follows = false) {
+  NotingWindow window(input, direction, follows);
   std::u16string InputText;
   std::u16string OutputText;
   for (auto _ : state) {
@@ -160,6 +193,11 @@ void BM_RunDecode(benchmark::State& state) {
              morse::kMorseToNormal);
 }
 
+void BM_RunDecodeFollowed(benchmark::State& state) {
+  RunCommand(state, TextsOf(static_cast<std::size_t>(state.range(0))).morseText,
+             morse::kMorseToNormal, true);
+}
+
 constexpr std::int64_t kSizes[] = {1'000, 1'000'000, 10'000'000};
 
 void Sizes(benchmark::internal::Benchmark* benchmark) {
@@ -172,34 +210,52 @@ void Sizes(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BM_Floor)->Apply(Sizes);
 BENCHMARK(BM_Encode)->Apply(Sizes);
 BENCHMARK(BM_Decode)->Apply(Sizes);
+BENCHMARK(BM_EncodeUnwatched)->Apply(Sizes);
+BENCHMARK(BM_DecodeUnwatched)->Apply(Sizes);
 BENCHMARK(BM_EncodeWarm)->Apply(Sizes);
 BENCHMARK(BM_DecodeWarm)->Apply(Sizes);
 BENCHMARK(BM_RunEncode)->Apply(Sizes);
 BENCHMARK(BM_RunDecode)->Apply(Sizes);
+BENCHMARK(BM_RunDecodeFollowed)->Apply(Sizes);
 
-// The console report, remembering each run's time per iteration for the summary.
+// The console report, remembering each benchmark's time per iteration for
+// the summary: the median of its repetitions when it has several.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
-        seconds_[run.benchmark_name()] =
-            run.real_accumulated_time / static_cast<double>(run.iterations);
+      if (run.error_occurred || run.iterations <= 0) {
+        continue;
+      }
+      const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+      if (run.run_type == Run::RT_Iteration) {
+        times_[run.run_name.str()].push_back(seconds);
+      } else if (run.aggregate_name == "median") {
+        medians_[run.run_name.str()] = seconds;
       }
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
   void PrintSummary() const {
-    // MB/s counts the prose as UTF-8 (a Czech letter with a diacritic is two
-    // bytes) and the Morse text as ASCII.
-    std::printf("\n%-10s %12s %12s %12s %12s %12s\n", "prose", "morse", "encode/floor",
-                "decode/floor", "encode MB/s", "decode MB/s");
+    // The translators as multiples of the floor, the plain loops that notify
+    // and the fast ones; how much faster the fast ones are; and the translate
+    // command, whose input copy is the floor's copy, against that copy and
+    // the fast decoder together, for a window like the main one and for one
+    // that follows each notification. MB/s counts the prose as UTF-8 (a Czech
+    // letter with a diacritic is two bytes) and the Morse text as ASCII.
+    std::printf("\n%-9s %9s %8s %8s %8s %8s %8s %8s %9s %9s %8s %8s\n", "prose", "morse", "enc/fl",
+                "fast/fl", "dec/fl", "fast/fl", "enc gain", "dec gain", "run/dec", "fol/dec",
+                "enc MB/s", "dec MB/s");
     for (const std::int64_t size : kSizes) {
       const auto floor = Seconds("BM_Floor", size);
       const auto encode = Seconds("BM_Encode", size);
       const auto decode = Seconds("BM_Decode", size);
-      if (floor <= 0 || encode <= 0 || decode <= 0) {
+      const auto fastEncode = Seconds("BM_EncodeUnwatched", size);
+      const auto fastDecode = Seconds("BM_DecodeUnwatched", size);
+      const auto run = Seconds("BM_RunDecode", size);
+      const auto followed = Seconds("BM_RunDecodeFollowed", size);
+      if (floor <= 0 || encode <= 0 || decode <= 0 || fastEncode <= 0 || fastDecode <= 0) {
         continue;
       }
       const Texts& texts = TextsOf(static_cast<std::size_t>(size));
@@ -207,9 +263,12 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       for (const char16_t c : texts.prose) {
         proseBytes += c < 0x80 ? 1 : 2;
       }
-      std::printf("%-10lld %12zu %12.2f %12.2f %12.0f %12.0f\n", static_cast<long long>(size),
-                  texts.morseText.size(), encode / floor, decode / floor, proseBytes / encode / 1e6,
-                  static_cast<double>(texts.morseText.size()) / decode / 1e6);
+      std::printf("%-9lld %9zu %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %9.2f %9.2f %8.0f %8.0f\n",
+                  static_cast<long long>(size), texts.morseText.size(), encode / floor,
+                  fastEncode / floor, decode / floor, fastDecode / floor, encode / fastEncode,
+                  decode / fastDecode, run / (floor + fastDecode), followed / (floor + fastDecode),
+                  proseBytes / fastEncode / 1e6,
+                  static_cast<double>(texts.morseText.size()) / fastDecode / 1e6);
     }
     const std::int64_t large = kSizes[2];
     const std::int64_t medium = kSizes[1];
@@ -225,11 +284,21 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
  private:
   double Seconds(const std::string& name, std::int64_t size) const {
-    const auto at = seconds_.find(name + "/" + std::to_string(size));
-    return at == seconds_.end() ? 0.0 : at->second;
+    const std::string key = name + "/" + std::to_string(size);
+    if (const auto median = medians_.find(key); median != medians_.end()) {
+      return median->second;
+    }
+    const auto at = times_.find(key);
+    if (at == times_.end()) {
+      return 0.0;
+    }
+    std::vector<double> sorted = at->second;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[sorted.size() / 2];
   }
 
-  std::map<std::string, double> seconds_;
+  std::map<std::string, std::vector<double>> times_;
+  std::map<std::string, double> medians_;
 };
 
 }  // namespace

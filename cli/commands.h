@@ -17,4 +17,7 @@ void AddTranslateCommands(CLI::App& app, int& exitStatus);
 // "sound [options] [FILE]": cli/sound_command.cpp.
 void AddSoundCommand(CLI::App& app, int& exitStatus);
 
+// "listen [options] [FILE]": cli/listen_command.cpp.
+void AddListenCommand(CLI::App& app, int& exitStatus);
+
 }  // namespace dorvexa::cli

@@ -18,7 +18,8 @@ constexpr const char* kDescription =
     "Translates Czech text into Morse code and Morse code back into text, with\n"
     "exactly the results of the Dorvexa window. Reads FILE, or standard input,\n"
     "and writes the translation to standard output; sound plays the Morse code\n"
-    "or writes it to a sound file.\n";
+    "or writes it to a sound file, and listen hears it in one or on the sound\n"
+    "input.\n";
 
 constexpr const char* kFooter =
     "Morse text: every code is closed by \"/\", a space is a \"/\" of its own,\n"
@@ -32,6 +33,7 @@ constexpr const char* kFooter =
     "  dorvexa-cli decode text.morse\n"
     "  echo 'Ahoj' | dorvexa-cli encode     # .-/..../---/.---/\n"
     "  dorvexa-cli sound -o lesson.wav < text.txt\n"
+    "  dorvexa-cli listen lesson.wav            # the text heard in it\n"
     "\n"
     "Exit status: 0 translated, 1 stopped or a file or the sound output failed,\n"
     "2 usage error.\n"
@@ -83,6 +85,7 @@ int main(int argc, char** argv) {
   int exitStatus = 0;
   dorvexa::cli::AddTranslateCommands(app, exitStatus);
   dorvexa::cli::AddSoundCommand(app, exitStatus);
+  dorvexa::cli::AddListenCommand(app, exitStatus);
   // Set after the commands, which would otherwise take it over.
   app.footer(kFooter);
   try {

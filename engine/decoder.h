@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/code_table.h"
+#include "engine/sign_chunks.h"
 #include "engine/text_part.h"
 
 namespace morse {
@@ -33,8 +34,12 @@ class CodeLookup {
     return texts_[length <= kLongestCode ? slot : kCodeSlots];
   }
 
+  // The same texts in the order the fast loop finds them (see TextsBySigns).
+  const TextsBySigns& BySigns() const { return bySigns_; }
+
  private:
   std::array<Text, kCodeSlots + 1> texts_{};
+  TextsBySigns bySigns_{};
 };
 
 // The input characters whose room the decoder claims at a time.
@@ -56,6 +61,13 @@ class MorseDecoder {
   template <typename Receiver>
   requires std::invocable<Receiver&, std::u16string_view> PartRead DecodePart(
       std::u16string_view part, std::u16string& OutputText, bool last, Receiver&& showOutput);
+
+  // The same without notifications, for a caller that ignores them: the same
+  // output, read and state for the next part, made a chunk of characters at a
+  // time by `loop` (the fastest this processor has, unless a test picks one)
+  // wherever a chunk holds only signs and "/", and sign by sign elsewhere.
+  PartRead DecodePart(std::u16string_view part, std::u16string& OutputText, bool last,
+                      detail::ChunkLoop loop = detail::ChosenChunkLoop());
 
  private:
   detail::CodeLookup lookup_;
@@ -155,5 +167,11 @@ requires std::invocable<Receiver&, std::u16string_view> std::size_t DecodeMorse(
   MorseDecoder decoder(table);
   return decoder.DecodePart(InputText, OutputText, true, showOutput).read;
 }
+
+// DecodeMorse without notifications: the same output and return, through the
+// fast loop of MorseDecoder::DecodePart. When memory runs out, `OutputText`
+// holds the output made so far.
+std::size_t DecodeMorse(const CodeTable& table, std::u16string_view InputText,
+                        std::u16string& OutputText);
 
 }  // namespace morse

@@ -156,6 +156,12 @@ requires std::invocable<Receiver&, std::u16string_view> std::size_t EncodeText(
   return position;
 }
 
+// EncodeText without notifications, for a caller that ignores them: the same
+// output, return and capacity, made by a loop that decides each character
+// from it and its neighbours alone, so no character waits on the one before.
+// When memory runs out, `OutputText` holds the output made so far.
+std::size_t EncodeText(std::u16string_view InputText, std::u16string& OutputText);
+
 // Encodes one part of a longer text exactly as EncodeText encodes the whole
 // text, part after part. Unless the part is the `last` one, a final "c" or
 // carriage return is left unread: the character after it decides whether it
@@ -172,5 +178,9 @@ requires std::invocable<Receiver&, std::u16string_view> PartRead EncodeTextPart(
   const std::size_t read = EncodeText(part, OutputText, showOutput);
   return {read, read < part.size()};
 }
+
+// EncodeTextPart without notifications, through the loop of the EncodeText
+// that takes none.
+PartRead EncodeTextPart(std::u16string_view part, std::u16string& OutputText, bool last);
 
 }  // namespace morse

@@ -7,6 +7,11 @@ namespace morse {
 
 namespace {
 
+// Empties a text and frees its storage: assigning an empty string keeps the
+// storage in libstdc++, whose move assignment from a short string copies its
+// characters into the room it already has.
+void Release(std::u16string& text) noexcept { std::u16string().swap(text); }
+
 // Writing the final output must not fail the run either: when the window
 // cannot take the whole output (memory may be short right after a failed
 // translation), the output is given up and the box is emptied instead, so it
@@ -17,7 +22,7 @@ void ShowFinalOutput(TranslationWindow& window, std::u16string& OutputText) noex
     return;
   } catch (...) {
   }
-  OutputText = std::u16string();
+  Release(OutputText);
   try {
     window.ReplaceOutputBoxText(std::u16string_view());
   } catch (...) {
@@ -29,7 +34,7 @@ void ShowFinalOutput(TranslationWindow& window, std::u16string& OutputText) noex
 void RunTranslation(TranslationWindow& window, const CodeTable& table, std::u16string& InputText,
                     std::u16string& OutputText) noexcept {
   // A run always starts from an empty accumulator, even if the caller broke that rule.
-  OutputText = std::u16string();
+  Release(OutputText);
   // The default cursor is asked back only after the wait cursor was asked
   // for: a window may keep the cursors as a stack.
   bool waitCursorAsked = false;
@@ -39,16 +44,25 @@ void RunTranslation(TranslationWindow& window, const CodeTable& table, std::u16s
     try {
       InputText = window.InputBoxText();
     } catch (...) {
-      InputText = std::u16string();
+      Release(InputText);
       throw;
     }
     waitCursorAsked = true;
     window.ShowWaitCursor();
-    const auto showOutput = [&window](std::u16string_view output) { window.ShowOutput(output); };
-    if (window.DirectionCaption() == kNormalToMorse) {
-      EncodeText(InputText, OutputText, showOutput);
+    const bool encode = window.DirectionCaption() == kNormalToMorse;
+    if (!window.FollowsOutput()) {
+      if (encode) {
+        EncodeText(InputText, OutputText);
+      } else {
+        DecodeMorse(table, InputText, OutputText);
+      }
     } else {
-      DecodeMorse(table, InputText, OutputText, showOutput);
+      const auto showOutput = [&window](std::u16string_view output) { window.ShowOutput(output); };
+      if (encode) {
+        EncodeText(InputText, OutputText, showOutput);
+      } else {
+        DecodeMorse(table, InputText, OutputText, showOutput);
+      }
     }
   } catch (...) {
     // The failure exit, armed for both directions: the output made so far is
@@ -56,7 +70,7 @@ void RunTranslation(TranslationWindow& window, const CodeTable& table, std::u16s
   }
   ShowFinalOutput(window, OutputText);
   // Emptied with its storage: a large run must not pin its output's memory.
-  OutputText = std::u16string();
+  Release(OutputText);
   if (waitCursorAsked) {
     try {
       window.ShowDefaultCursor();

@@ -22,6 +22,10 @@ class TranslationWindow {
   // between two notifications: this must stay O(1), and the box is written once
   // at the end instead.
   virtual void ShowOutput(std::u16string_view output) = 0;
+  // Whether the window takes the ShowOutput notifications at all, asked once
+  // per run after the direction. A window that answers false is sent none, and
+  // the run translates through the engine's fast loops, which notify nobody.
+  virtual bool FollowsOutput() const { return true; }
   // Replaces the whole text of the output box; CR LF pairs are line breaks.
   virtual void ReplaceOutputBoxText(std::u16string_view text) = 0;
 

@@ -7,6 +7,8 @@ packages=(
   # build
   g++ make cmake ninja-build pkg-config
   qt6-base-dev libgif-dev libjpeg-dev libxcb1-dev
+  # the X input extension's events, which the window move reads as the server sent them
+  libxcb-xinput-dev
   # sound: playback in the window and sound files
   qt6-multimedia-dev libsndfile1-dev libpulse-dev
   # Qt's own Czech texts (the boxes' context menu), read at run time
@@ -27,6 +29,8 @@ packages=(
   libcli11-dev man-db
   # the peer the command-line benchmark times (BSD morse), for bench/ only
   bsdgames
+  # the peer the hearing benchmark runs (its MORSE_CW demodulator), for bench/ only
+  multimon-ng
   # the launch benchmark's watcher of the screen (X Damage), for bench/ only
   libxcb-damage0-dev
 )

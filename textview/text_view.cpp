@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "textview/selection_offer.h"
+
 namespace dorvexa {
 
 namespace {
@@ -73,6 +75,30 @@ bool IsWordSeparator(char16_t unit) {
 }
 
 bool IsWhiteSpace(char16_t unit) { return QChar::isSpace(unit); }
+
+// A strong character's direction, as a document reads a paragraph's: true
+// for right to left, false for left to right, none for any other.
+std::optional<bool> StrongDirection(char32_t character) {
+  switch (QChar::direction(character)) {
+    case QChar::DirL:
+      return false;
+    case QChar::DirR:
+    case QChar::DirAL:
+      return true;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Whether units hold nothing that could set a paragraph's direction or end
+// it: no strong character, no surrogate (read as a pair elsewhere), no
+// paragraph break.
+bool KeepsDirection(std::u16string_view units) {
+  return std::all_of(units.begin(), units.end(), [](char16_t unit) {
+    return !QChar::isSurrogate(unit) && unit != TextStore::kParagraphSeparator &&
+           !StrongDirection(unit);
+  });
+}
 
 QString Accelerated(const char* text, QKeySequence::StandardKey key) {
   QString label = QCoreApplication::translate("QWidgetTextControl", text);
@@ -301,7 +327,12 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent) {
   AdjustScrollBars();
 }
 
-TextView::~TextView() = default;
+TextView::~TextView() {
+  // The X selection outlives the box.
+  if (offer_) {
+    offer_->Detach();
+  }
+}
 
 // The text ------------------------------------------------------------------
 
@@ -336,6 +367,10 @@ void TextView::setPlainText(const QString& text) {
   const Position oldSize = store_.Size();
   const QString removedText = QAccessible::isActive() && oldSize > 0 ? toRawText() : QString();
   preedit_.clear();
+  if (offer_) {
+    offer_->Keep(0, oldSize, 0);
+  }
+  directions_.clear();
   store_.Replace(0, oldSize, {});
   bool pendingCr = false;
   for (qsizetype at = 0; at < text.size(); at += kChunk) {
@@ -389,6 +424,10 @@ void TextView::Edit(Position position, Position removed, const QString& added, S
 }
 
 void TextView::Apply(Position position, Position removed, std::u16string_view added) {
+  KeepDirection(position, removed, added);
+  if (offer_) {
+    offer_->Keep(position, removed, static_cast<Position>(added.size()));
+  }
   const auto edit = store_.Replace(position, removed, added);
   lines_->Apply(edit);
 }
@@ -651,6 +690,10 @@ std::unique_ptr<QTextLayout> TextView::LayoutOf(Position line, bool withPreedit)
   const Position length = range.end - range.start;
   auto layout = std::make_unique<QTextLayout>(rawText(range.start, length + next), lines_->Font());
   QTextOption option(Qt::AlignLeft);
+  // The paragraph's direction, not the line's: a right-to-left one shows
+  // at the right edge.
+  const bool rightToLeft = RightToLeft(range.paragraph);
+  option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
   option.setWrapMode(next != 0 ? lines_->Wrap() : QTextOption::NoWrap);
   layout->setTextOption(option);
   layout->setCacheEnabled(true);
@@ -672,15 +715,18 @@ std::unique_ptr<QTextLayout> TextView::LayoutOf(Position line, bool withPreedit)
     layout->endLayout();
     return first.textLength();
   };
+  const qreal width = std::max(0, viewport()->width() - 2 * kMargin);
+  // Unwrapped, a line aligns within the text's width only from the right.
+  const qreal unwrapped = rightToLeft ? width : 1e7;
   if (next == 0) {
-    breakUp(1e7);
-  } else if (breakUp(std::max(0, viewport()->width() - 2 * kMargin)) != length) {
+    breakUp(unwrapped);
+  } else if (breakUp(width) != length) {
     // Qt ends the line elsewhere (at a break the line breaking does not
     // take): the line as broken, alone.
     option.setWrapMode(QTextOption::NoWrap);
     layout->setText(rawText(range.start, length));
     layout->setTextOption(option);
-    breakUp(1e7);
+    breakUp(unwrapped);
   }
   return layout;
 }
@@ -713,6 +759,75 @@ TextView::Position TextView::PositionAt(const QPoint& point) const {
   const auto range = lines_->Layout().LineAt(line);
   const auto layout = LayoutOf(line, false);
   return range.start + layout->lineAt(0).xToCursor(point.x());
+}
+
+// A paragraph's direction ------------------------------------------------------
+
+bool TextView::RightToLeft(Position paragraph) const {
+  const Position start = store_.ParagraphStart(paragraph);
+  auto found = std::find_if(directions_.begin(), directions_.end(),
+                            [start](const DirectionRead& read) { return read.start == start; });
+  if (found == directions_.end()) {
+    // The paragraphs in view at most, each read once.
+    constexpr std::size_t kKept = 16;
+    if (directions_.size() < kKept) {
+      directions_.push_back({start, start, std::nullopt});
+      found = directions_.end() - 1;
+    } else {
+      nextDirection_ = (nextDirection_ + 1) % kKept;
+      found = directions_.begin() + static_cast<std::ptrdiff_t>(nextDirection_);
+      *found = {start, start, std::nullopt};
+    }
+  }
+  DirectionRead& read = *found;
+  // Read on from where the last reading stopped, a piece at a time, until
+  // the first strong character.
+  constexpr Position kPiece = 4096;
+  const Position end = store_.ParagraphEnd(paragraph);
+  while (!read.rightToLeft && read.scanned < end) {
+    const Position count = std::min(kPiece, end - read.scanned);
+    const std::u16string units = store_.Text(read.scanned, count);
+    Position at = 0;
+    for (; at < count && !read.rightToLeft; ++at) {
+      char32_t character = units[static_cast<std::size_t>(at)];
+      if (QChar::isHighSurrogate(character) && at + 1 < count &&
+          QChar::isLowSurrogate(units[static_cast<std::size_t>(at + 1)])) {
+        character = QChar::surrogateToUcs4(static_cast<char16_t>(character),
+                                           units[static_cast<std::size_t>(at + 1)]);
+        ++at;
+      } else if (QChar::isHighSurrogate(character) && at + 1 == count &&
+                 read.scanned + count < end) {
+        break;  // the pair is read with the next piece
+      }
+      if (const auto strong = StrongDirection(character)) {
+        read.rightToLeft = *strong;
+      }
+    }
+    read.scanned += at;
+  }
+  return read.rightToLeft.value_or(false);
+}
+
+void TextView::KeepDirection(Position position, Position removed, std::u16string_view added) {
+  const Position shift = static_cast<Position>(added.size()) - removed;
+  const bool keeps = KeepsDirection(added);
+  for (DirectionRead& known : directions_) {
+    if (known.start < 0 || position >= known.scanned) {
+      continue;  // nothing known, or only what comes after what was read
+    }
+    if (position + removed < known.start) {
+      // Before the paragraph, its break before it kept.
+      known.start += shift;
+      known.scanned += shift;
+    } else if (position < known.start) {
+      known = {};
+    } else if (keeps && position + removed <= known.scanned - (known.rightToLeft ? 1 : 0)) {
+      known.scanned += shift;
+    } else {
+      known.scanned = position;
+      known.rightToLeft.reset();
+    }
+  }
 }
 
 // Moving by characters and words, with Qt's own idea of a character ----------
@@ -853,6 +968,26 @@ TextView::Position TextView::VerticalMove(Position position, Position lines) {
 }
 
 void TextView::moveCursor(QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode) {
+  // In a right-to-left paragraph, as in Qt's box, left is on in the text
+  // and right back.
+  if (RightToLeft(store_.ParagraphOf(caret_))) {
+    switch (operation) {
+      case QTextCursor::Left:
+        operation = QTextCursor::NextCharacter;
+        break;
+      case QTextCursor::Right:
+        operation = QTextCursor::PreviousCharacter;
+        break;
+      case QTextCursor::WordLeft:
+        operation = QTextCursor::NextWord;
+        break;
+      case QTextCursor::WordRight:
+        operation = QTextCursor::PreviousWord;
+        break;
+      default:
+        break;
+    }
+  }
   const auto& layout = lines_->Layout();
   const bool keep = mode == QTextCursor::KeepAnchor;
   const Position start = std::min(anchor_, caret_);
@@ -1072,15 +1207,18 @@ void TextView::Replay(Position position, const std::u16string& out, const std::u
   EmitUndoState();
 }
 
-QMimeData* TextView::createMimeDataFromSelection() const {
-  QString text = selectedText();
+QString TextView::MimeText(QString text) {
   for (QChar& c : text) {
     if (c.unicode() == TextStore::kParagraphSeparator || c.unicode() == kLineSeparator) {
       c = QLatin1Char('\n');
     }
   }
+  return text;
+}
+
+QMimeData* TextView::createMimeDataFromSelection() const {
   auto* mime = new QMimeData;
-  mime->setText(text);
+  mime->setText(MimeText(selectedText()));
   return mime;
 }
 
@@ -1127,7 +1265,13 @@ void TextView::Paste(QClipboard::Mode mode) {
 void TextView::SetPrimarySelection() {
   auto* clipboard = QGuiApplication::clipboard();
   if (hasSelection() && clipboard->supportsSelection()) {
-    clipboard->setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
+    // Offered, not copied: read when a program asks, with line breaks as a
+    // copy carries them.
+    auto* offer = new SelectionOffer(
+        std::min(anchor_, caret_), std::max(anchor_, caret_),
+        [this](Position start, Position end) { return MimeText(rawText(start, end - start)); });
+    offer_ = offer;
+    clipboard->setMimeData(offer, QClipboard::Selection);
   }
 }
 
@@ -1273,7 +1417,10 @@ void TextView::paintEvent(QPaintEvent* event) {
       caretShown_ && !readOnly_ && (preedit_.isEmpty() || !preeditHidesCaret_);
   const auto& layout = lines_->Layout();
   const Position count = layout.LineCount();
-  const Position caretLine = layout.LineOf(caret_);
+  // While a drag is over the box, the caret shows where the drop goes, and
+  // the selection stays.
+  const Position shownCaret = dropCaret_.value_or(caret_);
+  const Position caretLine = layout.LineOf(shownCaret);
   const int height = lines_->Height();
   for (Position line = std::max<Position>(LineAtY(area.top()) - 1, 0); line < count; ++line) {
     const int y = LineY(line);
@@ -1298,9 +1445,9 @@ void TextView::paintEvent(QPaintEvent* event) {
       selections.append(selection);
     }
     text->draw(&painter, QPointF(0, y), selections, area);
-    if (line == caretLine && caretVisible) {
+    if (line == caretLine && (dropCaret_ || caretVisible)) {
       const int at =
-          static_cast<int>(caret_ - range.start) + (preedit_.isEmpty() ? 0 : preeditCursor_);
+          static_cast<int>(shownCaret - range.start) + (preedit_.isEmpty() ? 0 : preeditCursor_);
       text->drawCursor(&painter, QPointF(0, y), at, cursorWidth());
     }
   }
@@ -1398,8 +1545,8 @@ bool TextView::MoveKey(QKeyEvent* event) {
       {QKeySequence::MoveToPreviousChar, QTextCursor::Left, QTextCursor::MoveAnchor},
       {QKeySequence::SelectNextChar, QTextCursor::Right, QTextCursor::KeepAnchor},
       {QKeySequence::SelectPreviousChar, QTextCursor::Left, QTextCursor::KeepAnchor},
-      {QKeySequence::SelectNextWord, QTextCursor::NextWord, QTextCursor::KeepAnchor},
-      {QKeySequence::SelectPreviousWord, QTextCursor::PreviousWord, QTextCursor::KeepAnchor},
+      {QKeySequence::SelectNextWord, QTextCursor::WordRight, QTextCursor::KeepAnchor},
+      {QKeySequence::SelectPreviousWord, QTextCursor::WordLeft, QTextCursor::KeepAnchor},
       {QKeySequence::SelectStartOfLine, QTextCursor::StartOfLine, QTextCursor::KeepAnchor},
       {QKeySequence::SelectEndOfLine, QTextCursor::EndOfLine, QTextCursor::KeepAnchor},
       {QKeySequence::SelectStartOfBlock, QTextCursor::StartOfBlock, QTextCursor::KeepAnchor},
@@ -1408,8 +1555,8 @@ bool TextView::MoveKey(QKeyEvent* event) {
       {QKeySequence::SelectEndOfDocument, QTextCursor::End, QTextCursor::KeepAnchor},
       {QKeySequence::SelectPreviousLine, QTextCursor::Up, QTextCursor::KeepAnchor},
       {QKeySequence::SelectNextLine, QTextCursor::Down, QTextCursor::KeepAnchor},
-      {QKeySequence::MoveToNextWord, QTextCursor::NextWord, QTextCursor::MoveAnchor},
-      {QKeySequence::MoveToPreviousWord, QTextCursor::PreviousWord, QTextCursor::MoveAnchor},
+      {QKeySequence::MoveToNextWord, QTextCursor::WordRight, QTextCursor::MoveAnchor},
+      {QKeySequence::MoveToPreviousWord, QTextCursor::WordLeft, QTextCursor::MoveAnchor},
       {QKeySequence::MoveToEndOfBlock, QTextCursor::EndOfBlock, QTextCursor::MoveAnchor},
       {QKeySequence::MoveToStartOfBlock, QTextCursor::StartOfBlock, QTextCursor::MoveAnchor},
       {QKeySequence::MoveToNextLine, QTextCursor::Down, QTextCursor::MoveAnchor},
@@ -1421,7 +1568,16 @@ bool TextView::MoveKey(QKeyEvent* event) {
   };
   for (const auto& move : kMoves) {
     if (event->matches(move.key)) {
-      moveCursor(move.operation, move.mode);
+      auto operation = move.operation;
+      // As in Qt's box: selecting up from the first line or down from the
+      // last selects to the text's start or end.
+      if (move.key == QKeySequence::SelectPreviousLine && lines_->Layout().LineOf(caret_) == 0) {
+        operation = QTextCursor::Start;
+      } else if (move.key == QKeySequence::SelectNextLine &&
+                 lines_->Layout().LineOf(caret_) == lineCount() - 1) {
+        operation = QTextCursor::End;
+      }
+      moveCursor(operation, move.mode);
       pageY_.reset();
       // A selection by keys is the X selection too, as in Qt's box.
       if (move.mode == QTextCursor::KeepAnchor) {
@@ -1461,6 +1617,12 @@ bool TextView::EditKey(QKeyEvent* event) {
     if (!hasSelection()) {
       MoveTo(anchor_, NextWord(caret_), false);
     }
+    removeSelectedText();
+  } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
+    // Qt's box: to the paragraph's end, the last character alone from just
+    // before it, and nothing at the end.
+    const Position end = store_.ParagraphEnd(store_.ParagraphOf(caret_));
+    MoveTo(anchor_, caret_ + 1 == end ? NextCharacter(caret_) : end, false);
     removeSelectedText();
   } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
     if (!hasSelection()) {
@@ -1647,9 +1809,9 @@ void TextView::mousePressEvent(QMouseEvent* event) {
   const Position at = PositionAt(point);
   if (event->modifiers() == Qt::ShiftModifier) {
     if (blockSelection_) {
-      ExtendBlockwise(at);
+      ExtendBlockwise(at, true);
     } else if (wordSelection_) {
-      ExtendWordwise(at, point.x());
+      ExtendWordwise(at, point.x(), true);
     } else {
       MoveTo(anchor_, at, true);
     }
@@ -1690,21 +1852,23 @@ void TextView::mouseMoveEvent(QMouseEvent* event) {
   }
 }
 
+// A drag selects without scrolling to the caret, as in Qt's box: the
+// automatic scrolling alone moves the view, and a line half in view stays so.
 void TextView::SelectTo(const QPoint& point) {
   const Position at = PositionAt(point);
   if (blockSelection_) {
-    ExtendBlockwise(at);
+    ExtendBlockwise(at, false);
   } else if (wordSelection_) {
-    ExtendWordwise(at, point.x());
+    ExtendWordwise(at, point.x(), false);
   } else {
-    MoveTo(anchor_, at, true);
+    MoveTo(anchor_, at, false);
   }
 }
 
-void TextView::ExtendWordwise(Position at, int x) {
+void TextView::ExtendWordwise(Position at, int x, bool ensureVisible) {
   const auto [first, last] = *wordSelection_;
   if (at >= first && at <= last) {
-    MoveTo(first, last, true);
+    MoveTo(first, last, ensureVisible);
     return;
   }
   // Qt's box takes the word under the pointer only while the pointer is
@@ -1723,20 +1887,20 @@ void TextView::ExtendWordwise(Position at, int x) {
   if (x < startX || x > endX) {
     return;
   }
-  MoveTo(at < last ? last : first, x - startX < endX - x ? start : end, true);
+  MoveTo(at < last ? last : first, x - startX < endX - x ? start : end, ensureVisible);
 }
 
-void TextView::ExtendBlockwise(Position at) {
+void TextView::ExtendBlockwise(Position at, bool ensureVisible) {
   const auto [first, last] = *blockSelection_;
   if (at >= first && at <= last) {
-    MoveTo(first, last, true);
+    MoveTo(first, last, ensureVisible);
     return;
   }
   const Position paragraph = store_.ParagraphOf(at);
   if (at < last) {
-    MoveTo(last, store_.ParagraphStart(paragraph), true);
+    MoveTo(last, store_.ParagraphStart(paragraph), ensureVisible);
   } else {
-    MoveTo(first, std::min(store_.ParagraphEnd(paragraph) + 1, store_.Size()), true);
+    MoveTo(first, std::min(store_.ParagraphEnd(paragraph) + 1, store_.Size()), ensureVisible);
   }
 }
 
@@ -1747,15 +1911,23 @@ void TextView::StartDrag() {
   drag->setMimeData(createMimeDataFromSelection());
   const auto actions = readOnly_ ? Qt::CopyAction : Qt::MoveAction | Qt::CopyAction;
   // A move out of the box takes the text away; one within it moved it already.
-  if (drag->exec(actions, Qt::MoveAction) == Qt::MoveAction && drag->target() != viewport() &&
-      drag->target() != this && !readOnly_) {
+  const auto action = drag->exec(actions, readOnly_ ? Qt::CopyAction : Qt::MoveAction);
+  if (action == Qt::MoveAction && drag->target() != viewport() && drag->target() != this &&
+      !readOnly_) {
     removeSelectedText();
   }
 }
 
 void TextView::AutoScroll() {
-  const QRect visible = viewport()->rect();
-  SelectTo(mousePoint_);
+  QRect visible = viewport()->rect();
+  if (dropCaret_) {
+    // A drag scrolls within a margin inside the edges.
+    const int dx = std::min(visible.width() / 3, 20);
+    const int dy = std::min(visible.height() / 3, 20);
+    visible.adjust(dx, dy, -dx, -dy);
+  } else {
+    SelectTo(mousePoint_);
+  }
   const int delta = std::max(mousePoint_.y() - visible.top(), visible.bottom() - mousePoint_.y()) -
                     visible.height();
   if (delta >= 0) {
@@ -1837,31 +2009,67 @@ void TextView::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TextView::dragMoveEvent(QDragMoveEvent* event) {
+  mousePoint_ = event->position().toPoint();
+  if (!autoScroll_.isActive()) {
+    autoScroll_.start(100, this);
+  }
+  if (readOnly_ || !canInsertFromMimeData(event->mimeData())) {
+    event->ignore();
+    return;
+  }
+  // Only the drop caret follows the pointer: the selection is what is
+  // dragged, and stays if the drag ends elsewhere or is given up.
+  dropCaret_ = PositionAt(mousePoint_);
+  viewport()->update();
+  event->acceptProposedAction();
+}
+
+void TextView::dragLeaveEvent(QDragLeaveEvent*) { EndDragOver(); }
+
+void TextView::EndDragOver() {
+  autoScroll_.stop();
+  if (dropCaret_) {
+    dropCaret_.reset();
+    viewport()->update();
+  }
+}
+
+void TextView::dropEvent(QDropEvent* event) {
+  EndDragOver();
   if (readOnly_ || !canInsertFromMimeData(event->mimeData())) {
     event->ignore();
     return;
   }
   const Position at = PositionAt(event->position().toPoint());
-  MoveTo(at, at, true);
+  if (event->source() == this && event->dropAction() == Qt::MoveAction && hasSelection()) {
+    MoveSelection(at, event->mimeData()->text());
+  } else {
+    MoveTo(at, at, true);
+    insertFromMimeData(event->mimeData());
+  }
   event->acceptProposedAction();
 }
 
-void TextView::dropEvent(QDropEvent* event) {
-  if (readOnly_ || !canInsertFromMimeData(event->mimeData())) {
-    event->ignore();
-    return;
+// The selection dragged within the box leaves its place for the drop's, as
+// one step to undo: the one edit from the nearer of the two places to the
+// farther.
+void TextView::MoveSelection(Position at, const QString& dropped) {
+  bool pendingCr = false;
+  const QString moved = ToQString(Paragraphs(dropped, pendingCr));
+  const Position start = std::min(anchor_, caret_);
+  const Position end = std::max(anchor_, caret_);
+  Position caret = 0;
+  if (at <= start) {
+    Edit(at, end - at, moved + rawText(at, start - at), Step::kPaste);
+    caret = at + moved.size();
+  } else if (at >= end) {
+    Edit(start, at - start, rawText(end, at - end) + moved, Step::kPaste);
+    caret = at - (end - start) + moved.size();
+  } else {
+    Edit(start, end - start, moved, Step::kPaste);
+    caret = start + moved.size();
   }
-  Position at = PositionAt(event->position().toPoint());
-  if (event->source() == this && event->dropAction() == Qt::MoveAction && hasSelection()) {
-    // The selection dragged within the box moves: it leaves its place first.
-    const Position start = std::min(anchor_, caret_);
-    const Position end = std::max(anchor_, caret_);
-    at = at <= start ? at : (at >= end ? at - (end - start) : start);
-    removeSelectedText();
-  }
-  MoveTo(at, at, true);
-  insertFromMimeData(event->mimeData());
-  event->acceptProposedAction();
+  MoveTo(caret, caret, true);
 }
 
 }  // namespace dorvexa

@@ -4,6 +4,7 @@
 #include <QBasicTimer>
 #include <QClipboard>
 #include <QFont>
+#include <QPointer>
 #include <QString>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "textview/line_layout.h"
 #include "textview/text_store.h"
@@ -20,6 +22,8 @@ class QMenu;
 class QMimeData;
 
 namespace dorvexa {
+
+class SelectionOffer;
 
 // A plain multi-line text box for texts of any size: one paragraph of
 // hundreds of millions of characters types, scrolls and repaints as fast as
@@ -157,6 +161,7 @@ class TextView : public QAbstractScrollArea {
   void contextMenuEvent(QContextMenuEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -197,6 +202,11 @@ class TextView : public QAbstractScrollArea {
   std::unique_ptr<QTextLayout> LayoutOf(Position line, bool withPreedit) const;
   Position PositionAt(const QPoint& point) const;
 
+  // Whether a paragraph reads right to left: its first strong character does.
+  bool RightToLeft(Position paragraph) const;
+  // Keeps what RightToLeft read valid across an edit.
+  void KeepDirection(Position position, Position removed, std::u16string_view added);
+
   Position NextCharacter(Position position) const;
   Position PreviousCharacter(Position position) const;
   Position NextWord(Position position) const;
@@ -219,12 +229,17 @@ class TextView : public QAbstractScrollArea {
   void ReadOnlyKey(QKeyEvent* event);
 
   void Paste(QClipboard::Mode mode);
+  // The selection as the X selection, offered to be read when asked for.
   void SetPrimarySelection();
+  // Raw text as a copy carries it: each line break as "\n".
+  static QString MimeText(QString text);
   void SelectTo(const QPoint& point);
-  void ExtendWordwise(Position at, int x);
-  void ExtendBlockwise(Position at);
+  void ExtendWordwise(Position at, int x, bool ensureVisible);
+  void ExtendBlockwise(Position at, bool ensureVisible);
   void ClearMouseSelections();
   void StartDrag();
+  void EndDragOver();
+  void MoveSelection(Position at, const QString& dropped);
   void AutoScroll();
 
   TextStore store_;
@@ -263,8 +278,22 @@ class TextView : public QAbstractScrollArea {
   QPoint pressPoint_;
   QBasicTimer autoScroll_;
   QPoint mousePoint_;
+  std::optional<Position> dropCaret_;  // where a drag over the box would drop
   QBasicTimer tripleClick_;
   QPoint tripleClickPoint_;
+
+  // What RightToLeft read of a paragraph: the one at `start` holds no strong
+  // character in [start, scanned), or its first at scanned - 1.
+  struct DirectionRead {
+    Position start = -1;
+    Position scanned = 0;
+    std::optional<bool> rightToLeft;
+  };
+  mutable std::vector<DirectionRead> directions_;
+  mutable std::size_t nextDirection_ = 0;  // the one to give up next
+
+  // The X selection this box offers, while the clipboard holds it.
+  QPointer<SelectionOffer> offer_;
 };
 
 }  // namespace dorvexa

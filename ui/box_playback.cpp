@@ -52,7 +52,7 @@ std::u16string MorseToPlay(QStringView rawBoxText) {
 
 BoxPlayback::BoxPlayback(QWidget* window) : QObject(window) {}
 
-void BoxPlayback::AddEntries(QMenu& menu, const TextBox& box) {
+QAction* BoxPlayback::AddEntries(QMenu& menu, const TextBox& box) {
   menu.addSeparator();
   menu.setToolTipsVisible(true);
   QAction* play = nullptr;
@@ -72,6 +72,7 @@ void BoxPlayback::AddEntries(QMenu& menu, const TextBox& box) {
   play->setShortcutContext(Qt::WidgetShortcut);
   AddSpeedMenu(menu);
   AddToneMenu(menu);
+  return play;
 }
 
 void BoxPlayback::AddSpeedMenu(QMenu& menu) {

@@ -8,6 +8,7 @@
 #include "sound/tone_settings.h"
 #include "ui/morse_player.h"
 
+class QAction;
 class QMenu;
 class QWidget;
 
@@ -29,8 +30,9 @@ class BoxPlayback : public QObject {
 
   explicit BoxPlayback(QWidget* window);
 
-  // Appends the playback entries to a box's context menu.
-  void AddEntries(QMenu& menu, const TextBox& box);
+  // Appends the playback entries to a box's context menu; gives the first,
+  // "Přehrát" or "Zastavit".
+  QAction* AddEntries(QMenu& menu, const TextBox& box);
 
   // Stops what is playing, or else plays what the box holds.
   void PlayOrStop(const TextBox& box);

@@ -51,6 +51,7 @@ FrmMorse::FrmMorse(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frameless
   BuildControls();
   WireEvents();
   WirePlayback();
+  WireListening();
 
   setTabOrder(txtVstup, txtVystup);
   txtVstup->setFocus();

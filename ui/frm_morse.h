@@ -20,10 +20,13 @@
 // - BoxPlayback, an addition that changes no control and no key: the boxes'
 //   context menus play their Morse (sound/ keys and synthesises it,
 //   MorsePlayer plays it on a thread of its own); frm_morse_playback.cpp wires
-//   it in.
+//   it in. BoxListening, likewise: the input box's menu listens on the sound
+//   input (hearing/ hears the Morse, MorseHearer on a thread of its own) and
+//   types what is heard at the caret; frm_morse_listening.cpp wires it in.
 // - FrmOProgramu: the modal About window that imgOProg_Click opens.
 //
-// Everything runs on the one GUI thread, but for the sound of a playback; a
+// Everything runs on the one GUI thread, but for the sound of a playback and
+// the hearing of what is listened to; a
 // translation run does not return to the event loop until it has finished.
 
 #include <QWidget>
@@ -38,6 +41,7 @@ class QMouseEvent;
 
 namespace dorvexa {
 
+class BoxListening;
 class BoxPlayback;
 class CaptionLabel;
 class PictureBox;
@@ -96,12 +100,16 @@ class FrmMorse : public QWidget, private morse::TranslationWindow {
   void txtVystup_ContextMenu(QMenu& menu);
   void Form_PlayShortcut();
 
+  // Listening into the input box, from its context menu.
+  void WireListening();
+
   // What a translation run needs of the window.
   std::u16string InputBoxText() const override;
   std::u16string DirectionCaption() const override;
   void ShowWaitCursor() override;
   void ShowDefaultCursor() override;
   void ShowOutput(std::u16string_view output) override;
+  bool FollowsOutput() const override;
   void ReplaceOutputBoxText(std::u16string_view text) override;
 
   // No control shows these three; the window tests read them through this.
@@ -130,6 +138,7 @@ class FrmMorse : public QWidget, private morse::TranslationWindow {
   PictureBox* imgEnter = nullptr;
 
   BoxPlayback* playback_ = nullptr;
+  BoxListening* listening_ = nullptr;
 };
 
 }  // namespace dorvexa

@@ -48,6 +48,7 @@ void FrmMorse::FollowWindowManagerState() {
 }
 
 void FrmMorse::Form_Load() {
+  OvladaniOken::WatchPointer();
   CentreOnScreen(*this);
   codeTable_.Fill();
 }

@@ -2,6 +2,7 @@
 #include <QKeySequence>
 #include <QShortcut>
 
+#include "ui/box_listening.h"
 #include "ui/box_playback.h"
 #include "ui/frm_morse.h"
 #include "ui/text_box.h"
@@ -18,7 +19,10 @@ void FrmMorse::WirePlayback() {
   connect(shortcut, &QShortcut::activated, this, &FrmMorse::Form_PlayShortcut);
 }
 
-void FrmMorse::txtVstup_ContextMenu(QMenu& menu) { playback_->AddEntries(menu, *txtVstup); }
+// The input box also listens: its entry stands before "Přehrát".
+void FrmMorse::txtVstup_ContextMenu(QMenu& menu) {
+  listening_->AddEntry(menu, playback_->AddEntries(menu, *txtVstup));
+}
 
 void FrmMorse::txtVystup_ContextMenu(QMenu& menu) { playback_->AddEntries(menu, *txtVystup); }
 

@@ -27,6 +27,10 @@ void FrmMorse::ShowOutput(std::u16string_view) {
   // box once at its end.
 }
 
+// The notifications are of no use (see ShowOutput), so the run is asked to
+// send none and translates through the engine's fast loops.
+bool FrmMorse::FollowsOutput() const { return false; }
+
 void FrmMorse::ReplaceOutputBoxText(std::u16string_view text) {
   txtVystup->ReplaceText(BoxTextFromEngine(text));
 }

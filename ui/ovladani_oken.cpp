@@ -17,18 +17,21 @@ namespace {
 // press gave the implicit grab to whichever child was pressed.
 //
 // On X a left press is handed to the window manager at the first move, and
-// only if the server says the button is still down then. A press handled
-// late, behind a busy spell or an instant tap, may have its release already
-// queued behind it; the window manager's move would then start with the
-// button up, and nothing would end it. So a press and release with no move
-// between are a click that moves nothing, and moves already queued before
-// the release are followed here.
+// only if the server says the button is still down then and has not yet
+// reported this press's release. A press handled late, behind a busy spell
+// or an instant tap, may have its release already queued behind it; the
+// window manager's move would then start with the button up, and nothing
+// would end it. So a press and release with no move between are a click
+// that moves nothing, and moves already queued before the release are
+// followed here. Only the moves the server reported with the button held
+// count (docs/design.md, "The window-move layer").
 class PointerFollower : public QObject {
  public:
   PointerFollower(QWidget& window, const QMouseEvent& press, bool handOver)
       : QObject(&window),
         window_(&window),
         button_(press.button()),
+        pressTime_(press.timestamp()),
         pressGlobal_(press.globalPosition()),
         pressWindowPos_(window.pos()),
         handOver_(handOver) {
@@ -49,6 +52,13 @@ class PointerFollower : public QObject {
         Finish();
         return false;
       }
+      // The toolkit's own step to the point of a release: the button was
+      // not held on the way there, and the release itself tells how far the
+      // held moves went.
+      if (!x11::ReportedHeldMotion(move.timestamp(), button_).value_or(true)) {
+        FollowToRelease(move.timestamp());
+        return true;
+      }
       if (handOver_) {
         handOver_ = false;
         if (HandToWindowManager()) {
@@ -61,6 +71,7 @@ class PointerFollower : public QObject {
     }
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<const QMouseEvent&>(*event).button() == button_) {
+      FollowToRelease(static_cast<const QMouseEvent&>(*event).timestamp());
       Finish();
       return true;
     }
@@ -75,11 +86,27 @@ class PointerFollower : public QObject {
     return moved;
   }
 
+  // Where the button truly went up, if the server's copy for the device
+  // says: the toolkit may have kept none of the held moves before it (it
+  // keeps only the last of the moves waiting in its queue), or moves stamped
+  // with where the pointer was when a window manager let them through.
+  void FollowToRelease(quint64 time) {
+    const QWindow* handle = window_->windowHandle();
+    if (handle == nullptr) {
+      return;
+    }
+    if (const auto point = x11::ReportedReleasePoint(*handle, time, button_)) {
+      FollowTo(*point);
+    }
+  }
+
   // The server's button state is asked right before the request, so a
   // release that is already on its way keeps the move ours.
   bool HandToWindowManager() {
     QWindow* handle = window_->windowHandle();
-    if (handle == nullptr) {
+    // A button the server has down after this press's release belongs to
+    // another press, perhaps one the window manager is holding back.
+    if (handle == nullptr || x11::ReportedRelease(pressTime_, button_).value_or(false)) {
       return false;
     }
     const auto pointer = x11::QueryPointer(*handle);
@@ -110,6 +137,7 @@ class PointerFollower : public QObject {
 
   QWidget* window_;  // our parent, so it outlives us
   Qt::MouseButton button_;
+  quint64 pressTime_;
   QPointF pressGlobal_;
   QPoint pressWindowPos_;
   bool handOver_;
@@ -136,5 +164,7 @@ void StartWindowMove(QWidget& window, const QMouseEvent& press) {
   }
   currentFollower = new PointerFollower(window, press, left && x11::Available());
 }
+
+void WatchPointer() { x11::WatchPointer(); }
 
 }  // namespace dorvexa::OvladaniOken

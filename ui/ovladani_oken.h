@@ -16,6 +16,10 @@ namespace OvladaniOken {
 // A press and release with no move between move nothing. Returns at once.
 void StartWindowMove(QWidget& window, const QMouseEvent& press);
 
+// Lets the moves check the toolkit's mouse events against what the window
+// system itself reported. Call once, before the first press can arrive.
+void WatchPointer();
+
 }  // namespace OvladaniOken
 
 }  // namespace dorvexa

@@ -269,6 +269,12 @@ const Step kSteps[] = {
        f.DragScrollBarTo(std::uniform_int_distribution<int>(0, bar->maximum())(random));
      }},
     {"direction_switch", nullptr, [](Fixture& f, int) { f.SwitchDirection(); }},
+    // A selection of the whole text, and a key that changes it: each is the
+    // X selection (run under X to count it).
+    {"select_all", [](Fixture& f, int) { f.Key(Qt::Key_Home, Qt::ControlModifier); },
+     [](Fixture& f, int) { f.Key(Qt::Key_A, Qt::ControlModifier); }},
+    {"shift_left_after_select_all", [](Fixture& f, int) { f.Key(Qt::Key_A, Qt::ControlModifier); },
+     [](Fixture& f, int) { f.Key(Qt::Key_Left, Qt::ShiftModifier); }},
 };
 
 double Budget() {

@@ -234,7 +234,8 @@ def test_manual_page():
                           capture_output=True, text=True, env=dict(os.environ, MANWIDTH="80"))
     expect(done.returncode == 0 and done.stderr == "", f"man --warnings:\n{done.stderr}")
     page = done.stdout
-    for needed in ("dorvexa-cli encode", "dorvexa-cli decode", "dorvexa-cli sound", "--help",
+    for needed in ("dorvexa-cli encode", "dorvexa-cli decode", "dorvexa-cli sound",
+                   "dorvexa-cli listen", "--verbose", "--help",
                    "--version", "--farnsworth", "EXIT STATUS", "EXAMPLES", f"dorvexa-cli {VERSION}",
                    "byte offset"):
         expect(needed in page, f"the manual page lacks {needed!r}")
@@ -242,10 +243,12 @@ def test_manual_page():
 
 def test_bash_completion():
     cases = [("dorvexa-cli en", "encode"),
-             ("dorvexa-cli ''", "encode decode sound --help --version"),
+             ("dorvexa-cli ''", "encode decode sound listen --help --version"),
              ("dorvexa-cli --v", "--version"), ("dorvexa-cli decode --", "--help"),
              ("dorvexa-cli sound --", "--wpm --farnsworth --tone --morse --output --help"),
-             ("dorvexa-cli sound --wpm ''", "")]
+             ("dorvexa-cli sound --wpm ''", ""),
+             ("dorvexa-cli listen --", "--morse --tone --wpm --verbose --help"),
+             ("dorvexa-cli listen --tone ''", "")]
     for line, expected in cases:
         script = (f'source "{COMPLETION}"; COMP_WORDS=({line}); COMP_CWORD=$((${{#COMP_WORDS[@]}} - 1)); '
                   f'_dorvexa_cli; echo "${{COMPREPLY[*]}}"')

@@ -162,20 +162,27 @@ def test_click_moves_nothing(session, resources):
     session.key("ctrl+End", "shift+Home", "ctrl+c")
     wait_until(lambda: session.clipboard() == "xyz", "the keys typed after the click, xyz", 5)
 
-    # A whole drag queued while the program is busy moves by exactly its travel.
-    session.pointer_to(*session.at(centre(IMG_DELETE)))
-    session.run("xdotool", "click", "1")
-    wait_until(lambda: not box_filled(session, OUTPUT_BOX), "the output box cleared")
-    session.click(*session.at(centre(INPUT_BOX)))
-    session.key("ctrl+a")
-    start_long_translation(session)
-    session.drag(session.at((100, 15)), (-41, 27))
-    assert not box_filled(session, OUTPUT_BOX), "the translation ended before the drag"
-    wait_until(lambda: box_filled(session, OUTPUT_BOX), "the translation to end", 60)
-    moved = (start[0] - 41, start[1] + 27, start[2], start[3])
-    expect_geometry(session, window, moved, "drag during a translation")
-    session.move_in_steps(session.at((100, 15)), (50, 50), pause=0.03)
-    expect_still(session, window, moved, "drag during a translation, after the release")
+    # A whole drag queued while the program is busy moves by exactly its travel, also when the
+    # pointer goes on before the program catches up (the toolkit then keeps none of the drag's
+    # moves, only its release).
+    moved = start
+    for what, travel_after in [("drag during a translation", None),
+                               ("drag during a translation, then a move", (60, 45))]:
+        session.pointer_to(*session.at(centre(IMG_DELETE)))
+        session.run("xdotool", "click", "1")
+        wait_until(lambda: not box_filled(session, OUTPUT_BOX), "the output box cleared")
+        session.click(*session.at(centre(INPUT_BOX)))
+        session.key("ctrl+a")
+        start_long_translation(session)
+        session.drag(session.at((100, 15)), (-41, 27))
+        if travel_after:
+            session.run("xdotool", "mousemove_relative", "--", *map(str, travel_after))
+        assert not box_filled(session, OUTPUT_BOX), f"the translation ended before the {what}"
+        wait_until(lambda: box_filled(session, OUTPUT_BOX), "the translation to end", 60)
+        moved = (moved[0] - 41, moved[1] + 27, start[2], start[3])
+        expect_geometry(session, window, moved, what)
+        session.move_in_steps(session.at((100, 15)), (50, 50), pause=0.03)
+        expect_still(session, window, moved, what + ", after the release")
 
     # And a drag with the program idle still moves the window by exactly the drag.
     session.drag(session.at((100, 15)), (33, -19))
@@ -183,6 +190,60 @@ def test_click_moves_nothing(session, resources):
     expect_geometry(session, window, moved, "drag")
     session.move_in_steps(session.at((100, 15)), (-60, 40), pause=0.03)
     expect_still(session, window, moved, "drag, after the release")
+
+
+# Letters missing from the keyboard's map: xdotool types each by binding it to a spare key code
+# and back, and openbox, taking in each change of the map, is slow to pass on the next click.
+UNMAPPED_TEXTS = ("øøø", "žžž")
+FRESH_STARTS = 6
+
+
+def test_click_after_unmapped_keys(session, resources):
+    """After letters typed through changes of the key map, a click on the background, a move and
+    a click leave the window where it was and not following the pointer, start after start; a
+    drag still moves it by exactly the drag."""
+    place = (200, 120)
+    # Points in the window: the background below the direction label, and the input box.
+    background, input_box = (166, 235), (130, 87)
+    faults = []
+
+    def type_in_output_box(text):
+        session.run("xdotool", "windowmove", "--sync", window, *map(str, place))
+        expect_geometry(session, window, place + session.geometry(window)[2:], "placed")
+        session.click(*session.at(centre(OUTPUT_BOX)))
+        session.run("xdotool", "type", "--delay", "2", text)
+
+    def check(what, expected):
+        seen = session.geometry(window)[:2]
+        session.move_in_steps(session.pointer(), (150, 120), pause=0.03)
+        time.sleep(0.3)
+        after = session.geometry(window)[:2]
+        if seen != expected:
+            faults.append(f"{what}: moved to {seen}, not {expected}")
+        if after != seen:
+            faults.append(f"{what}: follows the pointer, now at {after}")
+
+    for start in range(FRESH_STARTS):
+        if start:
+            session.restart_program()
+        window = session.main_window
+        for text in UNMAPPED_TEXTS:
+            type_in_output_box(text)
+            # Both clicks sent at once.
+            session.run("xdotool", "mousemove", *map(str, session.at(background)), "click", "1",
+                        "mousemove", *map(str, session.at(input_box)), "click", "1")
+            time.sleep(0.4)
+            check(f"start {start + 1}, {text}, clicks", place)
+        type_in_output_box(UNMAPPED_TEXTS[0])
+        dragged = (place[0] - 37, place[1] + 41)
+        session.drag(session.at(background), (-37, 41))
+        try:
+            wait_until(lambda: session.geometry(window)[:2] == dragged, "the drag's end", 3)
+        except AssertionError:
+            pass  # check() tells where the window went
+        check(f"start {start + 1}, drag", dragged)
+    rounds = FRESH_STARTS * len(UNMAPPED_TEXTS)
+    assert not faults, f"in {rounds} rounds of clicks and {FRESH_STARTS} drags: " + "; ".join(faults)
 
 
 def test_minimize(session, resources):
@@ -476,6 +537,7 @@ TESTS = {
     "drag_moves_window": (test_drag_moves_window, {}),
     "press_moves_nothing": (test_press_moves_nothing, {}),
     "click_moves_nothing": (test_click_moves_nothing, {}),
+    "click_after_unmapped_keys": (test_click_after_unmapped_keys, {}),
     "minimize": (test_minimize, {}),
     "minimize_after_quick_restores": (test_minimize_after_quick_restores, {}),
     "about": (test_about, {}),

@@ -3,6 +3,9 @@
 The server runs in the foreground as a child of the test, with its socket in
 an XDG_RUNTIME_DIR of its own, and is stopped with the test. Programs reach it
 through PULSE_SERVER; parec records what they play from the sink's monitor.
+The default input is that monitor again, remapped as a source of its own
+(Qt lists no monitor among the inputs): a program listening there hears what
+is played.
 """
 
 import os
@@ -12,6 +15,7 @@ import tempfile
 import time
 
 SINK = "dorvexa_null"
+INPUT = "dorvexa_input"
 RATE = 48000
 
 
@@ -36,7 +40,8 @@ class PrivatePulse:
              # start of a new stream never reaches a monitor.
              f"--load=module-null-sink sink_name={SINK} rate={RATE} channels=1 channel_map=mono"
              " norewinds=1",
-             f"--load=module-native-protocol-unix auth-anonymous=1 socket={socket}"],
+             f"--load=module-native-protocol-unix auth-anonymous=1 socket={socket}",
+             f"--load=module-remap-source source_name={INPUT} master={SINK}.monitor"],
             env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
         deadline = time.monotonic() + 10
         while self.pactl("info", check=False) is None:
@@ -77,6 +82,17 @@ class PrivatePulse:
         """How many streams play into the server now."""
         return len(self.pactl("list", "short", "sink-inputs").splitlines())
 
+    def listeners(self):
+        """How many programs record from the server now (the remapped input's own
+        stream from the monitor belongs to no program)."""
+        return sum(1 for line in self.pactl("list", "short", "source-outputs").splitlines()
+                   if line.split("\t")[2] != "-")
+
+    def stop(self):
+        """Ends the server, as a sound server that quits does."""
+        self.process.terminate()
+        self.process.wait(timeout=5)
+
     def start_recording(self):
         self.recording = os.path.join(self.dir, "recording.raw")
         self.recorder = subprocess.Popen(
@@ -85,7 +101,7 @@ class PrivatePulse:
             env=self.env, stdout=open(self.recording, "wb"), stderr=self.log)
         # parec shows as a source output once it records.
         deadline = time.monotonic() + 10
-        while not self.pactl("list", "short", "source-outputs").strip():
+        while not self.listeners():
             if self.recorder.poll() is not None or time.monotonic() > deadline:
                 raise AssertionError("parec did not start recording: " + self.log_text())
             time.sleep(0.05)

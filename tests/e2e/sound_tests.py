@@ -171,9 +171,64 @@ def test_window_stop_and_exit(session, pulse, listener, cli):
     print(f"the program ended {ended:.2f} s after the exit click, during playback")
 
 
+# "Poslouchat" stands before "Přehrát" in the input box's menu.
+LISTEN_ENTRY = ("Up", "Up", "Up", "Up", "Return")
+
+
+def play(pulse, cli, text):
+    """Plays text as Morse into the server's null output, whose monitor the window hears."""
+    subprocess.run([cli, "sound", "--wpm", "25"], input=text.encode(), check=True, timeout=60,
+                   env=dict(os.environ, PULSE_SERVER=pulse.server))
+
+
+def expect_box(session, box, expected, seconds):
+    seen = []
+    try:
+        wait_until(lambda: seen.append(copy_box(session, box)) or seen[-1] == expected,
+                   f"the box to hold {expected!r}", seconds)
+    except AssertionError as failure:
+        raise AssertionError(f"{failure}; it holds {seen[-1] if seen else None!r}") from None
+
+
+def test_window_hears_the_input(session, pulse, listener, cli):
+    """Poslouchat types what the input hears at the caret, as text or as Morse by the direction;
+    Přestat poslouchat ends it; ending the program while it listens exits at once."""
+    session.pointer_to(1, 1)
+    session.type_text("Slyšel jsem ")
+    context_menu(session, INPUT_BOX, *LISTEN_ENTRY)
+    wait_until(lambda: pulse.listeners() == 1, "the window to listen", 5)
+    play(pulse, cli, "sos ahoj")
+    expected = "Slyšel jsem sos ahoj"
+    expect_box(session, INPUT_BOX, expected, 10)
+    # The caret was left at the end by the copy; decoding, the codes themselves follow.
+    encoding = direction_caption(session)
+    session.key("shift+ctrl")
+    wait_until(lambda: direction_caption(session) != encoding, "Shift+Ctrl to switch", 3)
+    play(pulse, cli, "73")
+    # After the word gap the listener heard, "/" of its own.
+    expected += "/--.../...--/"
+    expect_box(session, INPUT_BOX, expected, 10)
+    context_menu(session, INPUT_BOX, *LISTEN_ENTRY)  # Přestat poslouchat
+    wait_until(lambda: pulse.listeners() == 0, "Přestat poslouchat to end the listening", 3)
+    play(pulse, cli, "e")
+    time.sleep(1)
+    heard = copy_box(session, INPUT_BOX)
+    assert heard == expected, f"heard after the listening ended: {heard!r}"
+
+    context_menu(session, INPUT_BOX, *LISTEN_ENTRY)
+    wait_until(lambda: pulse.listeners() == 1, "the window to listen again", 5)
+    session.pointer_to(*session.at(centre(IMG_EXIT)))
+    started = time.monotonic()
+    session.run("xdotool", "click", "1")
+    status = session.wait_for_exit(timeout=5)
+    assert status == 0, f"exit status {status}"
+    print(f"the program ended {time.monotonic() - started:.2f} s after the exit click, listening")
+
+
 TESTS = {
     "window_listen": test_window_listen,
     "window_stop_and_exit": test_window_stop_and_exit,
+    "window_hears_the_input": test_window_hears_the_input,
 }
 
 

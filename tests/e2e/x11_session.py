@@ -229,6 +229,17 @@ class Session:
             print(self.run("xwininfo", "-root", "-tree", check=False), file=sys.stderr)
             raise
 
+    def restart_program(self):
+        """Ends the program and starts it afresh on the same display."""
+        self.program_process.terminate()
+        try:
+            self.program_process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            self.program_process.kill()
+            self.program_process.wait()
+        self.processes.remove(self.program_process)
+        self.start_program()
+
     # --- X helpers ----------------------------------------------------------
 
     def run(self, *command, check=True, stdin=None):

@@ -26,6 +26,8 @@ class FakeWindow final : public morse::TranslationWindow {
   // that throws; 0 for none.
   std::size_t failingCall = 0;
   std::size_t failingNotification = 0;
+  // Whether the window takes the notifications.
+  bool follows = true;
 
   mutable std::vector<std::string> calls;
   std::size_t notifications = 0;
@@ -55,6 +57,7 @@ class FakeWindow final : public morse::TranslationWindow {
     }
     latestLength = output.size();
   }
+  bool FollowsOutput() const override { return follows; }
   void ReplaceOutputBoxText(std::u16string_view text) override {
     Enter("ReplaceOutputBoxText");
     outputBox = text;
@@ -223,6 +226,51 @@ TEST_F(TranslationRun, SurvivesAFailureOfAnyWindowCall) {
         EXPECT_EQ(window_.outputBox, full);
       }
     }
+  }
+}
+
+// The accumulator gives its memory back after a run, both ways: a window that
+// keeps it between runs must not keep the output's room with it.
+TEST_F(TranslationRun, TheAccumulatorKeepsNoMemoryAfterARun) {
+  const std::size_t emptyCapacity = std::u16string().capacity();
+  for (const std::u16string_view caption : {kNormalToMorse, kMorseToNormal}) {
+    for (const bool follows : {true, false}) {
+      window_.caption = caption;
+      window_.follows = follows;
+      window_.inputBox = std::u16string(100000, caption == kNormalToMorse ? u'a' : u'/');
+      OutputText = std::u16string(50000, u'x');
+      Run();
+      EXPECT_TRUE(OutputText.empty());
+      EXPECT_EQ(OutputText.capacity(), emptyCapacity);
+    }
+  }
+}
+
+// A window that does not follow the output is sent no notification and is
+// shown the same output, both ways, stops and line breaks included.
+TEST_F(TranslationRun, AWindowThatDoesNotFollowIsNotNotifiedAndShownTheSame) {
+  const struct {
+    std::u16string_view caption;
+    std::u16string_view input;
+  } cases[] = {
+      {kNormalToMorse, u"Chata\r\nch\u00A0x"},
+      {kMorseToNormal, u"----/.-/\r\n-.../......./-.-.-/x.-/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::u16string(c.input)));
+    std::u16string shown[2];
+    for (const bool follows : {true, false}) {
+      window_ = FakeWindow();
+      window_.caption = c.caption;
+      window_.inputBox = c.input;
+      window_.follows = follows;
+      Run();
+      EXPECT_EQ(window_.calls, kNormalCalls);
+      EXPECT_EQ(window_.notifications > 0, follows);
+      shown[follows ? 1 : 0] = window_.outputBox;
+    }
+    EXPECT_EQ(shown[0], shown[1]);
+    EXPECT_FALSE(shown[0].empty());
   }
 }
 

@@ -7,7 +7,8 @@
 // notification per "/" it reads. Decoding the encoder's output of table-only
 // text gives the text back with every letter as its lower-case base letter; a
 // run whose window fails at any notification still ends with an empty
-// accumulator and a prefix shown.
+// accumulator and a prefix shown. The fast loops, which run when nobody takes
+// the notifications, give the same output and read as many characters.
 
 #include <algorithm>
 #include <cstddef>
@@ -21,6 +22,7 @@
 #include "engine/code_table.h"
 #include "engine/decoder.h"
 #include "engine/encoder.h"
+#include "engine/sign_chunks.h"
 #include "engine/translation_run.h"
 #include "tests/reference/reference_translators.h"
 
@@ -58,9 +60,13 @@ std::vector<std::u16string_view> Pieces(const reference::Translation& t) {
 // notification; and that is what the rules ask of any encoder.
 reference::Translation CheckEncoder(std::u16string_view input) {
   const reference::Translation expected = reference::EncodeText(input);
+  std::size_t read = 0;
   Require(reference::Record([&](std::u16string& out, auto receiver) {
-            morse::EncodeText(input, out, receiver);
+            read = morse::EncodeText(input, out, receiver);
           }) == expected);
+  // The fast loop, which notifies nobody, makes the same.
+  std::u16string fast;
+  Require(morse::EncodeText(input, fast) == read && fast == expected.output);
   std::size_t joined = 0;
   for (const std::u16string_view piece : Pieces(expected)) {
     Require(IsUnitOfMorse(piece));
@@ -73,9 +79,20 @@ reference::Translation CheckEncoder(std::u16string_view input) {
 
 reference::Translation CheckDecoder(std::u16string_view input) {
   const reference::Translation expected = reference::DecodeMorse(input);
+  std::size_t read = 0;
   Require(reference::Record([&](std::u16string& out, auto receiver) {
-            morse::DecodeMorse(morse::FilledCodeTable(), input, out, receiver);
+            read = morse::DecodeMorse(morse::FilledCodeTable(), input, out, receiver);
           }) == expected);
+  // So do the fast loops, each that this processor runs.
+  for (const morse::detail::ChunkLoop loop :
+       {morse::detail::ChunkLoop{&morse::detail::DecodeChunksPortable},
+        morse::detail::Sse2ChunkLoop(), morse::detail::Avx2ChunkLoop()}) {
+    if (loop != nullptr) {
+      std::u16string fast;
+      morse::MorseDecoder decoder(morse::FilledCodeTable());
+      Require(decoder.DecodePart(input, fast, true, loop).read == read && fast == expected.output);
+    }
+  }
   // One notification per "/" read before the first character that stops it.
   std::size_t slashes = 0;
   for (std::size_t i = 0; i < input.size(); ++i) {
@@ -135,10 +152,12 @@ class FailingWindow final : public morse::TranslationWindow {
       throw std::bad_alloc();
     }
   }
+  bool FollowsOutput() const override { return follows; }
   void ReplaceOutputBoxText(std::u16string_view text) override { box = text; }
 
   std::u16string box = u"old";
   bool waiting = false;
+  bool follows = true;
 
  private:
   std::u16string input_;
@@ -164,6 +183,11 @@ void CheckRun(std::u16string_view input, std::size_t failing, const reference::T
     Require(InputText == input);
     Require(!window.waiting);
     Require(window.box == std::u16string_view(expected.output).substr(0, shown));
+    // A window that does not follow the output is shown all of it.
+    FailingWindow quiet(input, caption, failing);
+    quiet.follows = false;
+    morse::RunTranslation(quiet, morse::FilledCodeTable(), InputText, OutputText);
+    Require(OutputText.empty() && !quiet.waiting && quiet.box == expected.output);
   }
 }
 

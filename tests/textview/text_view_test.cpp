@@ -6,15 +6,18 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QTranslator>
 #include <algorithm>
 #include <memory>
@@ -81,6 +84,12 @@ struct Pair {
   TextView view;
 };
 
+// The selection of either kind of box.
+TextView::Position Anchor(const QPlainTextEdit& box) { return box.textCursor().anchor(); }
+TextView::Position Anchor(const TextView& box) { return box.anchorPosition(); }
+TextView::Position Caret(const QPlainTextEdit& box) { return box.textCursor().position(); }
+TextView::Position Caret(const TextView& box) { return box.caretPosition(); }
+
 // Where two grabs differ, for the failure message; empty when they do not.
 QString Difference(const QImage& expected, const QImage& actual) {
   if (expected.size() != actual.size()) {
@@ -137,6 +146,7 @@ void SendKeys(QWidget& widget, const QString& keys) {
       {QStringLiteral("Ins"), Qt::Key_Insert},
       {QStringLiteral("A"), Qt::Key_A},
       {QStringLiteral("C"), Qt::Key_C},
+      {QStringLiteral("K"), Qt::Key_K},
       {QStringLiteral("V"), Qt::Key_V},
       {QStringLiteral("X"), Qt::Key_X},
       {QStringLiteral("Y"), Qt::Key_Y},
@@ -173,8 +183,11 @@ class TextViewTest : public QObject {
   void pixels();
   void keys_data();
   void keys();
+  void keysThenPixels_data();
+  void keysThenPixels();
   void mouse_data();
   void mouse();
+  void autoScroll();
   void pasteTakesLineBreaksAsParagraphs();
   void pasteOfNothingDoesNothing();
   void contextMenu_data();
@@ -189,6 +202,11 @@ class TextViewTest : public QObject {
   void readOnly();
   void tabMovesFocus();
   void drop();
+  void dragOver();
+  void dragAndDrop_data();
+  void dragAndDrop();
+  void primarySelection_data();
+  void primarySelection();
   void wheel();
   void geometry();
   void settlesWhileIdle();
@@ -224,6 +242,13 @@ void TextViewTest::pixels_data() {
   // Scrolled up to a line within a paragraph, a plain box's text sits a pixel higher.
   QTest::newRow("scrolled up morse") << true << kMorse.repeated(12) << 0 << 0 << 5 << 9;
   QTest::newRow("scrolled up prose") << false << kProse.repeated(6) << 0 << 0 << 2 << 7;
+  // Right-to-left paragraphs show at the right edge, a selection in them too.
+  const QString hebrew = QStringLiteral("שלום עולם, זה טקסט בעברית שנמשך על פני כמה שורות בתיבה.");
+  QTest::newRow("right to left") << false << hebrew << 0 << 0 << 0 << 0;
+  QTest::newRow("right to left selection") << false << hebrew << 3 << 40 << 0 << 0;
+  QTest::newRow("mixed directions")
+      << false << (QStringLiteral("abc שלום def\n... שלום abc עולם\n") + kProse + hebrew) << 2 << 30
+      << 0 << 0;
 }
 
 void TextViewTest::pixels() {
@@ -303,6 +328,78 @@ void TextViewTest::keys_data() {
       << false << paragraphs << 3 << "S+Down S+Del C+End S+Ins S+Right C+Ins Home S+Ins C+Z";
   QTest::newRow("paste over a selection")
       << false << paragraphs << 3 << "S+Right C+X S+End C+V C+Z C+Z";
+  // Selecting by lines past the first or the last line takes the rest of the text.
+  QTest::newRow("select up from the first line")
+      << false << paragraphs << 30 << "S+Up Down S+Up S+Up Right Up";
+  QTest::newRow("select down from the last line")
+      << false << paragraphs << paragraphs.size() - 3 << "S+Down Up S+Down S+Down Left Down";
+  QTest::newRow("morse select past the ends")
+      << true << kMorse.repeated(4) << 100
+      << "S+Down S+Down S+Down S+Down S+Down S+Up S+Up S+Up "
+         "S+Up S+Up S+Up S+Up";
+  // Ctrl+K deletes to the end of the paragraph, and the last character alone before its end.
+  QTest::newRow("delete to the end of the line")
+      << false << paragraphs << 30 << "C+K C+K Down C+K End C+K Left C+K C+Z C+Z S+Left C+K C+Z";
+  QTest::newRow("delete to the end of a wrapped line")
+      << false << kProse << 5 << "C+K C+Z Down C+K C+Z CS+Home C+K";
+  // A right-to-left paragraph: Left and Right go as the text shows.
+  const QString hebrew = QStringLiteral("שלום עולם, זה טקסט בעברית שנמשך על פני כמה שורות בתיבה.");
+  QTest::newRow("right to left")
+      << false << hebrew << 0 << "C+Home Left Left Right S+Left S+Left Right Down Left Up End Home";
+  QTest::newRow("right to left words") << false << hebrew << 0 << "C+Left C+Left C+Right CS+Left";
+  const QString bidi = QStringLiteral("abc שלום def\nשלום abc עולם\n");
+  QTest::newRow("mixed directions")
+      << false << bidi << 0
+      << "Right Right Right Right Right Right Right Right Right Down Left Left Left Left Left Left";
+  // The paragraph's direction follows edits that change its first strong character.
+  QTest::newRow("directions of many paragraphs")
+      << false << QStringLiteral("שלום עולם\nabc def\n").repeated(12) << 60
+      << "Left Left Up Left Up Right C+Home Ret 'א Down Down Left Left C+Z C+Z Down Left Bksp Left "
+         "C+End Up Left Up Up Right";
+  QTest::newRow("direction follows edits")
+      << false << QStringLiteral("12, 34 שלום עולם\nx") << 0
+      << "Left Left 'ab Left Left Home Del Del Left Left End 'q Left C+Z C+Z Left Down Left";
+}
+
+void TextViewTest::keysThenPixels_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("keys");
+  QTest::newRow("pages selected and deleted in a paragraph")
+      << kProse.repeated(20) << "C+Home PgDn Down Down S+PgDn S+PgDn Del";
+  // Paragraphs of one to three lines and more: the deletion takes some and
+  // scrolls up to the first line of one.
+  QString paragraphs;
+  for (int i = 0; i < 40; ++i) {
+    paragraphs +=
+        kProse.repeated(1 + (i * 7 + 2) % 3).left(30 + (i + 1) * 555 % 180) + QLatin1Char('\n');
+  }
+  QTest::newRow("pages selected and deleted")
+      << paragraphs << "C+Home PgDn Down Down S+PgDn S+PgDn Del";
+}
+
+// After the keys the two text areas show the same pixels. (Qt's scroll bar
+// counts a paragraph it has not laid out yet as one line, so the bars differ.)
+void TextViewTest::keysThenPixels() {
+  QFETCH(QString, text);
+  QFETCH(QString, keys);
+  Pair pair(false, text);
+  SendKeys(pair.plain, keys);
+  SendKeys(pair.view, keys);
+  QCOMPARE(pair.view.toRawText(), pair.plain.document()->toRawText());
+  QCOMPARE(pair.view.verticalScrollBar()->value(), pair.plain.verticalScrollBar()->value());
+  // Keys show Qt's caret even without the focus; as it loses the focus, it hides.
+  QFocusEvent focusOut(QEvent::FocusOut);
+  QApplication::sendEvent(&pair.plain, &focusOut);
+  QApplication::processEvents();
+  const QImage expected =
+      pair.plain.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage actual =
+      pair.view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // Qt's box ends this deletion scrolled 0.9375 px past the top line's
+  // start (its content offset), which the view does not follow yet.
+  QEXPECT_FAIL("pages selected and deleted", "the text sits a pixel off where Qt's box has it",
+               Continue);
+  QVERIFY2(Difference(expected, actual).isEmpty(), qPrintable(Difference(expected, actual)));
 }
 
 void TextViewTest::keys() {
@@ -387,6 +484,15 @@ void TextViewTest::mouse_data() {
   QTest::newRow("triple clicks") << false << paragraphs << "t:30,10 t:30,55 t:30,72";
   QTest::newRow("morse clicks") << true << kMorse.repeated(4)
                                 << "c:30,10 c:181,20 c:2,40 d:40,25 d:100,40 s:90,60";
+  // A drag that selects scrolls only by the automatic scrolling, not to the caret.
+  QTest::newRow("drag onto the half-shown last line")
+      << false << kProse.repeated(6) << "p:30,10 m:60,157 m:90,158 r:90,158";
+  QTest::newRow("right to left clicks")
+      << false
+      << (QStringLiteral("שלום עולם, זה טקסט בעברית שנמשך על פני כמה שורות.\nabc שלום def"))
+      << "c:190,8 c:30,8 c:100,22 s:150,8 d:120,8 c:60,40";
+  QTest::newRow("double click, drag onto the last line")
+      << false << kProse.repeated(6) << "d:30,10 p:30,10 m:60,157 r:60,157 t:30,40 m:30,158";
 }
 
 void TextViewTest::mouse() {
@@ -408,7 +514,35 @@ void TextViewTest::mouse() {
                             .arg(pair.view.caretPosition())
                             .arg(cursor.anchor())
                             .arg(cursor.position())));
+    QVERIFY2(pair.view.verticalScrollBar()->value() == pair.plain.verticalScrollBar()->value(),
+             qPrintable(QStringLiteral("after %1: top line %2, Qt %3")
+                            .arg(sent)
+                            .arg(pair.view.verticalScrollBar()->value())
+                            .arg(pair.plain.verticalScrollBar()->value())));
   }
+}
+
+// Held below the box, a drag scrolls as far as Qt's box in the same time.
+void TextViewTest::autoScroll() {
+  Pair pair(false, kProse.repeated(30));
+  for (QAbstractScrollArea* box : {static_cast<QAbstractScrollArea*>(&pair.plain),
+                                   static_cast<QAbstractScrollArea*>(&pair.view)}) {
+    QTest::mousePress(box->viewport(), Qt::LeftButton, {}, QPoint(30, 10));
+    QTest::mouseMove(box->viewport(), QPoint(60, 175));
+  }
+  // Qt's box reads where the pointer is as it scrolls.
+  QCursor::setPos(pair.plain.viewport()->mapToGlobal(QPoint(60, 175)));
+  QTest::qWait(700);
+  for (QAbstractScrollArea* box : {static_cast<QAbstractScrollArea*>(&pair.plain),
+                                   static_cast<QAbstractScrollArea*>(&pair.view)}) {
+    QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, QPoint(60, 175));
+  }
+  const int expected = pair.plain.verticalScrollBar()->value();
+  const int scrolled = pair.view.verticalScrollBar()->value();
+  QVERIFY2(expected > 3, qPrintable(QString::number(expected)));
+  // The two boxes' timers run in one thread; one may have fired once more.
+  QVERIFY2(std::abs(scrolled - expected) <= 1,
+           qPrintable(QStringLiteral("%1 lines, Qt %2").arg(scrolled).arg(expected)));
 }
 
 void TextViewTest::pasteTakesLineBreaksAsParagraphs() {
@@ -866,6 +1000,204 @@ void TextViewTest::drop() {
     QApplication::sendEvent(box->viewport(), &drop);
   }
   QCOMPARE(pair.view.toRawText(), pair.plain.document()->toRawText());
+}
+
+// A drag over the box shows where it would drop, and keeps the selection
+// that may be the one dragged, through a leave (Esc) as well.
+void TextViewTest::dragOver() {
+  Pair pair(false, QStringLiteral("alfa beta gama delta ") + kProse);
+  pair.Select(5, 9);
+  QMimeData data;
+  data.setText(QStringLiteral("beta"));
+  for (const QPoint point : {QPoint(40, 8), QPoint(150, 8), QPoint(90, 40)}) {
+    for (QAbstractScrollArea* box : {static_cast<QAbstractScrollArea*>(&pair.plain),
+                                     static_cast<QAbstractScrollArea*>(&pair.view)}) {
+      QDragEnterEvent enter(point, Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, {});
+      QApplication::sendEvent(box->viewport(), &enter);
+      QDragMoveEvent move(point, Qt::MoveAction | Qt::CopyAction, &data, Qt::LeftButton, {});
+      QApplication::sendEvent(box->viewport(), &move);
+      QVERIFY(move.isAccepted());
+    }
+    QCOMPARE(pair.view.anchorPosition(), pair.plain.textCursor().anchor());
+    QCOMPARE(pair.view.caretPosition(), pair.plain.textCursor().position());
+    ComparePixels(pair, "dragged over");
+    // Qt's box goes on drawing the drop caret after a leave; ours does not.
+    for (QAbstractScrollArea* box : {static_cast<QAbstractScrollArea*>(&pair.plain),
+                                     static_cast<QAbstractScrollArea*>(&pair.view)}) {
+      QDragLeaveEvent leave;
+      QApplication::sendEvent(box->viewport(), &leave);
+    }
+    QCOMPARE(pair.view.selectedText(), QStringLiteral("beta"));
+  }
+}
+
+void TextViewTest::dragAndDrop_data() {
+  QTest::addColumn<QString>("to");
+  QTest::addColumn<int>("toX");
+  QTest::addColumn<int>("toY");
+  QTest::addColumn<bool>("escape");
+  // "beta" in the first box, dragged to a point in the first box ("self"),
+  // the second ("other") or a label that takes no drop.
+  QTest::newRow("to the end") << "self" << 150 << 8 << false;
+  QTest::newRow("to the start") << "self" << 5 << 8 << false;
+  QTest::newRow("to the next line") << "self" << 60 << 23 << false;
+  QTest::newRow("into itself") << "self" << 45 << 8 << false;
+  QTest::newRow("given up") << "self" << 150 << 8 << true;
+  QTest::newRow("to the other box") << "other" << 20 << 8 << false;
+  QTest::newRow("to a label") << "label" << 20 << 8 << false;
+}
+
+// A real drag under X, in a window with Qt's boxes and in one with ours:
+// the same texts, selection and undo afterwards.
+void TextViewTest::dragAndDrop() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+    QSKIP("A drag runs only on a real display: the offscreen platform's ends at once");
+  }
+  QFETCH(QString, to);
+  QFETCH(int, toX);
+  QFETCH(int, toY);
+  QFETCH(bool, escape);
+  const QString text = QStringLiteral("alfa beta gama delta ") + kProse;
+  struct Result {
+    QString first, second;
+    int anchor = 0, caret = 0;
+    QString undone;
+    int undoneCaret = 0;
+  };
+  const auto run = [&](auto& first, auto& second) {
+    QWidget window;
+    window.setGeometry(0, 0, 480, 240);
+    first.setParent(&window);
+    second.setParent(&window);
+    SetUp(first, false);
+    SetUp(second, false);
+    first.move(0, 0);
+    second.move(250, 0);
+    auto* label = new QLabel(QStringLiteral("Popisek"), &window);
+    label->setGeometry(0, 180, 200, 40);
+    first.setPlainText(text);
+    window.show();
+    [&] { QVERIFY(QTest::qWaitForWindowExposed(&window)); }();
+    QWidget* target =
+        to == QLatin1String("self")
+            ? first.viewport()
+            : (to == QLatin1String("other") ? second.viewport() : static_cast<QWidget*>(label));
+    QWindow* handle = window.windowHandle();
+    const QPoint beta(45, 8);
+    QTest::mouseClick(first.viewport(), Qt::LeftButton, {}, beta);
+    QTest::mouseDClick(first.viewport(), Qt::LeftButton, {}, beta);
+    QTest::mouseRelease(first.viewport(), Qt::LeftButton, {}, beta);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QPoint drop = target->mapTo(&window, QPoint(toX, toY));
+    QTimer::singleShot(50, [&] {
+      QTest::mouseMove(handle, first.viewport()->mapTo(&window, beta + QPoint(30, 0)));
+      QTest::qWait(20);
+      QTest::mouseMove(handle, drop);
+      QTest::qWait(20);
+      QTest::mouseMove(handle, drop + QPoint(1, 0));
+      QTest::qWait(20);
+      if (escape) {
+        QTest::keyClick(handle, Qt::Key_Escape);
+      } else {
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, drop + QPoint(1, 0));
+      }
+    });
+    QTest::mousePress(first.viewport(), Qt::LeftButton, {}, beta);
+    QTest::mouseMove(first.viewport(), beta + QPoint(20, 0));
+    QTest::qWait(100);
+    Result result;
+    result.first = first.toPlainText();
+    result.second = second.toPlainText();
+    result.anchor = static_cast<int>(Anchor(first));
+    result.caret = static_cast<int>(Caret(first));
+    first.undo();
+    result.undone = first.toPlainText();
+    result.undoneCaret = static_cast<int>(Caret(first));
+    first.setParent(nullptr);
+    second.setParent(nullptr);
+    return result;
+  };
+  QPlainTextEdit plainFirst, plainSecond;
+  const Result expected = run(plainFirst, plainSecond);
+  TextView viewFirst, viewSecond;
+  const Result actual = run(viewFirst, viewSecond);
+  QCOMPARE(actual.first, expected.first);
+  QCOMPARE(actual.second, expected.second);
+  QCOMPARE(actual.anchor, expected.anchor);
+  QCOMPARE(actual.caret, expected.caret);
+  QCOMPARE(actual.undone, expected.undone);
+  QEXPECT_FAIL("to the start", "undone, the caret stands after the moved text, Qt's at the drop",
+               Continue);
+  QCOMPARE(actual.undoneCaret, expected.undoneCaret);
+}
+
+// The X selection as another program reads it: by xclip where there is one.
+QString ReadPrimary() {
+  QProcess xclip;
+  xclip.start(QStringLiteral("xclip"),
+              {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("primary")});
+  if (!xclip.waitForStarted()) {
+    return QGuiApplication::clipboard()->text(QClipboard::Selection);
+  }
+  // The event loop runs meanwhile: this process answers the request.
+  if (!QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 5000)) {
+    return QStringLiteral("xclip did not finish");
+  }
+  return QString::fromUtf8(xclip.readAllStandardOutput());
+}
+
+void TextViewTest::primarySelection_data() {
+  QTest::addColumn<QString>("select");
+  QTest::addColumn<QString>("then");
+  QTest::newRow("typed before it") << "S+Right S+Right S+Right"
+                                   << "Home 'xy";
+  QTest::newRow("typed after it") << "S+Right S+Right"
+                                  << "Right End 'z";
+  QTest::newRow("deleted") << "S+Right S+Right S+Right"
+                           << "Del";
+  QTest::newRow("typed over") << "S+End"
+                              << "'q";
+  QTest::newRow("deleted and undone") << "S+Down"
+                                      << "Del C+Z";
+  QTest::newRow("all, then cleared") << "C+A"
+                                     << "Del 'ab";
+  QTest::newRow("box gone") << "S+Right S+Right"
+                            << "";
+}
+
+// A selection is the X selection as in Qt's box: the text selected, also
+// once the text has changed since, or the box is gone.
+void TextViewTest::primarySelection() {
+  if (!QGuiApplication::clipboard()->supportsSelection()) {
+    QSKIP("No X selection on this platform");
+  }
+  QFETCH(QString, select);
+  QFETCH(QString, then);
+  // No no-break space: Qt's box offers it as a plain space, the boxes as it stands.
+  const QString text = QStringLiteral("Dobrý den,\nsvěte. Konec");
+  const auto run = [&](auto* box) {
+    SetUp(*box, false);
+    box->setPlainText(text);
+    box->show();
+    SendKeys(*box, QStringLiteral("Right Right"));
+    SendKeys(*box, select);
+    QStringList read = {ReadPrimary()};
+    SendKeys(*box, then);
+    if (then.isEmpty()) {
+      delete box;
+    }
+    read << ReadPrimary();
+    return read;
+  };
+  auto* plain = new QPlainTextEdit;
+  const QStringList expected = run(plain);
+  auto* view = new TextView;
+  const QStringList actual = run(view);
+  if (!then.isEmpty()) {
+    delete plain;
+    delete view;
+  }
+  QCOMPARE(actual, expected);
 }
 
 void TextViewTest::hugeLine_data() {

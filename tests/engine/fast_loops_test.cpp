@@ -1,0 +1,250 @@
+// The translators' fast loops, which run when nobody takes the notifications,
+// against the plain loops that notify (themselves held to the reference
+// translators elsewhere): the same output and the same characters read, for
+// every loop this processor runs, wherever the loops' chunks and blocks end.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/code_table.h"
+#include "engine/decoder.h"
+#include "engine/encoder.h"
+#include "engine/sign_chunks.h"
+#include "tests/reference/reference_translators.h"
+
+namespace {
+
+using morse::detail::kChunk;
+
+struct Result {
+  std::u16string output;
+  std::size_t read = 0;
+
+  bool operator==(const Result&) const = default;
+};
+
+void PrintTo(const Result& result, std::ostream* out) {
+  *out << ::testing::PrintToString(result.output) << " read " << result.read;
+}
+
+// The decoder's chunk loops: the portable one, and SSE2's and AVX2's where
+// they run.
+std::vector<std::pair<const char*, morse::detail::ChunkLoop>> ChunkLoops() {
+  std::vector<std::pair<const char*, morse::detail::ChunkLoop>> loops = {
+      {"portable", &morse::detail::DecodeChunksPortable}};
+  if (const morse::detail::ChunkLoop sse2 = morse::detail::Sse2ChunkLoop()) {
+    loops.emplace_back("sse2", sse2);
+  }
+  if (const morse::detail::ChunkLoop avx2 = morse::detail::Avx2ChunkLoop()) {
+    loops.emplace_back("avx2", avx2);
+  }
+  return loops;
+}
+
+Result PlainDecode(std::u16string_view text) {
+  Result result;
+  result.read =
+      morse::DecodeMorse(morse::FilledCodeTable(), text, result.output, [](std::u16string_view) {});
+  return result;
+}
+
+Result PlainEncode(std::u16string_view text) {
+  Result result;
+  result.read = morse::EncodeText(text, result.output, [](std::u16string_view) {});
+  return result;
+}
+
+void ExpectFastDecoderAgrees(std::u16string_view text) {
+  SCOPED_TRACE(::testing::PrintToString(std::u16string(text.substr(0, 80))));
+  const Result plain = PlainDecode(text);
+  for (const auto& [name, loop] : ChunkLoops()) {
+    SCOPED_TRACE(name);
+    morse::MorseDecoder decoder(morse::FilledCodeTable());
+    Result fast;
+    const morse::PartRead read = decoder.DecodePart(text, fast.output, true, loop);
+    fast.read = read.read;
+    ASSERT_EQ(fast, plain);
+    EXPECT_EQ(read.stopped, plain.read < text.size());
+  }
+  Result whole;
+  whole.read = morse::DecodeMorse(morse::FilledCodeTable(), text, whole.output);
+  EXPECT_EQ(whole, plain);
+}
+
+void ExpectFastEncoderAgrees(std::u16string_view text) {
+  SCOPED_TRACE(::testing::PrintToString(std::u16string(text.substr(0, 80))));
+  Result fast;
+  fast.read = morse::EncodeText(text, fast.output);
+  ASSERT_EQ(fast, PlainEncode(text));
+  EXPECT_GE(fast.output.capacity(), 7 * text.size());
+}
+
+// Characters that are no sign but that a loop narrowing to bytes could
+// take for one: "-", "." and "/" plus 0x100, 0x200 or 0xFF00, a character
+// that narrows to 0xFF, one at 0x8000 and above, and the character 0.
+constexpr char16_t kNearSigns[] = {0x012D, 0x022E, 0xFF2F, 0x00FF, 0x802D, 0xFFFF, 0x0000, u' '};
+
+TEST(FastLoops, DecoderAgreesAtEveryPlaceInAChunk) {
+  // Before each case, `lead` slashes and dots put it at every place of a
+  // chunk and across the edge to the next.
+  const std::u16string_view cases[] = {
+      u"----/", u"-.-./..../", u"......./", u"-...../", u"--..--/", u"\r\n----/", u"--\r\n--/",
+      u"\r\n",  u".-\r",       u"\r.-/",    u"\n.-/",   u"//",      u"-",         u".......",
+  };
+  for (std::size_t lead = 0; lead <= 2 * kChunk + 1; ++lead) {
+    std::u16string before;
+    for (std::size_t i = 0; i < lead; ++i) {
+      before += i % 3 == 0 ? u'.' : u'/';
+    }
+    for (const std::u16string_view text : cases) {
+      ExpectFastDecoderAgrees(before + std::u16string(text) + u".-/" + before);
+    }
+    for (const char16_t other : kNearSigns) {
+      ExpectFastDecoderAgrees(before + std::u16string(1, other) + u".-/" + before);
+      ExpectFastDecoderAgrees(before + u".-" + std::u16string(1, other) + before);
+    }
+  }
+}
+
+// The open code carries from chunk to chunk and from block to block at any
+// length: codes of 6 and 7 signs, and of thousands, across the edges.
+TEST(FastLoops, DecoderCarriesOpenCodesAcrossChunksAndBlocks) {
+  const std::size_t block = morse::detail::kDecodeBlock;
+  for (const std::size_t lead : {kChunk - 6, kChunk - 3, kChunk - 1, block - 5, block - 1}) {
+    const std::u16string before(lead, u'/');
+    for (const std::u16string_view code : {u"......", u"-.-.-.", u".......", u"-..-."}) {
+      ExpectFastDecoderAgrees(before + std::u16string(code) + u"/.-/");
+    }
+  }
+  ExpectFastDecoderAgrees(std::u16string(70000, u'-') + u"/.-/" + std::u16string(40, u'.'));
+  ExpectFastDecoderAgrees(std::u16string(3 * block, u'/') + u"-.-.\r\n");
+}
+
+// Random Morse texts, mostly signs, with line breaks, table misses, a stop
+// now and then and lengths across several blocks.
+TEST(FastLoops, DecoderAgreesOnRandomTexts) {
+  std::mt19937 random(19);
+  const std::u16string_view alphabet = u"..........----------///////\r";
+  for (int round = 0; round < 300; ++round) {
+    std::u16string text(std::uniform_int_distribution<std::size_t>(0, 9000)(random), u'.');
+    for (char16_t& c : text) {
+      c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+      if (c == u'\r' && round % 2 == 0) {
+        c = u'/';
+      }
+    }
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+      if (text[i] == u'\r' && random() % 8 != 0) {
+        text[i + 1] = u'\n';
+      }
+    }
+    ExpectFastDecoderAgrees(text);
+  }
+  // And the Morse of random table text, the program's own output.
+  for (int round = 0; round < 50; ++round) {
+    std::u16string text;
+    for (int i = 0; i < 3000; ++i) {
+      text += reference::kAccepted[random() % reference::kAccepted.size()];
+      if (random() % 100 == 0) {
+        text += u"\r\n";
+      }
+    }
+    ExpectFastDecoderAgrees(PlainEncode(text).output);
+  }
+}
+
+// A decoder's parts, each through either loop: the open code passes between
+// the fast loop and the plain one.
+TEST(FastLoops, DecoderPartsMayMixTheLoops) {
+  std::u16string text;
+  for (int i = 0; i < 30; ++i) {
+    text += u"-.-./..../.-/----/..--../......./\r\n---";
+  }
+  const Result plain = PlainDecode(text);
+  for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    for (const bool fastFirst : {true, false}) {
+      morse::MorseDecoder decoder(morse::FilledCodeTable());
+      std::u16string output;
+      std::u16string part = text.substr(0, cut);
+      const auto ignore = [](std::u16string_view) {};
+      morse::PartRead read = fastFirst ? decoder.DecodePart(part, output, false)
+                                       : decoder.DecodePart(part, output, false, ignore);
+      part = part.substr(read.read) + text.substr(cut);
+      read = fastFirst ? decoder.DecodePart(part, output, true, ignore)
+                       : decoder.DecodePart(part, output, true);
+      ASSERT_EQ(output, plain.output);
+    }
+  }
+}
+
+TEST(FastLoops, EncoderAgreesAtEveryPlaceInAChunk) {
+  const std::u16string_view cases[] = {
+      u"ch",   u"Ch",     u"cH",     u"cch",    u"chh",    u"c",   u"h",
+      u"\r\n", u"\r",     u"\n",     u"c\r",    u"\r\r",   u"\nh", u"c#h",
+      u"#",    u"\u00A0", u"\u017E", u"\u017F", u"\uFFFF", u"\0",  u"c\n",
+  };
+  for (std::size_t lead = 0; lead <= 2 * 64 + 1; ++lead) {
+    const std::u16string before(lead, lead % 2 == 0 ? u'e' : u'\u0161');
+    for (const std::u16string_view text : cases) {
+      ExpectFastEncoderAgrees(before + std::u16string(text));
+      ExpectFastEncoderAgrees(before + std::u16string(text) + u"ab");
+    }
+  }
+  // Every character the encoder accepts, and every other below U+0200.
+  std::u16string all;
+  for (char16_t c = 0; c < 0x200; ++c) {
+    ExpectFastEncoderAgrees(std::u16string(1, c) + u"a");
+    if (reference::detail::RowSentFor(c) || c == u'c') {
+      all += c;
+    }
+  }
+  ExpectFastEncoderAgrees(all);
+}
+
+// Long enough for many claims of room, and stopping in the middle of one.
+TEST(FastLoops, EncoderAgreesOnRandomLongTexts) {
+  std::mt19937 random(1919);
+  for (int round = 0; round < 40; ++round) {
+    std::u16string text;
+    const std::size_t length = std::uniform_int_distribution<std::size_t>(0, 30000)(random);
+    while (text.size() < length) {
+      const std::size_t pick = random() % (reference::kAccepted.size() + 20);
+      text += pick < reference::kAccepted.size() ? std::u16string(1, reference::kAccepted[pick])
+              : pick % 4 == 0                    ? std::u16string(u"\r\n")
+                                                 : std::u16string(pick % 2 == 0 ? u"c" : u"h");
+    }
+    if (round % 4 == 3 && !text.empty()) {
+      text[random() % text.size()] = u'\n';
+    }
+    ExpectFastEncoderAgrees(text);
+    // Appending to what the accumulator holds.
+    Result fast{u"x", 0};
+    Result plain{u"x", 0};
+    fast.read = morse::EncodeText(text, fast.output);
+    plain.read = morse::EncodeText(text, plain.output, [](std::u16string_view) {});
+    EXPECT_EQ(fast, plain);
+  }
+}
+
+TEST(FastLoops, EncoderPartsGiveTheWholeTextsResult) {
+  const std::u16string text = u"Chata\r\nch c\r\nCHC\u0159ch\rc";
+  const Result plain = PlainEncode(text);
+  for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    std::u16string output;
+    morse::PartRead read = morse::EncodeTextPart(text.substr(0, cut), output, false);
+    std::size_t total = read.read;
+    if (!read.stopped) {
+      read = morse::EncodeTextPart(std::u16string_view(text).substr(read.read), output, true);
+      total += read.read;
+    }
+    EXPECT_EQ((Result{output, total}), plain);
+  }
+}
+
+}  // namespace
