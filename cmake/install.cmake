@@ -5,8 +5,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS dorvexa RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# Its playback module, which it finds from bin/ (ui/CMakeLists.txt).
-install(TARGETS dorvexa_playback LIBRARY DESTINATION ${DORVEXA_PLAYBACK_DESTINATION}
+# Its sound devices' module, which it finds from bin/ (ui/CMakeLists.txt).
+install(TARGETS dorvexa_sound_devices LIBRARY DESTINATION ${DORVEXA_SOUND_DEVICES_DESTINATION}
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(FILES ${DORVEXA_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${DORVEXA_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

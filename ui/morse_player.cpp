@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "sound/synthesiser.h"
-#include "ui/playback_output.h"
+#include "ui/sound_devices.h"
 
 namespace dorvexa {
 
@@ -18,12 +18,12 @@ class MorsePlayer::Worker : public QObject {
           player, [player, playback] { player->Finished(playback); }, Qt::QueuedConnection);
     };
     if (output_ == nullptr) {
-      const PlaybackBackend* backend = LoadPlaybackBackend();
-      if (backend == nullptr) {
+      const SoundDevices* devices = LoadSoundDevices();
+      if (devices == nullptr) {
         ended();
         return;
       }
-      output_.reset(backend->createOutput());
+      output_.reset(devices->createOutput());
     }
     output_->Start(
         [synthesiser](std::span<std::int16_t> samples) { return synthesiser->Render(samples); },
@@ -60,8 +60,8 @@ MorsePlayer::~MorsePlayer() {
 }
 
 bool MorsePlayer::HasOutputDevice() {
-  const PlaybackBackend* backend = LoadPlaybackBackend();
-  return backend != nullptr && backend->hasOutputDevice();
+  const SoundDevices* devices = LoadSoundDevices();
+  return devices != nullptr && devices->hasOutputDevice();
 }
 
 void MorsePlayer::Play(std::u16string morse, const sound::ToneSettings& settings) {

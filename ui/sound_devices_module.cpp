@@ -1,18 +1,21 @@
-// The playback module: the sound outputs on Qt Multimedia, which brings the
-// sound system with it. The window loads this module at its first playback or
-// device question, not at start (docs/design.md, "Start-up").
+// The sound devices' module: the outputs and inputs on Qt Multimedia, which
+// brings the sound system with it. The window loads this module when a sound
+// device is first asked for, not at start (docs/design.md, "Start-up").
 
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
+#include <QAudioSource>
 #include <QIODevice>
 #include <QMediaDevices>
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
+#include <vector>
 
-#include "ui/playback_output.h"
+#include "ui/mono_samples.h"
+#include "ui/sound_devices.h"
 
 namespace dorvexa {
 
@@ -106,16 +109,88 @@ class SinkOutput final : public QObject, public PlaybackOutput {
   QAudioSink* sink_ = nullptr;
 };
 
+// The rate the listener hears best at, taken when the input offers it.
+constexpr int kListeningRate = 48000;
+
+class SourceInput final : public QObject, public ListeningInput {
+ public:
+  ~SourceInput() override { Stop(); }
+
+  int ChooseFormat() override {
+    device_ = QMediaDevices::defaultAudioInput();
+    format_.setSampleRate(kListeningRate);
+    format_.setChannelCount(1);
+    format_.setSampleFormat(QAudioFormat::Float);
+    if (!device_.isFormatSupported(format_)) {
+      format_ = device_.preferredFormat();
+    }
+    return format_.sampleRate();
+  }
+
+  bool Start(HeardSamples heard, std::function<void()> failed) override {
+    Stop();
+    pending_.clear();
+    source_ = new QAudioSource(device_, format_, this);
+    // A twentieth of a second at a time: a character shows soon after it ends.
+    source_->setBufferSize(format_.bytesForDuration(50'000));
+    QAudioSource* source = source_;
+    connect(source, &QAudioSource::stateChanged, this, [this, source, failed = std::move(failed)] {
+      if (source == source_ && source->state() == QAudio::StoppedState &&
+          source->error() != QAudio::NoError) {
+        const std::function<void()> fail = failed;
+        Stop();
+        fail();
+      }
+    });
+    QIODevice* input = source->start();
+    if (input == nullptr) {
+      Stop();
+      return false;
+    }
+    connect(input, &QIODevice::readyRead, this, [this, input, source, heard = std::move(heard)] {
+      if (source == source_) {
+        pending_ += input->readAll();
+        samples_.clear();
+        pending_.remove(0, AppendMonoSamples(format_, pending_, samples_));
+        heard(samples_);
+      }
+    });
+    return true;
+  }
+
+  void Stop() override {
+    if (source_ == nullptr) {
+      return;
+    }
+    QAudioSource* source = std::exchange(source_, nullptr);
+    source->disconnect(this);
+    source->stop();
+    // Later: this may run inside the input's own signal.
+    source->deleteLater();
+  }
+
+ private:
+  QAudioSource* source_ = nullptr;
+  QAudioDevice device_;
+  QAudioFormat format_;
+  QByteArray pending_;
+  std::vector<float> samples_;
+};
+
 bool HasOutputDevice() { return !QMediaDevices::defaultAudioOutput().isNull(); }
 
 PlaybackOutput* CreateOutput() { return new SinkOutput; }
 
-constexpr PlaybackBackend kBackend{HasOutputDevice, CreateOutput};
+bool HasInputDevice() { return !QMediaDevices::defaultAudioInput().isNull(); }
+
+ListeningInput* CreateInput() { return new SourceInput; }
+
+constexpr SoundDevices kDevices{HasOutputDevice, CreateOutput, HasInputDevice, CreateInput};
 
 }  // namespace
 
 }  // namespace dorvexa
 
-extern "C" Q_DECL_EXPORT const dorvexa::PlaybackBackend* dorvexa_playback_backend() {
-  return &dorvexa::kBackend;
+extern "C" Q_DECL_EXPORT const dorvexa::SoundDevices* dorvexa_sound_devices() {
+  return &dorvexa::kDevices;
 }
