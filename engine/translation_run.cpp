@@ -1,5 +1,7 @@
 #include "engine/translation_run.h"
 
+#include <new>
+
 #include "engine/decoder.h"
 #include "engine/encoder.h"
 
@@ -7,14 +9,15 @@ namespace morse {
 
 namespace {
 
-// Writing the final output must not fail the run either: when the window
-// cannot take the whole output (memory may be short right after a failed
-// translation), the output is given up and the box is emptied instead, so it
-// never keeps the previous run's text as if it were this one's.
-void ShowFinalOutput(TranslationWindow& window, std::u16string& OutputText) noexcept {
+// Writes the final output; false when memory ran out, which leaves the box
+// as it was. Any other failure empties the box instead, so it never keeps
+// the previous run's text as if it were this one's.
+bool ShowFinalOutput(TranslationWindow& window, std::u16string& OutputText) noexcept {
   try {
     window.ReplaceOutputBoxText(OutputText);
-    return;
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
   } catch (...) {
   }
   OutputText = std::u16string();
@@ -22,17 +25,19 @@ void ShowFinalOutput(TranslationWindow& window, std::u16string& OutputText) noex
     window.ReplaceOutputBoxText(std::u16string_view());
   } catch (...) {
   }
+  return true;
 }
 
 }  // namespace
 
-void RunTranslation(TranslationWindow& window, const CodeTable& table, std::u16string& InputText,
-                    std::u16string& OutputText) noexcept {
+RunOutcome RunTranslation(TranslationWindow& window, const CodeTable& table,
+                          std::u16string& InputText, std::u16string& OutputText) noexcept {
   // A run always starts from an empty accumulator, even if the caller broke that rule.
   OutputText = std::u16string();
   // The default cursor is asked back only after the wait cursor was asked
   // for: a window may keep the cursors as a stack.
   bool waitCursorAsked = false;
+  bool outOfMemory = false;
   try {
     // Copy first and move in, so a failed copy leaves no half-written InputText;
     // it is emptied instead, never keeping an earlier run's input.
@@ -50,11 +55,16 @@ void RunTranslation(TranslationWindow& window, const CodeTable& table, std::u16s
     } else {
       DecodeMorse(table, InputText, OutputText, showOutput);
     }
+  } catch (const std::bad_alloc&) {
+    // A part of the output would pass for the whole: none is shown.
+    outOfMemory = true;
   } catch (...) {
     // The failure exit, armed for both directions: the output made so far is
     // shown as if the translation had stopped there.
   }
-  ShowFinalOutput(window, OutputText);
+  if (!outOfMemory) {
+    outOfMemory = !ShowFinalOutput(window, OutputText);
+  }
   // Emptied with its storage: a large run must not pin its output's memory.
   OutputText = std::u16string();
   if (waitCursorAsked) {
@@ -63,6 +73,7 @@ void RunTranslation(TranslationWindow& window, const CodeTable& table, std::u16s
     } catch (...) {
     }
   }
+  return outOfMemory ? RunOutcome::kOutOfMemory : RunOutcome::kDone;
 }
 
 }  // namespace morse

@@ -9,6 +9,7 @@
 #include <QTextLayout>
 #include <QTextOption>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -53,7 +54,9 @@ class TextView : public QAbstractScrollArea {
   bool isEmpty() const;
 
   // Replaces the whole text and forgets the undo history. "\n", "\r\n" and
-  // "\r" each become a paragraph break, as in QPlainTextEdit.
+  // "\r" each become a paragraph break, as in QPlainTextEdit. Every edit is
+  // all or nothing: when memory runs out, std::bad_alloc leaves the text,
+  // its lines and its history as they were.
   void setPlainText(const QString& text);
   // Inserts at the caret, replacing the selection, as one undoable step.
   void insertPlainText(const QString& text);
@@ -85,6 +88,9 @@ class TextView : public QAbstractScrollArea {
   // quarter of a million units they are built by the first switch after the text was set
   // or their wrap changed, and kept current from then on.
   void prepareFont(const QFont& font, QTextOption::WrapMode mode);
+  // Builds the prepared font's lines now if they wait for the switch, so
+  // that the switch (setFont) needs no memory; all or nothing.
+  void buildPreparedFont();
 
   // The lines on screen, counted over the whole text.
   Position lineCount() const;
@@ -135,6 +141,9 @@ class TextView : public QAbstractScrollArea {
   void copyAvailable(bool available);
   void undoAvailable(bool available);
   void redoAvailable(bool available);
+  // A user's action ran out of memory and was refused whole: the text is as
+  // it was.
+  void outOfMemory();
 
  protected:
   // As in QPlainTextEdit: what a copy, a cut, a drag or the X selection
@@ -158,6 +167,19 @@ class TextView : public QAbstractScrollArea {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+
+  // Runs a user's action that may need memory in proportion to the text.
+  // The edits are all or nothing, so when memory runs out the action is
+  // refused whole and outOfMemory is told.
+  template <typename Action>
+  void Refusable(Action&& action) {
+    try {
+      action();
+      return;
+    } catch (const std::bad_alloc&) {
+    }
+    emit outOfMemory();
+  }
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
@@ -172,8 +194,11 @@ class TextView : public QAbstractScrollArea {
   // Replaces units and records the step; every edit of the text goes here.
   void Edit(Position position, Position removed, const QString& added, Step kind);
   // The store and the lines alone, and what follows any change of the text.
-  void Apply(Position position, Position removed, std::u16string_view added);
-  void Replay(Position position, const std::u16string& out, const std::u16string& in);
+  // `removedUnits` puts the text back when the lines cannot follow it.
+  void Apply(Position position, Position removed, std::u16string_view added,
+             std::u16string_view removedUnits);
+  void Unapply(Position position, Position added, std::u16string_view removedUnits);
+  void Replay(Position position, const std::u16string& out, const std::u16string& in, bool undoing);
   void AfterChange(Position position, Position removed, Position added, const QString& removedText);
   void ReplaceSelection(const QString& text, Step kind);
   void DeletePrevious();
