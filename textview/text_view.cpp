@@ -1172,10 +1172,17 @@ void TextView::cut() {
   if (readOnly_ || !hasSelection()) {
     return;
   }
-  // Copied first: when the removal is refused, the text is still in the box.
+  // The clipboard changes only once the text is out of the box; should that
+  // fail after all, the text comes back.
   Refusable([this] {
-    QGuiApplication::clipboard()->setMimeData(createMimeDataFromSelection());
+    std::unique_ptr<QMimeData> cutText(createMimeDataFromSelection());
     removeSelectedText();
+    try {
+      QGuiApplication::clipboard()->setMimeData(cutText.release());
+    } catch (...) {
+      undo();
+      throw;
+    }
   });
 }
 
