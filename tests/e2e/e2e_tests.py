@@ -15,7 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from window_layout import rect  # noqa: E402
 from x11_session import (  # noqa: E402
-    ABOUT_WINDOW, MAIN_WINDOW, chosen_test, pil_or_reexec, run_in_session, wait_until)
+    ABOUT_WINDOW, MAIN_WINDOW, chosen_test, pil_or_reexec, run_in_session, skip, wait_until)
 
 # Rectangles of the main window (x, y, width, height), from its layout table.
 TITLE_STRIP = rect("imgTitulek")
@@ -515,6 +515,8 @@ def test_out_of_memory(session, resources):
     text, and pasting the same 10 MB over it again ends nothing: it completes or is refused. The
     messages are closed and the boxes read with the cap lifted: near it, the window may have too
     little room left to close a window or to copy."""
+    if os.environ.get("DORVEXA_SANITIZED") == "ON":
+        skip("the sanitizers need more address space than the cap leaves")
     capped = os.path.join(session.dir, "capped")
     with open(capped, "w") as script:
         script.write(f'#!/bin/sh\nexec prlimit --as={MEMORY_CAP}:unlimited -- "{session.program}"\n')

@@ -304,6 +304,10 @@ class OutOfMemoryTest : public QObject {
 };
 
 int main(int argc, char** argv) {
+#ifdef DORVEXA_SANITIZED
+  std::puts("SKIP: the sanitizers' allocator ends the program where memory runs out");
+  return 77;
+#endif
   QApplication application(argc, argv);
   if (argc == 3 && std::string_view(argv[1]) == "--child") {
     return RunChild(argv[2]);
