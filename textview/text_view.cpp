@@ -1177,12 +1177,7 @@ void TextView::cut() {
   Refusable([this] {
     std::unique_ptr<QMimeData> cutText(createMimeDataFromSelection());
     removeSelectedText();
-    try {
-      QGuiApplication::clipboard()->setMimeData(cutText.release());
-    } catch (...) {
-      undo();
-      throw;
-    }
+    QGuiApplication::clipboard()->setMimeData(cutText.release());
   });
 }
 

@@ -169,14 +169,22 @@ class TextView : public QAbstractScrollArea {
   void dropEvent(QDropEvent* event) override;
 
   // Runs a user's action that may need memory in proportion to the text.
-  // The edits are all or nothing, so when memory runs out the action is
-  // refused whole and outOfMemory is told.
+  // Each edit is all or nothing, and the edits that an action made before
+  // memory ran out are undone, so the action is refused whole (a drop that
+  // moved text out of its place puts it back); then outOfMemory is told.
   template <typename Action>
   void Refusable(Action&& action) {
+    const std::size_t done = history_.Done();
     try {
       action();
       return;
     } catch (const std::bad_alloc&) {
+    }
+    for (std::size_t left = history_.Done(); left > done; left = history_.Done()) {
+      undo();
+      if (history_.Done() >= left) {
+        break;
+      }
     }
     emit outOfMemory();
   }

@@ -41,6 +41,8 @@ class UndoHistory {
   void Record(Step&& step, bool withPrevious, bool openAfter);
 
   bool CanUndo() const;
+  // The steps applied, which Undo takes back one by one.
+  std::size_t Done() const { return done_; }
   bool CanRedo() const;
 
   // The step to reverse (remove its `added` at `position`, put back
