@@ -6,11 +6,13 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QResizeEvent>
-#include <QSignalBlocker>
+#include <memory>
+#include <new>
 
 #include "ui/box_text_conversion.h"
 #include "ui/direction_fonts.h"
 #include "ui/keys.h"
+#include "ui/out_of_memory.h"
 
 namespace dorvexa {
 
@@ -33,6 +35,7 @@ TextBox::TextBox(const ControlFont& font, QWidget* parent) : TextView(parent), l
   morseFace_ = font.face == kMorseFace;
   setFont(SkinFont(this->font(), font));
   MeasureRuns();
+  connect(this, &TextView::outOfMemory, this, [this] { TellOutOfMemory(this); });
 }
 
 void TextBox::SetBoxFont(const ControlFont& font) {
@@ -43,8 +46,12 @@ void TextBox::SetBoxFont(const ControlFont& font) {
   // The new face's lines are the prepared ones, with its wrap: the switch
   // trades them for the old face's, which stay ready for the next switch.
   const auto oldWrap = wordWrapMode();
-  morseFace_ = font.face == kMorseFace;
-  prepareFont(face, WrapFor(Face()));
+  const bool morseFace = font.face == kMorseFace;
+  // Every line the switch needs is made before anything changes, so that
+  // running out of memory leaves the box in its face.
+  prepareFont(face, WrapFor(morseFace ? kMorse : kPlain));
+  buildPreparedFont();
+  morseFace_ = morseFace;
   setFont(face);
   preparedWrap_ = oldWrap;
   WrapByContent();
@@ -52,26 +59,33 @@ void TextBox::SetBoxFont(const ControlFont& font) {
 
 void TextBox::ReplaceText(const QString& text) {
   // The wrap the new text needs, set before the text, so the new text is laid
-  // out once, in the wrap it keeps. The old text goes first, unseen.
+  // out once, in the wrap it keeps: a wrap set on the old text waits for the
+  // lines to be asked for, which the new text does.
   const std::uint8_t wideIn = longRuns_.WideIn(text);
   const auto wrapIn = [wideIn](int face) {
     return (wideIn >> face) & 1U ? QTextOption::WrapAnywhere
                                  : QTextOption::WrapAtWordBoundaryOrAnywhere;
   };
+  const auto oldMode = wordWrapMode();
+  const auto oldPreparedMode = preparedWrap_;
   const auto mode = wrapIn(Face());
   const auto preparedMode = wrapIn(OtherFace());
-  if (mode != wordWrapMode() || preparedMode != preparedWrap_) {
-    const qsizetype oldSize = characterCount();
-    {
-      const QSignalBlocker unseen(this);
-      clear();
+  try {
+    if (mode != oldMode || preparedMode != oldPreparedMode) {
+      setWordWrapMode(mode);
+      prepareFont(FaceFont(OtherFace()), preparedMode);
+      preparedWrap_ = preparedMode;
     }
-    longRuns_.Change(0, oldSize, 0);
-    setWordWrapMode(mode);
-    prepareFont(FaceFont(OtherFace()), preparedMode);
-    preparedWrap_ = preparedMode;
+    setPlainText(text);
+  } catch (const std::bad_alloc&) {
+    // All or nothing: the old text stays, and so do its wraps.
+    setWordWrapMode(oldMode);
+    if (oldPreparedMode != QTextOption::NoWrap) {
+      prepareFont(FaceFont(OtherFace()), oldPreparedMode);
+    }
+    preparedWrap_ = oldPreparedMode;
+    throw;
   }
-  setPlainText(text);
 }
 
 QFont TextBox::FaceFont(int face) const {
@@ -115,6 +129,7 @@ void TextBox::insertFromMimeData(const QMimeData* source) {
     return;
   }
   // The plain text alone: a text/markdown offered first keeps its marks.
+  // Refused whole when memory runs out, before anything changed.
   QMimeData plain;
   plain.setText(source->text());
   // A long run pasted: the wrap changes before the paste is laid out, not after.
@@ -129,10 +144,11 @@ bool TextBox::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 QMimeData* TextBox::createMimeDataFromSelection() const {
-  // Each no-break space as it stands, each line break as "\n".
-  auto* copied = new QMimeData;
+  // Each no-break space as it stands, each line break as "\n". One copy of
+  // the selection, changed in place: a huge one may not fit twice.
+  auto copied = std::make_unique<QMimeData>();
   copied->setText(CopiedText(selectedText()));
-  return copied;
+  return copied.release();
 }
 
 qreal TextBox::LineWidth() const {
@@ -153,21 +169,44 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
   // Ctrl+Enter types nothing by default; a user expects the line break that
   // Enter and Shift+Enter give.
   if (IsEnterKey(event->key()) && event->modifiers().testFlag(Qt::ControlModifier)) {
-    insertPlainText(QStringLiteral("\n"));
-    ensureCursorVisible();
+    Refusable([this] {
+      insertPlainText(QStringLiteral("\n"));
+      ensureCursorVisible();
+    });
     return;
   }
-  TextView::keyPressEvent(event);
+  // Typing, pasting, cutting and undoing in a huge text.
+  Refusable([this, event] { TextView::keyPressEvent(event); });
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent* event) {
+  Refusable([this, event] { TextView::inputMethodEvent(event); });
 }
 
 void TextBox::mouseMoveEvent(QMouseEvent* event) {
   emit mouseMove(*event);
-  TextView::mouseMoveEvent(event);
+  // A drag carries the selection.
+  Refusable([this, event] { TextView::mouseMoveEvent(event); });
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent* event) {
+  // A middle click pastes the X selection.
+  Refusable([this, event] { TextView::mouseReleaseEvent(event); });
+}
+
+void TextBox::dropEvent(QDropEvent* event) {
+  Refusable([this, event] { TextView::dropEvent(event); });
 }
 
 void TextBox::contextMenuEvent(QContextMenuEvent* event) {
-  // The standard menu, with the window's entries added.
+  // The standard menu, with the window's entries added. Its Delete removes a
+  // selection of any size: refused whole, too, when memory runs out.
   QMenu* menu = createStandardContextMenu(event->pos());
+  if (auto* remove = menu->findChild<QAction*>(QStringLiteral("edit-delete"))) {
+    disconnect(remove, &QAction::triggered, nullptr, nullptr);
+    connect(remove, &QAction::triggered, this,
+            [this] { Refusable([this] { removeSelectedText(); }); });
+  }
   emit contextMenu(*menu);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(event->globalPos());

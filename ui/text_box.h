@@ -7,6 +7,8 @@
 #include "ui/skin.h"
 
 class QContextMenuEvent;
+class QDropEvent;
+class QInputMethodEvent;
 class QKeyEvent;
 class QMenu;
 class QMimeData;
@@ -30,7 +32,8 @@ class TextBox : public TextView {
   // Sets the face and the size, keeping every other font attribute.
   void SetBoxFont(const ControlFont& font);
 
-  // Replaces the whole text in one write.
+  // Replaces the whole text in one write. All or nothing: short of memory it
+  // throws std::bad_alloc and the box keeps its text.
   void ReplaceText(const QString& text);
 
  signals:
@@ -39,8 +42,12 @@ class TextBox : public TextView {
   void contextMenu(QMenu& menu);
 
  protected:
+  // The user's edits: refused whole, with a message, when memory runs out.
   void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void insertFromMimeData(const QMimeData* source) override;
