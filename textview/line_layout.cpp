@@ -4,6 +4,8 @@
 #include <array>
 #include <limits>
 
+#include "textview/char_classes.h"
+
 namespace dorvexa {
 
 namespace {
@@ -11,43 +13,13 @@ namespace {
 using Position = LineLayout::Position;
 using Advance = LineLayout::Advance;
 
-// What a code unit does to line breaking.
-enum class Kind : std::uint8_t {
-  kOrdinary,
-  kSpace,       // breakable white space: a break may follow, and it hangs
-  kTab,         // white space that advances to the next tab stop
-  kLineBreak,   // U+2028: the line ends after it
-  kBreakAfter,  // U+200B: a break may follow, though it is not white space
-  kJoin,        // a low surrogate or a combining mark: never broken from the unit before
-};
-
-constexpr std::array<Kind, 0x10000> MakeKinds() {
-  std::array<Kind, 0x10000> table{};
-  // White space as Qt breaks at it; U+00A0, U+2007 and U+202F do not break.
-  for (const char16_t unit : {u'\n', u'\v', u'\f', u'\r', u' ', u'\u0085', u'\u1680', u'\u2008',
-                              u'\u2009', u'\u200A', u'\u205F', u'\u3000'}) {
-    table[unit] = Kind::kSpace;
-  }
-  for (char16_t unit = u'\u2000'; unit <= u'\u2006'; ++unit) table[unit] = Kind::kSpace;
-  table[u'\t'] = Kind::kTab;
-  table[u'\u2028'] = Kind::kLineBreak;
-  table[u'\u200B'] = Kind::kBreakAfter;
-  for (std::size_t unit = 0xDC00; unit <= 0xDFFF; ++unit) table[unit] = Kind::kJoin;
-  for (char16_t unit = u'\u0300'; unit <= u'\u036F'; ++unit) table[unit] = Kind::kJoin;
-  return table;
-}
-
-constexpr std::array<Kind, 0x10000> kKinds = MakeKinds();
-
-Kind KindOf(char16_t unit) { return kKinds[unit]; }
-
 // Whether Qt shapes the unit with its neighbours, so that kerning applies.
 bool Kerns(char16_t unit) {
-  const Kind kind = KindOf(unit);
-  return (kind == Kind::kOrdinary || kind == Kind::kSpace) && (unit < 0xD800 || unit > 0xDFFF);
+  const CharClass kind = ClassOf(unit);
+  return kind == CharClass::kOrdinary || kind == CharClass::kSpace;
 }
 
-bool IsWhiteSpace(Kind kind) { return kind == Kind::kSpace || kind == Kind::kTab; }
+bool IsWhiteSpace(CharClass kind) { return kind == CharClass::kSpace || kind == CharClass::kTab; }
 
 // Results of UniformAdvance besides an advance.
 constexpr Advance kNotUniform = -1;
@@ -124,7 +96,22 @@ LineLayout::Advance LineLayout::KernedAdvance(char16_t unit, char16_t next) {
   return AdvanceOfUnit(unit) + (Kerns(unit) && Kerns(next) ? kerningOf_(unit, next) : 0);
 }
 
+LineLayout::Advance LineLayout::SurrogateAdvance(char16_t unit, char16_t next) {
+  // A character beyond the Basic Multilingual Plane is measured whole, its
+  // advance on its first unit and none on its second; a first half alone is
+  // measured as it stands.
+  if (IsLowSurrogate(unit)) return 0;
+  if (!IsLowSurrogate(next)) return AdvanceOfUnit(unit);
+  const char32_t character = CodePoint(unit, next);
+  const auto known = astralAdvances_.find(character);
+  if (known != astralAdvances_.end()) return known->second;
+  const Advance advance = std::max<Advance>(advanceOf_(character), 0);
+  astralAdvances_.emplace(character, advance);
+  return advance;
+}
+
 inline LineLayout::Advance LineLayout::PairAdvance(char16_t unit, char16_t next) {
+  if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) return SurrogateAdvance(unit, next);
   if (kernings_.empty() || next == 0) return AdvanceOfUnit(unit);
   const auto letter = [this](char16_t of) -> unsigned {
     std::uint8_t& number = letters_[of];
@@ -166,7 +153,7 @@ LineLayout::Advance LineLayout::UniformAdvance(Position from, Position to, Advan
   const Advance room = oneALine ? std::numeric_limits<Advance>::max()
                                 : width_ - static_cast<Advance>(perLine) * advance;
   const auto regular = [&](char16_t unit) {
-    return KindOf(unit) == Kind::kOrdinary && AdvanceOfUnit(unit) == advance &&
+    return ClassOf(unit) == CharClass::kOrdinary && AdvanceOfUnit(unit) == advance &&
            OverhangOfUnit(unit) <= room;
   };
   char16_t previous = store_->At(from);
@@ -210,15 +197,15 @@ LineLayout::Position LineLayout::BreakFrom(Position start, Position paragraphEnd
   Position spaceUnits = 0;
   bool holds = false;  // a unit, even white space before a tab
   while (position < paragraphEnd) {
-    const Kind kind = KindOf(unit);
-    if (kind == Kind::kLineBreak) return position + 1;
-    if (kind == Kind::kSpace) {
+    const CharClass kind = ClassOf(unit);
+    if (kind == CharClass::kLineBreak) return position + 1;
+    if (kind == CharClass::kSpace) {
       spaces = std::min(spaces + PairAdvance(unit, next), width_);
       ++spaceUnits;
       step();
       continue;
     }
-    if (kind == Kind::kTab) {
+    if (kind == CharClass::kTab) {
       // The white space before a tab joins the line if it fits; a tab that
       // passes the width still ends the line, after it.
       if (holds && committed + spaces > width_) return position;
@@ -239,32 +226,40 @@ LineLayout::Position LineLayout::BreakFrom(Position start, Position paragraphEnd
     // first of its letters with its marks that does not fit.
     const Position word = position;
     Advance advance = 0;
+    Advance hyphen = 0;  // a soft hyphen's, counted only where the line ends after it
     char16_t last = unit;
     Position cluster = position;  // where the letter being read starts
     Position brokenAt = -1;
     while (true) {
-      const Kind read = KindOf(unit);
+      const CharClass read = ClassOf(unit);
       last = unit;
-      advance += PairAdvance(unit, next);
+      if (read == CharClass::kSoftHyphen) {
+        hyphen = AdvanceOfUnit(unit);
+      } else {
+        advance += PairAdvance(unit, next);
+      }
       step();
-      if (position >= paragraphEnd || read == Kind::kBreakAfter) break;
+      if (position >= paragraphEnd || read == CharClass::kBreakAfter ||
+          read == CharClass::kSoftHyphen) {
+        break;
+      }
       // Known not to fit before its end: a long word is not read to its end.
       if (!anywhere && committed + spaces + advance > width_) break;
-      const Kind following = KindOf(unit);
+      const CharClass following = ClassOf(unit);
       if (anywhere) {
-        if (following != Kind::kJoin) break;
+        if (following != CharClass::kJoin) break;
         continue;
       }
-      if (IsWhiteSpace(following) || following == Kind::kLineBreak) break;
+      if (IsWhiteSpace(following) || following == CharClass::kLineBreak) break;
       // Only the first word of a line is ever broken anywhere.
-      if (!holds && following != Kind::kJoin) {
+      if (!holds && following != CharClass::kJoin) {
         if (brokenAt < 0 && cluster > word && spaces + advance + OverhangOfUnit(last) > width_) {
           brokenAt = cluster;
         }
         cluster = position;
       }
     }
-    if (committed + spaces + advance + OverhangOfUnit(last) > width_) {
+    if (committed + spaces + advance + hyphen + OverhangOfUnit(last) > width_) {
       if (holds) return word;
       if (!anywhere) {
         if (brokenAt < 0 && cluster > word) brokenAt = cluster;
@@ -520,8 +515,7 @@ LineLayout::Position LineLayout::WordStart(Position paragraphStart, Position pos
   char16_t next = store_->At(position);
   for (Position at = position; at > paragraphStart; --at) {
     const char16_t unit = store_->At(at - 1);
-    const Kind kind = KindOf(unit);
-    if (IsWhiteSpace(kind) || kind == Kind::kLineBreak || kind == Kind::kBreakAfter) return at;
+    if (BreaksAfter(ClassOf(unit))) return at;
     advance += PairAdvance(unit, next);
     if (advance > width_ || position - at >= kFarthest) return -1;
     next = unit;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -29,8 +30,10 @@ class LineLayout {
   using Position = TextStore::Position;
   // Advances in 1/64 px, as Qt's fixed point counts them.
   using Advance = std::int32_t;
-  // The advance of one code unit in the face; asked once per distinct unit.
-  using AdvanceOf = std::function<Advance(char16_t unit)>;
+  // The advance of one character in the face; asked once per distinct one.
+  // A character beyond the Basic Multilingual Plane is asked for whole, and
+  // so is a surrogate half alone.
+  using AdvanceOf = std::function<Advance(char32_t character)>;
   // How far a unit's ink reaches past its advance, zero for most: Qt counts
   // it for the last unit of a line, so an "ř" or a "V" may not end a line that
   // its advance alone would fit. Asked once per distinct unit.
@@ -110,6 +113,7 @@ class LineLayout {
   // The unit's advance with its kerning to the next one (0: none).
   Advance PairAdvance(char16_t unit, char16_t next);
   Advance KernedAdvance(char16_t unit, char16_t next);
+  Advance SurrogateAdvance(char16_t unit, char16_t next);
   Position UnitsPerLine(Advance advance) const;
   Position ArithmeticLines(Position length, Advance advance) const;
   // The common advance of units [from, to) if all are ordinary and share
@@ -137,6 +141,7 @@ class LineLayout {
   AdvanceOf advanceOf_;
   OverhangOf overhangOf_;
   std::vector<Advance> advances_;  // per code unit, negative until asked
+  std::unordered_map<char32_t, Advance> astralAdvances_;
   std::vector<Advance> overhangs_;
   KerningOf kerningOf_;
   // The first 255 distinct units met are letters 1 to 255; the first's

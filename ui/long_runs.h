@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "textview/char_classes.h"
+
 namespace dorvexa {
 
 class TextView;
@@ -47,10 +49,9 @@ class LongRuns {
   std::uint8_t WideIn(QStringView text);
   const std::vector<Run>& Runs() const { return runs_; }
 
-  // Where a line may break: white space and line breaks, but not a no-break space.
-  static bool IsBreak(QChar c) {
-    return c.isSpace() ? c != QChar::Nbsp && c != u'\u202F' && c != u'\u2007' : c == u'\u200B';
-  }
+  // Where a line may break, as the boxes' line breaking reads it: white
+  // space and line breaks but not a no-break space, U+200B, a soft hyphen.
+  static bool IsBreak(QChar c) { return BreaksAfter(ClassOf(c.unicode())); }
 
  private:
   class Walk;

@@ -65,10 +65,14 @@ std::vector<Position> OurLineStarts(const std::u16string& text, const QFont& fon
   TextStore store;
   store.Replace(0, 0, text);
   const QFontMetricsF metrics(font);
-  // Qt's advances are 26.6 fixed point, rounded to the nearest 1/64.
-  const auto advanceOf = [metrics](char16_t unit) {
-    return static_cast<LineLayout::Advance>(
-        std::lround(metrics.horizontalAdvance(QChar(unit)) * 64));
+  // Qt's advances are 26.6 fixed point, rounded to the nearest 1/64; a
+  // character beyond the Basic Multilingual Plane is measured as a string.
+  // (A string of one soft hyphen measures nothing, the character its hyphen.)
+  const auto advanceOf = [metrics](char32_t character) {
+    const qreal advance = QChar::requiresSurrogates(character)
+                              ? metrics.horizontalAdvance(QString::fromUcs4(&character, 1))
+                              : metrics.horizontalAdvance(QChar(character));
+    return static_cast<LineLayout::Advance>(std::lround(advance * 64));
   };
   // A negative right bearing is ink past the advance.
   const auto overhangOf = [metrics](char16_t unit) {
@@ -93,6 +97,12 @@ struct Text {
   const char* name;
   std::u16string text;
 };
+
+std::u16string Repeated(std::u16string_view text, int times) {
+  std::u16string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
 
 std::vector<Text> Texts() {
   std::u16string morse;
@@ -120,6 +130,16 @@ std::vector<Text> Texts() {
       {"zero-width spaces",
        u"dlouhé\u200Bslovo\u200Bs\u200Bmezerami\u200Bnulové\u200Bšířky"
        u"\u200Ba\u200Bještě\u200Bdelší\u200Bpokračování"},
+      {"emoji", Repeated(u"\U0001F600", 40)},
+      {"mathematical letters",
+       u"\U0001D400\U0001D401\U0001D402\U0001D403\U0001D404\U0001D405\U0001D406\U0001D407"
+       u"\U0001D408\U0001D409\U0001D40A\U0001D40B\U0001D40C\U0001D40D\U0001D40E\U0001D40F"
+       u"\U0001D410\U0001D411\U0001D412\U0001D413\U0001D414\U0001D415\U0001D416\U0001D417"
+       u"\U0001D418\U0001D419"},
+      {"soft hyphens",
+       Repeated(u"nej\u00ADne\u00ADob\u00ADhos\u00ADpo\u00ADda\u00AD\u0159o\u00ADv\u00E1\u00AD"
+                u"va\u00ADtel\u00ADn\u011Bj\u00AD\u0161\u00ED\u00ADmi ",
+                4)},
       {"no-break spaces",
        u"čísla 10\u00A0000 a 20\u00A0000 a 30\u202F000 a 40\u2007000 a "
        u"50\u00A0000\u00A0000\u00A0000\u00A0000 a tak dále až do konce"},

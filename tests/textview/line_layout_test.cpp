@@ -15,9 +15,11 @@ using Wrap = LineLayout::Wrap;
 constexpr LineLayout::Advance kPixel = 64;
 
 // One pixel a unit, as a fixed-pitch face would give.
-LineLayout::Advance Uniform(char16_t) { return kPixel; }
+LineLayout::Advance Uniform(char32_t) { return kPixel; }
 // Advances that differ from unit to unit, as a proportional face's do.
-LineLayout::Advance Varied(char16_t unit) { return 40 + unit % 7 * 9; }
+LineLayout::Advance Varied(char32_t character) {
+  return static_cast<LineLayout::Advance>(40 + character % 7 * 9);
+}
 
 // What each line shows, in order.
 std::vector<std::u16string> LineTexts(const TextStore& store, const LineLayout& layout) {
@@ -66,13 +68,40 @@ TEST(LineLayout, BreaksAsQtTextLayoutDoes) {
       {"a tab goes to the next stop", u"a\tbcdef", kWord, {u"a\t", u"bcdef"}},
       {"anywhere fills each line", u"ab cdefgh", kAny, {u"ab cd", u"efgh"}},
       {"anywhere lets white space hang", u"abcde  f", kAny, {u"abcde  ", u"f"}},
-      {"a surrogate pair stays whole", u"abcd\U0001F600e", kAny, {u"abcd", u"\U0001F600e"}},
+      {"a character beyond the Basic Multilingual Plane is one wide",
+       u"abcd\U0001F600e",
+       kAny,
+       {u"abcd\U0001F600", u"e"}},
+      {"and never split", u"abcde\U0001F600f", kAny, {u"abcde", u"\U0001F600f"}},
+      {"a soft hyphen may break, where its hyphen shows",
+       u"ab\u00ADcdef",
+       kWord,
+       {u"ab\u00AD", u"cdef"}},
+      {"the hyphen must fit", u"abcd\u00ADef", kWord, {u"abcd\u00AD", u"ef"}},
+      {"else it begins the next line", u"abcde\u00ADf", kWord, {u"abcde", u"\u00ADf"}},
+      {"a soft hyphen within a line takes no room",
+       u"a\u00ADb\u00ADcde",
+       kWord,
+       {u"a\u00ADb\u00ADcde"}},
       {"a combining mark stays with its letter", u"abcde\u0301f", kAny, {u"abcd", u"e\u0301f"}},
       {"paragraphs break apart", u"abcdefg\u2029hi", kAny, {u"abcde", u"fg", u"hi"}},
   };
   for (const BreakCase& c : cases) {
     EXPECT_EQ(Layout(c.text, 5, c.wrap), c.lines) << c.name;
   }
+}
+
+// Each character beyond the Basic Multilingual Plane has its own advance,
+// though many share their first unit.
+TEST(LineLayout, MeasuresEachCharacterBeyondThePlaneAsItself) {
+  TextStore store;
+  store.Replace(0, 0, u"\U0001F400\U0001F400\U0001F600\U0001F600");
+  const auto advance = [](char32_t character) {
+    return character == U'\U0001F600' ? 3 * kPixel : kPixel;
+  };
+  const LineLayout layout(store, advance, 5 * kPixel, 4 * kPixel, Wrap::kAnywhere);
+  EXPECT_EQ(LineTexts(store, layout),
+            (std::vector<std::u16string>{u"\U0001F400\U0001F400\U0001F600", u"\U0001F600"}));
 }
 
 TEST(LineLayout, AUnitWiderThanTheLineStillTakesALine) {
@@ -107,12 +136,12 @@ void ExpectConsistentIndex(const TextStore& store, const LineLayout& layout) {
 }
 
 std::u16string RandomText(std::mt19937_64& random, std::size_t count, bool plain) {
-  static constexpr char16_t kUnits[] = u".-/.-/.-/ \u2029\u2028\t\u00A0\u200B\u0301";
+  static constexpr char16_t kUnits[] = u".-/.-/.-/ \u2029\u2028\t\u00A0\u200B\u0301\u00AD";
   std::u16string text;
   while (text.size() < count) {
     const std::size_t pick = random() % (plain ? 3 : sizeof kUnits / sizeof kUnits[0] - 1);
     if (!plain && random() % 40 == 0) {
-      text += u"\U0001F600";
+      text += random() % 2 == 0 ? u"\U0001F600" : u"\U0001F400";
     } else {
       text += kUnits[pick];
     }
@@ -132,7 +161,7 @@ LineLayout::Advance Kerning(char16_t first, char16_t second) {
 struct IncrementalCase {
   const char* name;
   Wrap wrap;
-  LineLayout::Advance (*advance)(char16_t);
+  LineLayout::Advance (*advance)(char32_t);
   LineLayout::OverhangOf overhang;
   LineLayout::KerningOf kerning;
   Position linesAtOnce;

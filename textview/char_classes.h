@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace dorvexa {
+
+// What a UTF-16 code unit is to the breaking of a text into lines, the one
+// classification that wrapping and the search for runs wider than a line
+// both read.
+enum class CharClass : std::uint8_t {
+  kOrdinary,
+  kSpace,          // breakable white space: a break may follow, and it hangs
+  kTab,            // white space that advances to the next tab stop
+  kLineBreak,      // U+2028 (and U+2029): the line ends after it
+  kBreakAfter,     // U+200B: a break may follow, though it is not white space
+  kSoftHyphen,     // U+00AD: a break may follow, where a hyphen shows; else it is invisible
+  kHighSurrogate,  // the first half of a character beyond the Basic Multilingual Plane
+  kJoin,           // a low surrogate or a combining mark: never broken from the unit before
+};
+
+// By code unit; read for every unit a line holds, so inline.
+extern const std::array<CharClass, 0x10000> kCharClasses;
+inline CharClass ClassOf(char16_t unit) { return kCharClasses[unit]; }
+
+// Whether a line may break after the unit: white space other than a no-break
+// space, a line break, U+200B and a soft hyphen.
+inline bool BreaksAfter(CharClass kind) {
+  return kind == CharClass::kSpace || kind == CharClass::kTab || kind == CharClass::kLineBreak ||
+         kind == CharClass::kBreakAfter || kind == CharClass::kSoftHyphen;
+}
+
+inline bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+inline bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+inline char32_t CodePoint(char16_t high, char16_t low) {
+  return 0x10000 + ((char32_t{high} - 0xD800) << 10) + (char32_t{low} - 0xDC00);
+}
+
+}  // namespace dorvexa
