@@ -137,9 +137,10 @@ std::vector<Text> Texts() {
        u"\U0001D410\U0001D411\U0001D412\U0001D413\U0001D414\U0001D415\U0001D416\U0001D417"
        u"\U0001D418\U0001D419"},
       {"soft hyphens",
-       Repeated(u"nej\u00ADne\u00ADob\u00ADhos\u00ADpo\u00ADda\u00AD\u0159o\u00ADv\u00E1\u00AD"
-                u"va\u00ADtel\u00ADn\u011Bj\u00AD\u0161\u00ED\u00ADmi ",
-                4)},
+       Repeated(
+           u"Jsou to nej\u00ADne\u00ADob\u00ADhos\u00ADpo\u00ADda\u00AD\u0159o\u00ADv\u00E1\u00AD"
+           u"va\u00ADtel\u00ADn\u011Bj\u00AD\u0161\u00ED\u00ADmi ",
+           4)},
       {"no-break spaces",
        u"čísla 10\u00A0000 a 20\u00A0000 a 30\u202F000 a 40\u2007000 a "
        u"50\u00A0000\u00A0000\u00A0000\u00A0000 a tak dále až do konce"},

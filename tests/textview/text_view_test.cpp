@@ -131,7 +131,7 @@ const QString kMathLetters = QString::fromUtf16(
     u"\U0001D418\U0001D419");
 const QString kSoftHyphens =
     QString::fromUtf16(
-        u"nej\u00adne\u00adob\u00adhos\u00adpo\u00adda\u00ad\u0159o\u00adv\u00e1\u00adva\u00ad"
+        u"Jsou to nej\u00adne\u00adob\u00adhos\u00adpo\u00adda\u00ad\u0159o\u00adv\u00e1\u00adva\u00ad"
         u"tel\u00adn\u011bj\u00ad\u0161\u00ed\u00admi ")
         .repeated(4);
 
