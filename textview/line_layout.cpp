@@ -367,12 +367,6 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
     unsettled_.paragraph += edit.addedSeparators - edit.removedSeparators;
   }
   const bool alone = edit.removedSeparators == 0 && edit.addedSeparators == 0;
-  const Position unsettledLine = unsettled_.line;
-  Position junction = std::numeric_limits<Position>::max();
-  if (touchesUnsettled) {
-    const Paragraph& unsettled = ParagraphAt(unsettled_.paragraph);
-    if (unsettledLine + 1 < unsettled.lines) junction = StartOf(unsettled, unsettledLine + 1, 0);
-  }
 
   std::vector<Paragraph> made(static_cast<std::size_t>(edit.addedSeparators + 1));
   Position start = firstStart;
@@ -429,9 +423,8 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
     std::vector<std::uint32_t> fresh;  // the starts of the lines broken again
     Position resumed = 0;  // the old last paragraph's line whose start the last fresh one is
     const bool inPlace = alone && !oldFirst.Arithmetic();
-    // Broken again from before an unsettled paragraph's last line known
-    // right, the new lines meet the old ones only past it.
-    const bool throughUnsettled = touchesUnsettled && inPlace && kept <= unsettledLine;
+    // Cut short only where the unsettled lines stay in one paragraph.
+    const bool mayCut = inPlace && (Settled() || touchesUnsettled);
     bool cut = false;  // after kLinesAtOnce lines, unsettled
     while (true) {
       const Position next = BreakLine(line, end);
@@ -446,14 +439,11 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
       if (!last || next < editEnd) continue;
       const Position oldOffset = next - delta - oldLastStart;
       const Position oldLine = LineIndexOf(oldLast, oldOffset, lastPerLine);
-      if (oldLine > 0 && StartOf(oldLast, oldLine, lastPerLine) == oldOffset &&
-          (!throughUnsettled || oldOffset >= junction)) {
+      if (oldLine > 0 && StartOf(oldLast, oldLine, lastPerLine) == oldOffset) {
         resumed = oldLine;
         break;
       }
-      // Cut short only where no other unsettled line would be left.
-      const bool onlyOne = Settled() || (throughUnsettled && oldOffset > junction);
-      if (inPlace && onlyOne && static_cast<Position>(fresh.size()) >= linesAtOnce_) {
+      if (mayCut && static_cast<Position>(fresh.size()) >= linesAtOnce_) {
         cut = true;
         break;
       }
@@ -470,15 +460,31 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
       if (cut) {
         to = std::upper_bound(from, starts.end(), fresh.back() - shift,
                               [](Position a, std::uint32_t b) { return a < b; });
-        unsettled_ = {firstParagraph, kept + static_cast<Position>(fresh.size())};
-      } else if (throughUnsettled) {
-        unsettled_ = {};
+      }
+      // Wraps modulo 2^32 to the moved offset, which fits.
+      const auto moved = static_cast<std::uint32_t>(shift);
+      if (touchesUnsettled || cut) {
+        // The cuts among the lines broken again are gone; those after them move.
+        const std::uint32_t brokenFrom = kept > 0 ? starts[static_cast<std::size_t>(kept - 1)] : 0;
+        // A cut where the new lines meet the old ones stays.
+        std::uint32_t keptFrom = std::numeric_limits<std::uint32_t>::max();
+        if (resumed > 0) {
+          keptFrom = starts[static_cast<std::size_t>(resumed - 1)];
+        } else if (to != starts.end()) {
+          keptFrom = *to;
+        }
+        std::vector<std::uint32_t> cuts;
+        if (touchesUnsettled) cuts.swap(unsettled_.cuts);
+        const auto firstGone = std::lower_bound(cuts.begin(), cuts.end(), brokenFrom);
+        const auto firstKept = std::lower_bound(firstGone, cuts.end(), keptFrom);
+        for (auto c = firstKept; c != cuts.end(); ++c) *c += moved;
+        const auto at = cuts.erase(firstGone, firstKept);
+        if (cut) cuts.insert(at, fresh.back());
+        unsettled_ = {cuts.empty() ? -1 : firstParagraph, std::move(cuts)};
       }
       const auto after = static_cast<std::size_t>(kept) + fresh.size();
       starts.erase(from, to);
       starts.insert(starts.begin() + static_cast<std::ptrdiff_t>(kept), fresh.begin(), fresh.end());
-      // Wraps modulo 2^32 to the moved offset, which fits.
-      const auto moved = static_cast<std::uint32_t>(shift);
       for (std::size_t i = after; i < starts.size(); ++i) starts[i] += moved;
     } else {
       const Position later = resumed > 0 ? oldLast.lines - 1 - resumed : 0;
@@ -524,45 +530,59 @@ LineLayout::Position LineLayout::WordStart(Position paragraphStart, Position pos
 }
 
 bool LineLayout::Settle(Position lines) {
-  if (Settled()) return true;
+  while (!Settled() && lines > 0) {
+    lines -= SettleCut(lines);
+  }
+  return Settled();
+}
+
+LineLayout::Position LineLayout::SettleCut(Position lines) {
   const Position number = unsettled_.paragraph;
   Paragraph& paragraph = ParagraphAt(number);
   const Position start = store_->ParagraphStart(number);
   const Position end = start + paragraph.length;
   auto& starts = paragraph.starts;
-  const auto verified = static_cast<std::size_t>(unsettled_.line);
-  // Break on from the last line known right until a break meets an old line
-  // start: the old lines after it follow one another as they should.
-  Position line = start + StartOf(paragraph, unsettled_.line, 0);
+  auto& cuts = unsettled_.cuts;
+  // Break on from the first cut until a break meets an old line start: the
+  // old lines after it follow one another as they should, up to the next cut.
+  const std::uint32_t cut = cuts.front();
+  const auto verified = static_cast<std::size_t>(LineIndexOf(paragraph, cut, 0));
+  Position line = start + cut;
   std::size_t old = verified;  // the first old start not passed yet
   std::vector<std::uint32_t> fresh;
-  bool settled = false;
-  for (; lines > 0; --lines) {
+  bool met = false;
+  Position broken = 0;
+  while (broken < lines) {
+    ++broken;
     const Position next = BreakLine(line, end);
     if (next >= end) {
       old = starts.size();
       if (line < end && store_->At(end - 1) == u'\u2028') {
         fresh.push_back(static_cast<std::uint32_t>(paragraph.length));
       }
-      settled = true;
+      met = true;
       break;
     }
     while (old < starts.size() && starts[old] < next - start) ++old;
     if (old < starts.size() && starts[old] == next - start) {
-      settled = true;
+      met = true;
       break;
     }
     fresh.push_back(static_cast<std::uint32_t>(next - start));
     line = next;
   }
+  // The cuts passed are gone; broken short, the last new line is one.
+  const std::uint32_t reached =
+      old < starts.size() ? starts[old] : std::numeric_limits<std::uint32_t>::max();
+  const auto at = cuts.erase(cuts.begin(), std::lower_bound(cuts.begin(), cuts.end(), reached));
+  if (!met) cuts.insert(at, fresh.back());
   starts.erase(starts.begin() + static_cast<std::ptrdiff_t>(verified),
                starts.begin() + static_cast<std::ptrdiff_t>(old));
   starts.insert(starts.begin() + static_cast<std::ptrdiff_t>(verified), fresh.begin(), fresh.end());
   paragraph.lines = static_cast<Position>(starts.size()) + 1;
   Recount(Locate(number).first, 1);
-  unsettled_.line += static_cast<Position>(fresh.size());
-  if (settled) unsettled_ = {};
-  return settled;
+  if (cuts.empty()) unsettled_ = {};
+  return broken;
 }
 
 std::pair<std::size_t, std::size_t> LineLayout::Locate(Position paragraph) const {

@@ -68,8 +68,10 @@ class LineLayout {
   // breaks at most kLinesAtOnce of them (or as set) and leaves the rest
   // unsettled: each line still starts where a line may start, but the line
   // where the new breaks end may be shorter or longer than it should.
-  // Settle breaks up to `lines` more of them, as the view may do when idle;
-  // a later edit in that paragraph goes on through them itself.
+  // Settle breaks up to `lines` more of them, as the view may do when idle.
+  // A later edit in that paragraph, before or after such a line, breaks at
+  // most as many lines again and leaves one more, so that no key waits for
+  // the lines between it and the last one settled.
   static constexpr Position kLinesAtOnce = 1024;
   void SetLinesAtOnce(Position lines) { linesAtOnce_ = std::max<Position>(lines, 1); }
   bool Settled() const { return unsettled_.paragraph < 0; }
@@ -128,6 +130,9 @@ class LineLayout {
   // line (else, or wrapping anywhere, negative).
   Position WordStart(Position paragraphStart, Position position);
 
+  // Settles from the first cut, breaking at most `lines` lines; how many it broke.
+  Position SettleCut(Position lines);
+
   const Paragraph& ParagraphAt(Position paragraph) const;
   Paragraph& ParagraphAt(Position paragraph);
   std::pair<std::size_t, std::size_t> Locate(Position paragraph) const;
@@ -155,10 +160,12 @@ class LineLayout {
     Advance advance = 0;
   };
   std::vector<Kerning> kernings_;
-  // The paragraph whose lines after `line` are not broken again yet.
+  // The paragraph whose lines are not all broken again yet: `cuts` are where
+  // the lines start (relative to it, in order) whose ends may be wrong; the
+  // lines from each to the next follow one another as they should.
   struct Unsettled {
     Position paragraph = -1;
-    Position line = 0;
+    std::vector<std::uint32_t> cuts;
   };
   Unsettled unsettled_;
   Position linesAtOnce_ = kLinesAtOnce;

@@ -254,6 +254,37 @@ TEST(LineLayout, ApplyAfterEachEditEqualsABreakFromScratch) {
   }
 }
 
+// Lines that never meet their old breaks again (each holds 13 units, and the
+// edits move them by one): an edit before the lines settled so far, or among
+// them, breaks no more than it may at once, and the lines settle right.
+TEST(LineLayout, AnEditWhileUnsettledBreaksNoMoreThanItMayAtOnce) {
+  TextStore store;
+  store.Replace(0, 0, u"/" + std::u16string(40'000, u'.'));
+  const auto advance = [](char32_t character) { return character == U'/' ? 100 : kPixel; };
+  const LineLayout::Advance width = 13 * kPixel + 5;
+  LineLayout layout(store, advance, width, 4 * kPixel, Wrap::kAnywhere);
+  layout.SetLinesAtOnce(16);
+  layout.Apply(store.Replace(5, 0, u"."));
+  ASSERT_FALSE(layout.Settled());
+  EXPECT_FALSE(layout.Settle(500));
+  for (const Position position : {3, 2'000, 9'000, 1}) {
+    layout.Apply(store.Replace(position, 0, u"."));
+    EXPECT_FALSE(layout.Settled()) << position;
+    ExpectConsistentIndex(store, layout);
+    // Not broken again yet, 100 lines past the edit: the old line is there still.
+    const LineLayout fresh(store, advance, width, 4 * kPixel, Wrap::kAnywhere);
+    const Position line = layout.LineOf(position) + 100;
+    EXPECT_NE(layout.LineAt(line).start, fresh.LineAt(line).start) << position;
+  }
+  while (!layout.Settle(7)) {
+  }
+  const LineLayout fresh(store, advance, width, 4 * kPixel, Wrap::kAnywhere);
+  ASSERT_EQ(layout.LineCount(), fresh.LineCount());
+  for (Position line = 0; line < fresh.LineCount(); ++line) {
+    ASSERT_EQ(layout.LineAt(line).start, fresh.LineAt(line).start) << line;
+  }
+}
+
 // Lines by arithmetic end when an edit brings a kerned pair or a unit with
 // ink past its advance, even across the edit's ends.
 TEST(LineLayout, ArithmeticLinesEndWithKerningOrInkAcrossAnEdit) {
