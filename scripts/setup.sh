@@ -27,6 +27,8 @@ packages=(
   libcli11-dev man-db
   # the peer the command-line benchmark times (BSD morse), for bench/ only
   bsdgames
+  # LineBreak.txt, from which tools/char_classes makes the line breaking's table
+  unicode-data
 )
 
 missing=()

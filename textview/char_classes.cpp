@@ -1,6 +1,8 @@
 #include "textview/char_classes.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 namespace dorvexa {
 
@@ -33,8 +35,128 @@ constexpr std::array<CharClass, 0x10000> MakeClasses() {
   return table;
 }
 
+using LB = LineBreakClass;
+
+struct LineBreakRange {
+  char32_t first;
+  LineBreakClass value;
+};
+
+constexpr LineBreakRange kLineBreakRanges[] = {
+#include "textview/line_break_ranges.inc"
+};
+
+constexpr std::array<LineBreakClass, 0x10000> MakeBmpLineBreaks() {
+  std::array<LineBreakClass, 0x10000> table{};
+  for (std::size_t r = 0; r < std::size(kLineBreakRanges); ++r) {
+    const char32_t end =
+        r + 1 < std::size(kLineBreakRanges) ? kLineBreakRanges[r + 1].first : char32_t{0x110000};
+    for (char32_t c = kLineBreakRanges[r].first; c < end && c < 0x10000; ++c) {
+      table[c] = kLineBreakRanges[r].value;
+    }
+  }
+  return table;
+}
+
+constexpr std::array<LineBreakClass, 0x10000> kBmpLineBreaks = MakeBmpLineBreaks();
+
+constexpr bool In(LB value, std::initializer_list<LB> set) {
+  return std::find(set.begin(), set.end(), value) != set.end();
+}
+
+// Whether the rules forbid a break between two characters of these classes
+// with nothing between them, neither white space; the rules that look
+// further back are BreakOpportunities'.
+constexpr bool Forbidden(LB a, LB b) {
+  using enum LineBreakClass;
+  // LB6 to LB13: before line ends, joiners, marks and closing punctuation.
+  if (In(b, {kBK, kCR, kLF, kNL, kSP, kZW, kCM, kZWJ, kWJ}) || In(a, {kZWJ, kWJ, kGL})) return true;
+  if (b == kGL && !In(a, {kBA, kHY})) return true;
+  if (In(b, {kCL, kCP, kEX, kIS, kSY})) return true;
+  // LB14 to LB19.
+  if (a == kOP || (a == kQU && b == kOP) || (In(a, {kCL, kCP}) && b == kNS)) return true;
+  if ((a == kB2 && b == kB2) || a == kQU || b == kQU) return true;
+  // LB20: a break on either side of a contingent break.
+  if (a == kCB || b == kCB) return false;
+  // LB21 to LB30b.
+  if (In(b, {kBA, kHY, kNS}) || a == kBB || (a == kSY && b == kHL) || b == kIN) return true;
+  if ((In(a, {kAL, kHL}) && b == kNU) || (a == kNU && In(b, {kAL, kHL}))) return true;
+  if ((a == kPR && In(b, {kID, kEB, kEM})) || (In(a, {kID, kEB, kEM}) && b == kPO)) return true;
+  if ((In(a, {kPR, kPO}) && In(b, {kAL, kHL})) || (In(a, {kAL, kHL}) && In(b, {kPR, kPO}))) {
+    return true;
+  }
+  if ((In(a, {kCL, kCP, kNU}) && In(b, {kPO, kPR})) || (In(a, {kPO, kPR}) && In(b, {kOP, kNU})) ||
+      (In(a, {kHY, kIS, kNU, kSY}) && b == kNU)) {
+    return true;
+  }
+  if ((a == kJL && In(b, {kJL, kJV, kH2, kH3})) || (In(a, {kJV, kH2}) && In(b, {kJV, kJT})) ||
+      (In(a, {kJT, kH3}) && b == kJT)) {
+    return true;
+  }
+  if ((In(a, {kJL, kJV, kJT, kH2, kH3}) && b == kPO) ||
+      (a == kPR && In(b, {kJL, kJV, kJT, kH2, kH3}))) {
+    return true;
+  }
+  if (In(a, {kAL, kHL}) && In(b, {kAL, kHL})) return true;
+  if (a == kIS && In(b, {kAL, kHL})) return true;
+  if ((In(a, {kAL, kHL, kNU}) && b == kOP) || (a == kCP && In(b, {kAL, kHL, kNU}))) return true;
+  return a == kEB && b == kEM;
+}
+
+constexpr std::array<std::array<bool, kLineBreakClasses>, kLineBreakClasses> MakePairs() {
+  std::array<std::array<bool, kLineBreakClasses>, kLineBreakClasses> pairs{};
+  for (int a = 0; a < kLineBreakClasses; ++a) {
+    for (int b = 0; b < kLineBreakClasses; ++b) {
+      pairs[a][b] = Forbidden(static_cast<LB>(a), static_cast<LB>(b));
+    }
+  }
+  return pairs;
+}
+
+constexpr auto kForbidden = MakePairs();
+
 }  // namespace
 
 constexpr std::array<CharClass, 0x10000> kCharClasses = MakeClasses();
+
+LineBreakClass LineBreakClassOf(char32_t character) {
+  if (character < 0x10000) return kBmpLineBreaks[character];
+  const auto after =
+      std::upper_bound(std::begin(kLineBreakRanges), std::end(kLineBreakRanges), character,
+                       [](char32_t c, const LineBreakRange& range) { return c < range.first; });
+  return std::prev(after)->value;
+}
+
+void BreakOpportunities::Start(char32_t character) {
+  const LB value = LineBreakClassOf(character);
+  // LB10: a mark with nothing to join is a letter.
+  last_ = value == LB::kCM || value == LB::kZWJ ? LB::kAL : value;
+  beforeLast_ = LB::kAL;
+  afterJoiner_ = value == LB::kZWJ;
+  regionalIndicators_ = value == LB::kRI ? 1 : 0;
+  inNumber_ = value == LB::kNU;
+}
+
+bool BreakOpportunities::Before(char32_t character) {
+  const LB value = LineBreakClassOf(character);
+  // LB9: a mark or a joiner takes the class of what it joins.
+  if (value == LB::kCM || value == LB::kZWJ) {
+    afterJoiner_ = value == LB::kZWJ;
+    return false;
+  }
+  bool breaks = !kForbidden[static_cast<std::size_t>(last_)][static_cast<std::size_t>(value)];
+  // LB8a: never after a joiner; LB21a: never after a hyphen that follows a
+  // Hebrew letter; LB30a: regional indicators in pairs.
+  if (afterJoiner_ || (beforeLast_ == LB::kHL && In(last_, {LB::kHY, LB::kBA}))) breaks = false;
+  if (last_ == LB::kRI && value == LB::kRI) breaks = regionalIndicators_ % 2 == 0;
+  // LB25 as Qt reads it: a slash or a stop joins a digit only within a number.
+  if (In(last_, {LB::kSY, LB::kIS}) && value == LB::kNU) breaks = !inNumber_;
+  inNumber_ = value == LB::kNU || (inNumber_ && In(value, {LB::kSY, LB::kIS}));
+  regionalIndicators_ = value == LB::kRI ? regionalIndicators_ + 1 : 0;
+  beforeLast_ = last_;
+  last_ = value;
+  afterJoiner_ = false;
+  return breaks;
+}
 
 }  // namespace dorvexa

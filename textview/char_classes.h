@@ -30,6 +30,72 @@ inline bool BreaksAfter(CharClass kind) {
          kind == CharClass::kBreakAfter || kind == CharClass::kSoftHyphen;
 }
 
+// The Unicode line-break classes (UAX #14), resolved as the rules read them:
+// AI, SG and XX as AL, CJ as NS, SA as CM or AL.
+enum class LineBreakClass : std::uint8_t {
+  kAL,
+  kB2,
+  kBA,
+  kBB,
+  kBK,
+  kCB,
+  kCL,
+  kCM,
+  kCP,
+  kCR,
+  kEB,
+  kEM,
+  kEX,
+  kGL,
+  kH2,
+  kH3,
+  kHL,
+  kHY,
+  kID,
+  kIN,
+  kIS,
+  kJL,
+  kJT,
+  kJV,
+  kLF,
+  kNL,
+  kNS,
+  kNU,
+  kOP,
+  kPO,
+  kPR,
+  kQU,
+  kRI,
+  kSP,
+  kSY,
+  kWJ,
+  kZW,
+  kZWJ,
+};
+inline constexpr int kLineBreakClasses = static_cast<int>(LineBreakClass::kZWJ) + 1;
+
+LineBreakClass LineBreakClassOf(char32_t character);
+
+// Where a line may break between two characters neither of which is white
+// space, by the Unicode line breaking rules; white space itself, which Qt
+// breaks after wherever it stands, is the caller's. Fed the characters in
+// order from just after white space, a break, or a line's start.
+class BreakOpportunities {
+ public:
+  // The first character, after white space, a break or a line's start.
+  void Start(char32_t character);
+  // Whether a line may break before the character, which follows the last
+  // one fed; a combining mark or a joiner never breaks and joins the one before.
+  bool Before(char32_t character);
+
+ private:
+  LineBreakClass last_ = LineBreakClass::kAL;
+  LineBreakClass beforeLast_ = LineBreakClass::kAL;
+  bool afterJoiner_ = false;
+  int regionalIndicators_ = 0;  // in a row, up to the last one
+  bool inNumber_ = false;       // digits, and the stops and slashes among them
+};
+
 inline bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 inline bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 inline char32_t CodePoint(char16_t high, char16_t low) {

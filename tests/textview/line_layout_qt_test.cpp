@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QString>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTextOption>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "bench/czech_prose.h"
+#include "textview/char_classes.h"
 #include "textview/line_layout.h"
 
 namespace dorvexa {
@@ -184,6 +186,51 @@ TEST(LineLayoutAgainstQt, BreaksProseWhereQtDoes) {
       std::printf("%s %d px, %s: %d of 40 paragraphs differ, %d lines\n", face.family,
                   face.pixelSize, wrap == Wrap::kAnywhere ? "anywhere" : "words", differing, lines);
     }
+  }
+}
+
+// Where Qt's line breaking lets a line break between two characters neither
+// of which is white space, against the character classes' reading of the
+// Unicode rules, on texts that hold every class the boxes meet.
+TEST(BreakOpportunitiesAgainstQt, BreakWhereQtBreaksBetweenCharacters) {
+  const std::u16string texts[] = {
+      u"Kostelce-nad-\u010Cern\u00FDmi-lesy a\u2014b c/d http://x.cz/a-b?c=d&e=f#g",
+      u"a-b a/1 1-2 10-15 a--b a\u2013b x)y ]a }b a|b a\\b a~b a@b a#b a*b a^b a_b a`b",
+      u"ab(cd) a.b a,b \"a\" 'x' a+b a=b a:b a;b a!b a?b 5% $5 -5 a-5 3.14 1,000 (1) [x]",
+      u".--..-./-.-.--...-/--.-.-.- \u00BFQu\u00E9? \u00ABa\u00BB \u201Ea\u201C 1\u2030 \u20AC5",
+      u"\U0001F600\U0001F600a\U0001F600b \U0001F44D\U0001F3FB\U0001F44D "
+      u"\U0001F468\u200D\U0001F469\U0001F467 \U0001F1E8\U0001F1FF\U0001F1E8\U0001F1FF\U0001F1E8",
+      u"\u4E00\u4E01\u3002\u4E02\u3001\u300C\u4E03\u300D\u30FC\u30A2\u3041\u3042 "
+      u"\uAC00\uAC01\u1100\u1161\u11A8 \u05D0\u05D1-\u05D2\u05BC \u05D3\u2010\u05D4",
+      u"a.1 1./ a/1 1/2 1.% a/% 1/$ x.5. 2/3/4 a.b.1 1.2.3% 12:30 (5)% [1]$ 1).",
+      u"e\u0301-f\u0301 a\u00A0-b a\u2011b a\u2060b \u0661\u0662-\u0663 x\u00B4y a\u2026b a\u2044b",
+  };
+  for (const std::u16string& text : texts) {
+    const QString string = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    QTextBoundaryFinder qt(QTextBoundaryFinder::Line, string);
+    BreakOpportunities ours;
+    bool started = false;
+    QString differences;
+    for (qsizetype i = 0; i < string.size(); ++i) {
+      const QChar unit = string[i];
+      if (unit.isLowSurrogate()) continue;
+      const char32_t character =
+          unit.isHighSurrogate() ? QChar::surrogateToUcs4(unit, string[i + 1]) : unit.unicode();
+      if (unit.isSpace()) {
+        started = false;
+        continue;
+      }
+      if (!started) {
+        ours.Start(character);
+        started = true;
+        continue;
+      }
+      qt.setPosition(i);
+      if (ours.Before(character) != qt.isAtBoundary()) {
+        differences += QStringLiteral(" %1 (U+%2)").arg(i).arg(character, 4, 16, QLatin1Char('0'));
+      }
+    }
+    EXPECT_TRUE(differences.isEmpty()) << string.toStdString() << ":" << differences.toStdString();
   }
 }
 
