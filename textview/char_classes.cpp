@@ -127,6 +127,13 @@ LineBreakClass LineBreakClassOf(char32_t character) {
   return std::prev(after)->value;
 }
 
+bool MayBreakBetween(char16_t first, char16_t second) {
+  const LB a = kBmpLineBreaks[first];
+  const LB b = kBmpLineBreaks[second];
+  return !kForbidden[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] ||
+         (In(a, {LB::kSY, LB::kIS}) && b == LB::kNU);
+}
+
 void BreakOpportunities::Start(char32_t character) {
   const LB value = LineBreakClassOf(character);
   // LB10: a mark with nothing to join is a letter.

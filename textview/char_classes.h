@@ -76,6 +76,10 @@ inline constexpr int kLineBreakClasses = static_cast<int>(LineBreakClass::kZWJ) 
 
 LineBreakClass LineBreakClassOf(char32_t character);
 
+// Whether the rules could let a line break between these two units, neither
+// white space, in some context; false where they never do (Morse's signs).
+bool MayBreakBetween(char16_t first, char16_t second);
+
 // Where a line may break between two characters neither of which is white
 // space, by the Unicode line breaking rules; white space itself, which Qt
 // breaks after wherever it stands, is the caller's. Fed the characters in

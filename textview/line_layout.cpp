@@ -19,6 +19,10 @@ bool Kerns(char16_t unit) {
   return kind == CharClass::kOrdinary || kind == CharClass::kSpace;
 }
 
+char32_t CharacterAt(char16_t unit, char16_t next) {
+  return IsHighSurrogate(unit) && IsLowSurrogate(next) ? CodePoint(unit, next) : unit;
+}
+
 bool IsWhiteSpace(CharClass kind) { return kind == CharClass::kSpace || kind == CharClass::kTab; }
 
 // Results of UniformAdvance besides an advance.
@@ -156,6 +160,7 @@ LineLayout::Advance LineLayout::UniformAdvance(Position from, Position to, Advan
     return ClassOf(unit) == CharClass::kOrdinary && AdvanceOfUnit(unit) == advance &&
            OverhangOfUnit(unit) <= room;
   };
+  const bool words = wrap_ != Wrap::kAnywhere;
   char16_t previous = store_->At(from);
   if (!regular(previous)) return kNotUniform;
   // Each pair is checked once: a long paragraph of one advance has few.
@@ -168,6 +173,9 @@ LineLayout::Advance LineLayout::UniformAdvance(Position from, Position to, Advan
       std::uint32_t& slot = checked[(key * 2654435761u) >> 24];
       if (slot != key) {
         if (!regular(unit) || PairAdvance(previous, unit) != advance) return kNotUniform;
+        // Lines by arithmetic fill to the edge: with word wrapping, only
+        // where no two units may break apart.
+        if (words && MayBreakBetween(previous, unit)) return kNotUniform;
         slot = key;
       }
       previous = unit;
@@ -230,6 +238,8 @@ LineLayout::Position LineLayout::BreakFrom(Position start, Position paragraphEnd
     char16_t last = unit;
     Position cluster = position;  // where the letter being read starts
     Position brokenAt = -1;
+    BreakOpportunities breaks;
+    if (!anywhere) breaks.Start(CharacterAt(unit, next));
     while (true) {
       const CharClass read = ClassOf(unit);
       last = unit;
@@ -251,6 +261,8 @@ LineLayout::Position LineLayout::BreakFrom(Position start, Position paragraphEnd
         continue;
       }
       if (IsWhiteSpace(following) || following == CharClass::kLineBreak) break;
+      // Or where the Unicode rules let a line break between two characters.
+      if (following != CharClass::kJoin && breaks.Before(CharacterAt(unit, next))) break;
       // Only the first word of a line is ever broken anywhere.
       if (!holds && following != CharClass::kJoin) {
         if (brokenAt < 0 && cluster > word && spaces + advance + OverhangOfUnit(last) > width_) {

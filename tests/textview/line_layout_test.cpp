@@ -64,6 +64,13 @@ TEST(LineLayout, BreaksAsQtTextLayoutDoes) {
        {u"ab\u00A0cd", u"\u202Fef g"}},
       {"a zero-width space may break", u"abc\u200Bdefg", kWord, {u"abc\u200B", u"defg"}},
       {"a line break ends the line", u"ab\u2028cd", kWord, {u"ab\u2028", u"cd"}},
+      {"a hyphen may break before a letter", u"ab-cdef", kWord, {u"ab-", u"cdef"}},
+      {"but not before a digit", u"x ab-12", kWord, {u"x ", u"ab-12"}},
+      {"a slash may break before a letter", u"ab/cdef", kWord, {u"ab/", u"cdef"}},
+      {"ideographs break between them",
+       u"ab \u4E00\u4E01\u4E02\u4E03\u4E04",
+       kWord,
+       {u"ab \u4E00\u4E01", u"\u4E02\u4E03\u4E04"}},
       {"a line break at the end leaves an empty line", u"ab\u2028", kAny, {u"ab\u2028", u""}},
       {"a tab goes to the next stop", u"a\tbcdef", kWord, {u"a\t", u"bcdef"}},
       {"anywhere fills each line", u"ab cdefgh", kAny, {u"ab cd", u"efgh"}},
@@ -317,7 +324,7 @@ TEST(LineLayout, ARunWithoutBreakOpportunitiesBreaksAsAnywhere) {
   for (int text = 0; text < 50; ++text) {
     std::u16string units;
     for (std::size_t i = 0; i < 500; ++i) {
-      units += random() % 9 == 0 ? u"e\u0301" : std::u16string(1, u".-/"[random() % 3]);
+      units += random() % 9 == 0 ? u".\u0301" : std::u16string(1, u".-/"[random() % 3]);
     }
     TextStore store;
     store.Replace(0, 0, units);

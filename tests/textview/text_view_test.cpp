@@ -131,9 +131,15 @@ const QString kMathLetters = QString::fromUtf16(
     u"\U0001D418\U0001D419");
 const QString kSoftHyphens =
     QString::fromUtf16(
-        u"Jsou to nej\u00adne\u00adob\u00adhos\u00adpo\u00adda\u00ad\u0159o\u00adv\u00e1\u00adva\u00ad"
+        u"Jsou to "
+        u"nej\u00adne\u00adob\u00adhos\u00adpo\u00adda\u00ad\u0159o\u00adv\u00e1\u00adva\u00ad"
         u"tel\u00adn\u011bj\u00ad\u0161\u00ed\u00admi ")
         .repeated(4);
+
+// Where Qt breaks besides white space: after hyphens, dashes and slashes.
+const QString kOpportunities = QStringLiteral(
+    "Kostelce-nad-Černými-lesy a Frýdek-Místek, tam—a zpět, a/nebo "
+    "http://www.example.cz/cesta/k/souboru-s-dlouhym-jmenem.html a ");
 
 // Sends one key sequence, written as words: "Left", "S+Right" (Shift),
 // "C+Home" (Ctrl), "CS+End", or "'text" typed as it stands.
@@ -246,6 +252,7 @@ void TextViewTest::pixels_data() {
   QTest::newRow("tabbed prose") << false << kTabbedProse << 0 << 0 << 0 << 0;
   QTest::newRow("soft hyphens") << false << kSoftHyphens << 0 << 0 << 0 << 0;
   QTest::newRow("soft hyphens in the morse face") << true << kSoftHyphens << 0 << 0 << 0 << 0;
+  QTest::newRow("break opportunities") << false << kOpportunities.repeated(2) << 0 << 0 << 0 << 0;
 }
 
 void TextViewTest::pixels() {
@@ -330,6 +337,8 @@ void TextViewTest::keys_data() {
   QTest::newRow("emoji") << false << kEmoji << 0 << "End Right Down End Left Up S+End";
   QTest::newRow("soft hyphens") << false << kSoftHyphens << 0
                                 << "End Down End Down Home Up S+End Bksp";
+  QTest::newRow("break opportunities")
+      << false << kOpportunities.repeated(2) << 0 << "End Down End Down End Up S+Up";
 }
 
 void TextViewTest::keys() {
@@ -678,6 +687,7 @@ void TextViewTest::linesAsQt_data() {
   QTest::newRow("mathematical letters") << false << kMathLetters.repeated(3);
   QTest::newRow("soft hyphens") << false << kSoftHyphens;
   QTest::newRow("soft hyphens in the morse face") << true << kSoftHyphens;
+  QTest::newRow("break opportunities") << false << kOpportunities.repeated(6);
   QTest::newRow("emoji in prose")
       << false
       << QString::fromUtf16(u"Ahoj\U0001F600\U0001F600\U0001F600 sv\u011Bte\U0001F642\U0001F642")
@@ -706,13 +716,7 @@ void TextViewTest::linesAsQt() {
       }
     }
   }
-  // Qt breaks between two emoji ("\U0001F600|\U0001F600"), and after one before a letter.
-  QEXPECT_FAIL("emoji in prose", "no break between emoji", Abort);
   QCOMPARE(pair.view.lineCount(), line);
-  // Qt also breaks after a dash or a slash before a letter ("černo-|bílý",
-  // "když\u00a0–|\u00a0večer"), where the line breaking knows white space only.
-  QEXPECT_FAIL("prose", "no break after a dash", Continue);
-
   QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
 }
 
