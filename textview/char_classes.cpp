@@ -58,8 +58,6 @@ constexpr std::array<LineBreakClass, 0x10000> MakeBmpLineBreaks() {
   return table;
 }
 
-constexpr std::array<LineBreakClass, 0x10000> kBmpLineBreaks = MakeBmpLineBreaks();
-
 constexpr bool In(LB value, std::initializer_list<LB> set) {
   return std::find(set.begin(), set.end(), value) != set.end();
 }
@@ -113,14 +111,15 @@ constexpr std::array<std::array<bool, kLineBreakClasses>, kLineBreakClasses> Mak
   return pairs;
 }
 
-constexpr auto kForbidden = MakePairs();
-
 }  // namespace
 
 constexpr std::array<CharClass, 0x10000> kCharClasses = MakeClasses();
 
-LineBreakClass LineBreakClassOf(char32_t character) {
-  if (character < 0x10000) return kBmpLineBreaks[character];
+constexpr std::array<LineBreakClass, 0x10000> kBmpLineBreakClasses = MakeBmpLineBreaks();
+constexpr std::array<std::array<bool, kLineBreakClasses>, kLineBreakClasses> kForbiddenBreaks =
+    MakePairs();
+
+LineBreakClass AstralLineBreakClass(char32_t character) {
   const auto after =
       std::upper_bound(std::begin(kLineBreakRanges), std::end(kLineBreakRanges), character,
                        [](char32_t c, const LineBreakRange& range) { return c < range.first; });
@@ -128,42 +127,10 @@ LineBreakClass LineBreakClassOf(char32_t character) {
 }
 
 bool MayBreakBetween(char16_t first, char16_t second) {
-  const LB a = kBmpLineBreaks[first];
-  const LB b = kBmpLineBreaks[second];
-  return !kForbidden[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] ||
+  const LB a = kBmpLineBreakClasses[first];
+  const LB b = kBmpLineBreakClasses[second];
+  return !kForbiddenBreaks[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] ||
          (In(a, {LB::kSY, LB::kIS}) && b == LB::kNU);
-}
-
-void BreakOpportunities::Start(char32_t character) {
-  const LB value = LineBreakClassOf(character);
-  // LB10: a mark with nothing to join is a letter.
-  last_ = value == LB::kCM || value == LB::kZWJ ? LB::kAL : value;
-  beforeLast_ = LB::kAL;
-  afterJoiner_ = value == LB::kZWJ;
-  regionalIndicators_ = value == LB::kRI ? 1 : 0;
-  inNumber_ = value == LB::kNU;
-}
-
-bool BreakOpportunities::Before(char32_t character) {
-  const LB value = LineBreakClassOf(character);
-  // LB9: a mark or a joiner takes the class of what it joins.
-  if (value == LB::kCM || value == LB::kZWJ) {
-    afterJoiner_ = value == LB::kZWJ;
-    return false;
-  }
-  bool breaks = !kForbidden[static_cast<std::size_t>(last_)][static_cast<std::size_t>(value)];
-  // LB8a: never after a joiner; LB21a: never after a hyphen that follows a
-  // Hebrew letter; LB30a: regional indicators in pairs.
-  if (afterJoiner_ || (beforeLast_ == LB::kHL && In(last_, {LB::kHY, LB::kBA}))) breaks = false;
-  if (last_ == LB::kRI && value == LB::kRI) breaks = regionalIndicators_ % 2 == 0;
-  // LB25 as Qt reads it: a slash or a stop joins a digit only within a number.
-  if (In(last_, {LB::kSY, LB::kIS}) && value == LB::kNU) breaks = !inNumber_;
-  inNumber_ = value == LB::kNU || (inNumber_ && In(value, {LB::kSY, LB::kIS}));
-  regionalIndicators_ = value == LB::kRI ? regionalIndicators_ + 1 : 0;
-  beforeLast_ = last_;
-  last_ = value;
-  afterJoiner_ = false;
-  return breaks;
 }
 
 }  // namespace dorvexa

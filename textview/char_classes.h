@@ -74,7 +74,15 @@ enum class LineBreakClass : std::uint8_t {
 };
 inline constexpr int kLineBreakClasses = static_cast<int>(LineBreakClass::kZWJ) + 1;
 
-LineBreakClass LineBreakClassOf(char32_t character);
+// Read for every character a line holds, so inline: by code point in the
+// Basic Multilingual Plane, and whether two classes side by side forbid a break.
+extern const std::array<LineBreakClass, 0x10000> kBmpLineBreakClasses;
+extern const std::array<std::array<bool, kLineBreakClasses>, kLineBreakClasses> kForbiddenBreaks;
+LineBreakClass AstralLineBreakClass(char32_t character);
+
+inline LineBreakClass LineBreakClassOf(char32_t character) {
+  return character < 0x10000 ? kBmpLineBreakClasses[character] : AstralLineBreakClass(character);
+}
 
 // Whether the rules could let a line break between these two units, neither
 // white space, in some context; false where they never do (Morse's signs).
@@ -99,6 +107,41 @@ class BreakOpportunities {
   int regionalIndicators_ = 0;  // in a row, up to the last one
   bool inNumber_ = false;       // digits, and the stops and slashes among them
 };
+
+inline void BreakOpportunities::Start(char32_t character) {
+  using enum LineBreakClass;
+  const LineBreakClass value = LineBreakClassOf(character);
+  // LB10: a mark with nothing to join is a letter.
+  last_ = value == kCM || value == kZWJ ? kAL : value;
+  beforeLast_ = kAL;
+  afterJoiner_ = value == kZWJ;
+  regionalIndicators_ = value == kRI ? 1 : 0;
+  inNumber_ = value == kNU;
+}
+
+inline bool BreakOpportunities::Before(char32_t character) {
+  using enum LineBreakClass;
+  const LineBreakClass value = LineBreakClassOf(character);
+  // LB9: a mark or a joiner takes the class of what it joins.
+  if (value == kCM || value == kZWJ) {
+    afterJoiner_ = value == kZWJ;
+    return false;
+  }
+  bool breaks = !kForbiddenBreaks[static_cast<std::size_t>(last_)][static_cast<std::size_t>(value)];
+  // LB8a: never after a joiner; LB21a: never after a hyphen that follows a
+  // Hebrew letter; LB30a: regional indicators in pairs.
+  if (afterJoiner_ || (beforeLast_ == kHL && (last_ == kHY || last_ == kBA))) breaks = false;
+  if (last_ == kRI && value == kRI) breaks = regionalIndicators_ % 2 == 0;
+  // LB25 as Qt reads it: a slash or a stop joins a digit only within a number.
+  const bool joinsNumbers = value == kSY || value == kIS;
+  if ((last_ == kSY || last_ == kIS) && value == kNU) breaks = !inNumber_;
+  inNumber_ = value == kNU || (inNumber_ && joinsNumbers);
+  regionalIndicators_ = value == kRI ? regionalIndicators_ + 1 : 0;
+  beforeLast_ = last_;
+  last_ = value;
+  afterJoiner_ = false;
+  return breaks;
+}
 
 inline bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 inline bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
