@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QTextOption>
-
 #include "textview/text_view.h"
 #include "ui/skin.h"
 
