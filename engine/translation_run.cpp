@@ -1,5 +1,7 @@
 #include "engine/translation_run.h"
 
+#include <new>
+
 #include "engine/decoder.h"
 #include "engine/encoder.h"
 
@@ -12,14 +14,15 @@ namespace {
 // characters into the room it already has.
 void Release(std::u16string& text) noexcept { std::u16string().swap(text); }
 
-// Writing the final output must not fail the run either: when the window
-// cannot take the whole output (memory may be short right after a failed
-// translation), the output is given up and the box is emptied instead, so it
-// never keeps the previous run's text as if it were this one's.
-void ShowFinalOutput(TranslationWindow& window, std::u16string& OutputText) noexcept {
+// Writes the final output; false when memory ran out, which leaves the box
+// as it was. Any other failure empties the box instead, so it never keeps
+// the previous run's text as if it were this one's.
+bool ShowFinalOutput(TranslationWindow& window, std::u16string& OutputText) noexcept {
   try {
     window.ReplaceOutputBoxText(OutputText);
-    return;
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
   } catch (...) {
   }
   Release(OutputText);
@@ -27,17 +30,19 @@ void ShowFinalOutput(TranslationWindow& window, std::u16string& OutputText) noex
     window.ReplaceOutputBoxText(std::u16string_view());
   } catch (...) {
   }
+  return true;
 }
 
 }  // namespace
 
-void RunTranslation(TranslationWindow& window, const CodeTable& table, std::u16string& InputText,
-                    std::u16string& OutputText) noexcept {
+RunOutcome RunTranslation(TranslationWindow& window, const CodeTable& table,
+                          std::u16string& InputText, std::u16string& OutputText) noexcept {
   // A run always starts from an empty accumulator, even if the caller broke that rule.
   Release(OutputText);
   // The default cursor is asked back only after the wait cursor was asked
   // for: a window may keep the cursors as a stack.
   bool waitCursorAsked = false;
+  bool outOfMemory = false;
   try {
     // Copy first and move in, so a failed copy leaves no half-written InputText;
     // it is emptied instead, never keeping an earlier run's input.
@@ -64,11 +69,16 @@ void RunTranslation(TranslationWindow& window, const CodeTable& table, std::u16s
         DecodeMorse(table, InputText, OutputText, showOutput);
       }
     }
+  } catch (const std::bad_alloc&) {
+    // A part of the output would pass for the whole: none is shown.
+    outOfMemory = true;
   } catch (...) {
     // The failure exit, armed for both directions: the output made so far is
     // shown as if the translation had stopped there.
   }
-  ShowFinalOutput(window, OutputText);
+  if (!outOfMemory) {
+    outOfMemory = !ShowFinalOutput(window, OutputText);
+  }
   // Emptied with its storage: a large run must not pin its output's memory.
   Release(OutputText);
   if (waitCursorAsked) {
@@ -77,6 +87,7 @@ void RunTranslation(TranslationWindow& window, const CodeTable& table, std::u16s
     } catch (...) {
     }
   }
+  return outOfMemory ? RunOutcome::kOutOfMemory : RunOutcome::kDone;
 }
 
 }  // namespace morse

@@ -27,18 +27,29 @@ class TranslationWindow {
   // the run translates through the engine's fast loops, which notify nobody.
   virtual bool FollowsOutput() const { return true; }
   // Replaces the whole text of the output box; CR LF pairs are line breaks.
+  // Short of memory, it throws std::bad_alloc and leaves the box as it was.
   virtual void ReplaceOutputBoxText(std::u16string_view text) = 0;
 
  protected:
   ~TranslationWindow() = default;
 };
 
+// What became of a translation run.
+enum class RunOutcome {
+  kDone,
+  // Memory ran out: nothing was written into the output box.
+  kOutOfMemory,
+};
+
 // The translate command: copies the input box into InputText, shows the wait
 // cursor, encodes or decodes by the direction caption into OutputText, shows
 // the result in the output box, empties OutputText and restores the default
-// cursor. Any failure while translating (running out of memory included) ends
-// the translation early with the output made so far; nothing escapes.
-void RunTranslation(TranslationWindow& window, const CodeTable& table, std::u16string& InputText,
-                    std::u16string& OutputText) noexcept;
+// cursor. When memory runs out (std::bad_alloc) at any step, the run is
+// refused whole: the output box keeps its text (ReplaceOutputBoxText must be
+// all or nothing then), OutputText is emptied, the cursor comes back and the
+// outcome says so. Any other failure while translating ends the translation
+// early with the output made so far. Nothing escapes.
+RunOutcome RunTranslation(TranslationWindow& window, const CodeTable& table,
+                          std::u16string& InputText, std::u16string& OutputText) noexcept;
 
 }  // namespace morse

@@ -153,19 +153,28 @@ bool TextStore::ReplaceInPiece(Position position, Position removed, std::u16stri
   if (newSize < kMinPiece && pieces_.size() > 1) return false;
   if (newSize == 0) return false;
 
-  piece.units.replace(static_cast<std::size_t>(offset), static_cast<std::size_t>(removed), added);
-  auto& separators = piece.separators;
-  const auto lessThan = [](std::uint16_t a, Position b) { return a < b; };
-  const auto first = std::lower_bound(separators.begin(), separators.end(), offset, lessThan);
-  const auto last = std::lower_bound(first, separators.end(), offset + removed, lessThan);
-  const auto removedSeparators = last - first;
-  const Position delta = SizeOf(added) - removed;
-  for (auto it = last; it != separators.end(); ++it) {
-    *it = static_cast<std::uint16_t>(*it + delta);
-  }
+  // Everything that allocates comes before the first change, so that a
+  // failed allocation leaves the piece as it was.
   std::vector<std::uint16_t> addedSeparators;
   FindSeparators(added, offset, addedSeparators);
-  const auto at = separators.erase(first, last);
+  auto& separators = piece.separators;
+  const auto lessThan = [](std::uint16_t a, Position b) { return a < b; };
+  const auto firstIndex =
+      std::lower_bound(separators.begin(), separators.end(), offset, lessThan) - separators.begin();
+  const auto lastIndex = std::lower_bound(separators.begin() + firstIndex, separators.end(),
+                                          offset + removed, lessThan) -
+                         separators.begin();
+  const auto removedSeparators = lastIndex - firstIndex;
+  piece.units.reserve(static_cast<std::size_t>(newSize));
+  separators.reserve(separators.size() - static_cast<std::size_t>(removedSeparators) +
+                     addedSeparators.size());
+
+  piece.units.replace(static_cast<std::size_t>(offset), static_cast<std::size_t>(removed), added);
+  const Position delta = SizeOf(added) - removed;
+  for (auto it = separators.begin() + lastIndex; it != separators.end(); ++it) {
+    *it = static_cast<std::uint16_t>(*it + delta);
+  }
+  const auto at = separators.erase(separators.begin() + firstIndex, separators.begin() + lastIndex);
   separators.insert(at, addedSeparators.begin(), addedSeparators.end());
 
   const Position separatorDelta = static_cast<Position>(addedSeparators.size()) - removedSeparators;
@@ -232,6 +241,12 @@ void TextStore::ReplacePieces(Position position, Position removed, std::u16strin
     piece.separators.shrink_to_fit();
   }
 
+  // Room for the new pieces and their counts first; from here on nothing allocates.
+  const std::size_t replaced = pieces_.empty() ? 0 : last - first + 1;
+  const std::size_t pieceCount = pieces_.size() - replaced + made.size();
+  pieces_.reserve(pieceCount);
+  starts_.reserve(pieceCount + 1);
+  separatorsBefore_.reserve(pieceCount + 1);
   if (pieces_.empty()) {
     pieces_ = std::move(made);
   } else {

@@ -42,7 +42,8 @@ class TextStore {
   std::u16string_view Chunk(Position position) const;
 
   // Replaces `removed` units from `position` with `added`; both are clipped
-  // to the text. `added` must not view the store's own units.
+  // to the text. `added` must not view the store's own units. All or nothing:
+  // when memory runs out, std::bad_alloc leaves the store as it was.
   Edit Replace(Position position, Position removed, std::u16string_view added);
 
   // A text of n separators has n + 1 paragraphs; the separator belongs to the

@@ -150,9 +150,10 @@ class TextView::Lines {
       return;
     }
     if (toPrepare_ && toPrepare_->Is(font, wrap)) {
+      Face made = Make(font, wrap);
       toPrepare_.reset();
       prepared_ = std::move(current_);
-      current_ = Make(font, wrap);
+      current_ = std::move(made);
       return;
     }
     wanted_ = Wanted{std::move(font), wrap};
@@ -173,6 +174,15 @@ class TextView::Lines {
     } else {
       prepared_.reset();
       toPrepare_ = Wanted{std::move(font), wrap};
+    }
+  }
+
+  // Builds the prepared lines that wait for a switch, all or nothing.
+  void BuildPrepared() {
+    if (toPrepare_) {
+      Face made = Make(toPrepare_->font, toPrepare_->wrap);
+      prepared_ = std::move(made);
+      toPrepare_.reset();
     }
   }
 
@@ -209,26 +219,30 @@ class TextView::Lines {
     return settled;
   }
 
+  // All or nothing: the new lines are made before the old ones go.
   void Rebuild() {
-    if (wanted_) {
-      Resolve();
-    } else {
-      current_.layout->Rebuild();
-    }
+    Face shown = wanted_ ? Make(wanted_->font, wanted_->wrap) : Make(current_.font, current_.wrap);
     // A long new text shows in one face first; the other is built when a
     // switch asks for it, so the text shows in half the time.
+    std::optional<Face> prepared;
+    std::optional<Wanted> toPrepare = toPrepare_;
     if (prepared_ && store_.Size() > kPreparedAtOnce) {
-      toPrepare_ = Wanted{prepared_->font, prepared_->wrap};
-      prepared_.reset();
+      toPrepare = Wanted{prepared_->font, prepared_->wrap};
     } else if (toPrepare_ && store_.Size() <= kPreparedAtOnce) {
-      prepared_ = Make(toPrepare_->font, toPrepare_->wrap);
-      toPrepare_.reset();
+      prepared = Make(toPrepare_->font, toPrepare_->wrap);
+      toPrepare.reset();
     } else if (prepared_) {
-      prepared_->layout->Rebuild();
+      prepared = Make(prepared_->font, prepared_->wrap);
     }
+    current_ = std::move(shown);
+    prepared_ = std::move(prepared);
+    toPrepare_ = std::move(toPrepare);
+    wanted_.reset();
   }
 
  private:
+  // A plain document's tab stops, where QTextOption's distance is unset.
+  static constexpr qreal kTabStop = 80;
   // A few milliseconds of line breaking: a text up to this long has its
   // prepared face built with it.
   static constexpr TextStore::Position kPreparedAtOnce = TextStore::Position{1} << 18;
@@ -264,17 +278,13 @@ class TextView::Lines {
 
   Face Make(const QFont& font, QTextOption::WrapMode wrap) const {
     const QFontMetricsF metrics(font);
-    // Qt's advances are 26.6 fixed point; a surrogate pair's goes on its
-    // high unit.
-    auto advanceOf = [metrics](char16_t unit) -> LineLayout::Advance {
-      if (QChar::isLowSurrogate(unit)) {
-        return 0;
+    // Qt's advances are 26.6 fixed point; a character beyond the Basic
+    // Multilingual Plane is measured as the pair of units it is.
+    auto advanceOf = [metrics](char32_t character) -> LineLayout::Advance {
+      if (QChar::requiresSurrogates(character)) {
+        return Fixed(metrics.horizontalAdvance(QString::fromUcs4(&character, 1)));
       }
-      if (QChar::isHighSurrogate(unit)) {
-        const QChar pair[] = {QChar(unit), QChar(0xDC00)};
-        return Fixed(metrics.horizontalAdvance(QString(pair, 2)));
-      }
-      return Fixed(metrics.horizontalAdvance(QChar(unit)));
+      return Fixed(metrics.horizontalAdvance(QChar(character)));
     };
     // Ink past the advance (a negative right bearing), which Qt counts for
     // a line's last unit.
@@ -297,9 +307,8 @@ class TextView::Lines {
     face.height = std::max(1, (height + 63) / 64);
     face.exactHeight = height / 64.0;
     const LineLayout::Advance lineWidth = std::max(0, width_ - 2 * kMargin) * 64;
-    face.layout = std::make_unique<LineLayout>(store_, advanceOf, lineWidth,
-                                               Fixed(QTextOption().tabStopDistance()), WrapOf(wrap),
-                                               overhangOf, kerningOf);
+    face.layout = std::make_unique<LineLayout>(store_, advanceOf, lineWidth, Fixed(kTabStop),
+                                               WrapOf(wrap), overhangOf, kerningOf);
     return face;
   }
 
@@ -352,7 +361,19 @@ QString TextView::toPlainText() const {
 QString TextView::toRawText() const { return rawText(0, store_.Size()); }
 
 QString TextView::rawText(Position position, Position count) const {
-  return ToQString(store_.Text(position, count));
+  // Straight from the store's pieces: a huge selection is copied once.
+  position = std::clamp<Position>(position, 0, store_.Size());
+  count = std::clamp<Position>(count, 0, store_.Size() - position);
+  QString text;
+  text.reserve(static_cast<qsizetype>(count));
+  while (count > 0) {
+    const std::u16string_view chunk =
+        store_.Chunk(position).substr(0, static_cast<std::size_t>(count));
+    text.append(QStringView(chunk));
+    position += static_cast<Position>(chunk.size());
+    count -= static_cast<Position>(chunk.size());
+  }
+  return text;
 }
 
 QChar TextView::characterAt(Position position) const {
@@ -364,20 +385,29 @@ TextView::Position TextView::characterCount() const { return store_.Size(); }
 bool TextView::isEmpty() const { return store_.Empty(); }
 
 void TextView::setPlainText(const QString& text) {
+  // All or nothing: the new text and its lines are made while the old ones
+  // stay, so running out of memory leaves the box as it was.
+  TextStore fresh;
+  bool pendingCr = false;
+  for (qsizetype at = 0; at < text.size(); at += kChunk) {
+    const auto piece = Paragraphs(QStringView(text).mid(at, kChunk), pendingCr);
+    fresh.Replace(fresh.Size(), 0, piece);
+  }
   const Position oldSize = store_.Size();
   const QString removedText = QAccessible::isActive() && oldSize > 0 ? toRawText() : QString();
-  preedit_.clear();
   if (offer_) {
     offer_->Keep(0, oldSize, 0);
   }
   directions_.clear();
-  store_.Replace(0, oldSize, {});
-  bool pendingCr = false;
-  for (qsizetype at = 0; at < text.size(); at += kChunk) {
-    const auto piece = Paragraphs(QStringView(text).mid(at, kChunk), pendingCr);
-    store_.Replace(store_.Size(), 0, piece);
+  std::swap(store_, fresh);
+  try {
+    lines_->Rebuild();
+  } catch (...) {
+    std::swap(store_, fresh);
+    throw;
   }
-  lines_->Rebuild();
+  fresh = TextStore();
+  preedit_.clear();
   history_.Clear();
   const Position added = store_.Size();
   verticalScrollBar()->setValue(0);
@@ -412,10 +442,16 @@ void TextView::Edit(Position position, Position removed, const QString& added, S
   step.anchorAfter = after;
   step.caretAfter = after;
   const QString removedText = QAccessible::isActive() ? ToQString(step.removed) : QString();
-  Apply(position, removed, step.added);
+  const std::u16string_view removedUnits = step.removed;
+  Apply(position, removed, step.added, removedUnits);
   // Qt merges typing and keyed deletions with their neighbours, a paste
   // with the typing after it, and a removed selection with nothing.
-  history_.Record(std::move(step), kind == Step::kTyping, kind != Step::kRemoval);
+  try {
+    history_.Record(std::move(step), kind == Step::kTyping, kind != Step::kRemoval);
+  } catch (...) {
+    Unapply(position, added.size(), removedUnits);
+    throw;
+  }
   // The caret follows the edit before anyone hears of it.
   anchor_ = caret_ = after;
   AfterChange(position, removed, added.size(), removedText);
@@ -423,13 +459,41 @@ void TextView::Edit(Position position, Position removed, const QString& added, S
   EmitUndoState();
 }
 
-void TextView::Apply(Position position, Position removed, std::u16string_view added) {
-  KeepDirection(position, removed, added);
+void TextView::Apply(Position position, Position removed, std::u16string_view added,
+                     std::u16string_view removedUnits) {
+  // The offer copies what the edit would change while the text is still
+  // there; if the store refuses the edit, a shifted offer shifts back.
+  const auto addedCount = static_cast<Position>(added.size());
   if (offer_) {
-    offer_->Keep(position, removed, static_cast<Position>(added.size()));
+    offer_->Keep(position, removed, addedCount);
   }
-  const auto edit = store_.Replace(position, removed, added);
-  lines_->Apply(edit);
+  TextStore::Edit edit;
+  try {
+    edit = store_.Replace(position, removed, added);
+  } catch (...) {
+    if (offer_) {
+      offer_->Keep(position, addedCount, removed);
+    }
+    throw;
+  }
+  try {
+    lines_->Apply(edit);
+  } catch (...) {
+    Unapply(position, edit.added, removedUnits);
+    throw;
+  }
+  KeepDirection(position, removed, added);
+}
+
+void TextView::Unapply(Position position, Position added, std::u16string_view removedUnits) {
+  // The lines may have been left half-changed: they are broken again whole.
+  store_.Replace(position, added, removedUnits);
+  lines_->Rebuild();
+  // The offer shifted by the edit shifts back; one the edit made a copy of keeps it.
+  if (offer_) {
+    offer_->Keep(position, added, static_cast<Position>(removedUnits.size()));
+  }
+  directions_.clear();
 }
 
 void TextView::AfterChange(Position position, Position removed, Position added,
@@ -561,6 +625,8 @@ void TextView::prepareFont(const QFont& font, QTextOption::WrapMode mode) {
   }
   lines_->Prepare(font.resolve(this->font()), mode);
 }
+
+void TextView::buildPreparedFont() { lines_->BuildPrepared(); }
 
 void TextView::Relaid() {
   x_ = -1;
@@ -1184,24 +1250,35 @@ void TextView::EmitUndoState() {
 }
 
 void TextView::undo() {
-  if (const UndoHistory::Step* step = history_.Undo()) {
-    Replay(step->position, step->added, step->removed);
-  }
+  Refusable([this] {
+    if (const UndoHistory::Step* step = history_.Undo()) {
+      Replay(step->position, step->added, step->removed, true);
+    }
+  });
 }
 
 void TextView::redo() {
-  if (const UndoHistory::Step* step = history_.Redo()) {
-    Replay(step->position, step->removed, step->added);
-  }
+  Refusable([this] {
+    if (const UndoHistory::Step* step = history_.Redo()) {
+      Replay(step->position, step->removed, step->added, false);
+    }
+  });
 }
 
 // An undone or redone step: `out` at `position` gives way to `in`, and the
-// caret follows what came in.
-void TextView::Replay(Position position, const std::u16string& out, const std::u16string& in) {
+// caret follows what came in. Refused, the history goes back to the step.
+void TextView::Replay(Position position, const std::u16string& out, const std::u16string& in,
+                      bool undoing) {
   const auto outCount = static_cast<Position>(out.size());
   const auto inCount = static_cast<Position>(in.size());
-  const QString removedText = QAccessible::isActive() ? ToQString(out) : QString();
-  Apply(position, outCount, in);
+  QString removedText;
+  try {
+    removedText = QAccessible::isActive() ? ToQString(out) : QString();
+    Apply(position, outCount, in, out);
+  } catch (...) {
+    undoing ? history_.Redo() : history_.Undo();
+    throw;
+  }
   AfterChange(position, outCount, inCount, removedText);
   MoveTo(position + inCount, position + inCount, true);
   EmitUndoState();
@@ -1217,9 +1294,12 @@ QString TextView::MimeText(QString text) {
 }
 
 QMimeData* TextView::createMimeDataFromSelection() const {
-  auto* mime = new QMimeData;
-  mime->setText(MimeText(selectedText()));
-  return mime;
+  // The text is made before the data that carries it, so running out of
+  // memory leaks nothing.
+  const QString text = MimeText(selectedText());
+  auto mime = std::make_unique<QMimeData>();
+  mime->setText(text);
+  return mime.release();
 }
 
 bool TextView::canInsertFromMimeData(const QMimeData* source) const {
@@ -1239,18 +1319,25 @@ void TextView::copy() {
   if (!hasSelection()) {
     return;
   }
-  QGuiApplication::clipboard()->setMimeData(createMimeDataFromSelection());
+  Refusable([this] { QGuiApplication::clipboard()->setMimeData(createMimeDataFromSelection()); });
 }
 
 void TextView::cut() {
   if (readOnly_ || !hasSelection()) {
     return;
   }
-  copy();
-  removeSelectedText();
+  // The clipboard changes only once the text is out of the box; should that
+  // fail after all, the text comes back.
+  Refusable([this] {
+    std::unique_ptr<QMimeData> cutText(createMimeDataFromSelection());
+    removeSelectedText();
+    QGuiApplication::clipboard()->setMimeData(cutText.release());
+  });
 }
 
-void TextView::paste() { Paste(QClipboard::Clipboard); }
+void TextView::paste() {
+  Refusable([this] { Paste(QClipboard::Clipboard); });
+}
 
 void TextView::Paste(QClipboard::Mode mode) {
   if (readOnly_) {

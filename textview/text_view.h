@@ -10,6 +10,7 @@
 #include <QTextLayout>
 #include <QTextOption>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,7 +58,9 @@ class TextView : public QAbstractScrollArea {
   bool isEmpty() const;
 
   // Replaces the whole text and forgets the undo history. "\n", "\r\n" and
-  // "\r" each become a paragraph break, as in QPlainTextEdit.
+  // "\r" each become a paragraph break, as in QPlainTextEdit. Every edit is
+  // all or nothing: when memory runs out, std::bad_alloc leaves the text,
+  // its lines and its history as they were.
   void setPlainText(const QString& text);
   // Inserts at the caret, replacing the selection, as one undoable step.
   void insertPlainText(const QString& text);
@@ -89,6 +92,9 @@ class TextView : public QAbstractScrollArea {
   // quarter of a million units they are built by the first switch after the text was set
   // or their wrap changed, and kept current from then on.
   void prepareFont(const QFont& font, QTextOption::WrapMode mode);
+  // Builds the prepared font's lines now if they wait for the switch, so
+  // that the switch (setFont) needs no memory; all or nothing.
+  void buildPreparedFont();
 
   // The lines on screen, counted over the whole text.
   Position lineCount() const;
@@ -139,6 +145,9 @@ class TextView : public QAbstractScrollArea {
   void copyAvailable(bool available);
   void undoAvailable(bool available);
   void redoAvailable(bool available);
+  // A user's action ran out of memory and was refused whole: the text is as
+  // it was.
+  void outOfMemory();
 
  protected:
   // As in QPlainTextEdit: what a copy, a cut, a drag or the X selection
@@ -163,6 +172,27 @@ class TextView : public QAbstractScrollArea {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+
+  // Runs a user's action that may need memory in proportion to the text.
+  // Each edit is all or nothing, and the edits that an action made before
+  // memory ran out are undone, so the action is refused whole (a drop that
+  // moved text out of its place puts it back); then outOfMemory is told.
+  template <typename Action>
+  void Refusable(Action&& action) {
+    const std::size_t done = history_.Done();
+    try {
+      action();
+      return;
+    } catch (const std::bad_alloc&) {
+    }
+    for (std::size_t left = history_.Done(); left > done; left = history_.Done()) {
+      undo();
+      if (history_.Done() >= left) {
+        break;
+      }
+    }
+    emit outOfMemory();
+  }
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
@@ -177,8 +207,11 @@ class TextView : public QAbstractScrollArea {
   // Replaces units and records the step; every edit of the text goes here.
   void Edit(Position position, Position removed, const QString& added, Step kind);
   // The store and the lines alone, and what follows any change of the text.
-  void Apply(Position position, Position removed, std::u16string_view added);
-  void Replay(Position position, const std::u16string& out, const std::u16string& in);
+  // `removedUnits` puts the text back when the lines cannot follow it.
+  void Apply(Position position, Position removed, std::u16string_view added,
+             std::u16string_view removedUnits);
+  void Unapply(Position position, Position added, std::u16string_view removedUnits);
+  void Replay(Position position, const std::u16string& out, const std::u16string& in, bool undoing);
   void AfterChange(Position position, Position removed, Position added, const QString& removedText);
   void ReplaceSelection(const QString& text, Step kind);
   void DeletePrevious();

@@ -14,10 +14,12 @@ bool HasSeparator(const std::u16string& units) {
   return units.find(TextStore::kParagraphSeparator) != std::u16string::npos;
 }
 
-// Folds `next` into `previous` when it continues it as Qt's text boxes merge
-// keystrokes: typing on at the end of an insertion, Backspace before a
-// removal, Delete at the same place.
-bool Merge(Step& previous, Step& next) {
+// Whether `next` continues `previous` as Qt's text boxes merge keystrokes:
+// typing on at the end of an insertion, Backspace before a removal, Delete at
+// the same place.
+enum class Merging { kNone, kTyping, kBackspace, kDelete };
+
+Merging MergingOf(const Step& previous, const Step& next) {
   // A replacement (typed over a selection) goes on as an insertion.
   const bool previousInserts = !previous.added.empty();
   const bool previousRemoves = previous.added.empty() && !previous.removed.empty();
@@ -25,32 +27,57 @@ bool Merge(Step& previous, Step& next) {
   const bool nextRemoves = next.added.empty() && !next.removed.empty();
   if (previousInserts && nextInserts &&
       next.position == previous.position + SizeOf(previous.added)) {
-    previous.added += next.added;
-  } else if (previousRemoves && nextRemoves &&
-             next.position + SizeOf(next.removed) == previous.position) {
-    previous.removed.insert(0, next.removed);
-    previous.position = next.position;
-  } else if (previousRemoves && nextRemoves && next.position == previous.position) {
-    previous.removed += next.removed;
-  } else {
-    return false;
+    return Merging::kTyping;
+  }
+  if (previousRemoves && nextRemoves && next.position + SizeOf(next.removed) == previous.position) {
+    return Merging::kBackspace;
+  }
+  if (previousRemoves && nextRemoves && next.position == previous.position) {
+    return Merging::kDelete;
+  }
+  return Merging::kNone;
+}
+
+// Folds `next` into `previous`. The one step that may allocate comes first,
+// so a failure leaves `previous` as it was.
+void Merge(Step& previous, const Step& next, Merging merging) {
+  switch (merging) {
+    case Merging::kTyping:
+      previous.added += next.added;
+      break;
+    case Merging::kBackspace:
+      previous.removed.insert(0, next.removed);
+      previous.position = next.position;
+      break;
+    case Merging::kDelete:
+      previous.removed += next.removed;
+      break;
+    case Merging::kNone:
+      return;
   }
   previous.anchorAfter = next.anchorAfter;
   previous.caretAfter = next.caretAfter;
-  return true;
 }
 
 }  // namespace
 
-void UndoHistory::Record(Step step, bool withPrevious, bool openAfter) {
+void UndoHistory::Record(Step&& step, bool withPrevious, bool openAfter) {
+  const bool separates = HasSeparator(step.removed) || HasSeparator(step.added);
+  const bool mayMerge = withPrevious && !separates && lastOpen_ && done_ > 0;
+  const Merging merging = mayMerge ? MergingOf(steps_[done_ - 1], step) : Merging::kNone;
+  // What may fail first (the merge, or room for one more step), what cannot
+  // after: the steps that could be redone go only once the new one is in.
+  if (merging != Merging::kNone) {
+    Merge(steps_[done_ - 1], step, merging);
+  } else {
+    steps_.reserve(done_ + 1);
+  }
   for (std::size_t k = done_; k < steps_.size(); ++k) {
     heldUnits_ -= steps_[k].removed.size() + steps_[k].added.size();
   }
-  steps_.resize(done_);
+  steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(done_), steps_.end());
   heldUnits_ += step.removed.size() + step.added.size();
-  const bool separates = HasSeparator(step.removed) || HasSeparator(step.added);
-  const bool merges = withPrevious && !separates && lastOpen_ && done_ > 0;
-  if (!merges || !Merge(steps_.back(), step)) {
+  if (merging == Merging::kNone) {
     steps_.push_back(std::move(step));
     done_ = steps_.size();
   }

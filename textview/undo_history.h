@@ -30,16 +30,19 @@ class UndoHistory {
 
   // A typed character or a character deleted by a key may merge with the
   // step before; a paste, a cut or a replaced text never does.
-  void Record(Step step, bool mergeable) { Record(std::move(step), mergeable, mergeable); }
+  void Record(Step&& step, bool mergeable) { Record(std::move(step), mergeable, mergeable); }
   // As Qt merges some steps on one side only: `withPrevious` lets the step
   // join the one before when it continues it, `openAfter` lets the next join
   // it (a paste takes the characters typed after it, not those before). An
   // insertion merges only at the end of an insertion or a replacement, a
   // removal only beside a removal; a step that adds or removes a paragraph
-  // separator never merges.
-  void Record(Step step, bool withPrevious, bool openAfter);
+  // separator never merges. All or nothing: when memory runs out,
+  // std::bad_alloc leaves the history, and `step`, as they were.
+  void Record(Step&& step, bool withPrevious, bool openAfter);
 
   bool CanUndo() const;
+  // The steps applied, which Undo takes back one by one.
+  std::size_t Done() const { return done_; }
   bool CanRedo() const;
 
   // The step to reverse (remove its `added` at `position`, put back

@@ -2,9 +2,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <vector>
+
+#include "ui/out_of_memory.h"
 
 namespace dorvexa {
 
@@ -58,5 +62,15 @@ void StartupMessages::PassOn() {
 }  // namespace detail
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) { PassOn(); }
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::bad_alloc&) {
+  }
+  TellOutOfMemory(receiver != nullptr && receiver->isWidgetType() ? static_cast<QWidget*>(receiver)
+                                                                  : activeWindow());
+  return false;
+}
 
 }  // namespace dorvexa

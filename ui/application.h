@@ -21,9 +21,15 @@ class StartupMessages {
 // system (no DISPLAY, or one that cannot be reached), the program says so in
 // one line on stderr and ends with status 1, instead of the toolkit's
 // warnings, its advice to reinstall and an abort.
+//
+// An action that runs out of memory is refused whole where it starts, and
+// says so; should memory run out anywhere else, the event is dropped and the
+// user told the same, instead of the program ending.
 class Application : private detail::StartupMessages, public QApplication {
  public:
   Application(int& argc, char** argv);
+
+  bool notify(QObject* receiver, QEvent* event) override;
 };
 
 // The line that a failed start prints. In plain English, as terminal messages

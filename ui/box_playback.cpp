@@ -4,10 +4,12 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <array>
+#include <new>
 #include <string_view>
 
 #include "engine/encoder.h"
 #include "ui/box_text_conversion.h"
+#include "ui/out_of_memory.h"
 #include "ui/text_box.h"
 
 namespace dorvexa {
@@ -111,7 +113,14 @@ void BoxPlayback::PlayOrStop(const TextBox& box) {
   if (player_.IsPlaying()) {
     player_.Stop();
   } else if (MorsePlayer::HasOutputDevice()) {
-    player_.Play(MorseToPlay(box.toRawText()), settings_);
+    std::u16string morse;
+    try {
+      morse = MorseToPlay(box.toRawText());
+    } catch (const std::bad_alloc&) {
+      TellOutOfMemory(&box);
+      return;
+    }
+    player_.Play(std::move(morse), settings_);
   }
 }
 

@@ -26,10 +26,10 @@ std::u16string EngineTextFromBox(QStringView rawText) {
   return text;
 }
 
-QString CopiedText(QStringView rawText) {
-  QString text = rawText.toString();
-  std::replace_if(text.begin(), text.end(), IsBoxLineBreak, QChar(u'\n'));
-  return text;
+QString CopiedText(QString rawText) {
+  // In place: a text not shared with another is not copied.
+  std::replace_if(rawText.begin(), rawText.end(), IsBoxLineBreak, QChar(u'\n'));
+  return rawText;
 }
 
 bool IsMorseText(QStringView text) {

@@ -19,7 +19,7 @@ QString BoxTextFromEngine(std::u16string_view text);
 // The text that a copy or a drag out of a box carries: each line break as
 // "\n", as other programs expect it, and every other character as it stands,
 // a no-break space included.
-QString CopiedText(QStringView rawText);
+QString CopiedText(QString rawText);
 
 // Whether a text is Morse: not empty, and nothing but ".", "-", "/" and line
 // breaks (CR, LF and a box's U+2028 and U+2029).

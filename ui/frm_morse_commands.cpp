@@ -1,15 +1,22 @@
 #include <QKeyEvent>
+#include <new>
 
 #include "ui/box_text_conversion.h"
 #include "ui/caption_label.h"
 #include "ui/direction_fonts.h"
 #include "ui/frm_morse.h"
 #include "ui/keys.h"
+#include "ui/out_of_memory.h"
 #include "ui/text_box.h"
 
 namespace dorvexa {
 
-void FrmMorse::imgEnter_Click() { morse::RunTranslation(*this, codeTable_, InputText, OutputText); }
+void FrmMorse::imgEnter_Click() {
+  if (morse::RunTranslation(*this, codeTable_, InputText, OutputText) ==
+      morse::RunOutcome::kOutOfMemory) {
+    TellOutOfMemory(this);
+  }
+}
 
 void FrmMorse::txtVstup_KeyDown(const QKeyEvent& event) {
   // Whatever the modifiers: Enter, Shift+Enter and Ctrl+Enter all translate,
@@ -25,8 +32,15 @@ void FrmMorse::imgDelete_Click() {
 }
 
 void FrmMorse::lblSmerDekodovani_Click() {
-  SetDirection(lblSmerDekodovani->text() == QStringView(morse::kNormalToMorse) ? kDecodingFonts
-                                                                               : kEncodingFonts);
+  const bool encoding = lblSmerDekodovani->text() == QStringView(morse::kNormalToMorse);
+  try {
+    SetDirection(encoding ? kDecodingFonts : kEncodingFonts);
+  } catch (const std::bad_alloc&) {
+    // Half a switch is none: a box that switched goes back to the face it
+    // keeps ready, which needs no memory.
+    SetDirection(encoding ? kEncodingFonts : kDecodingFonts);
+    TellOutOfMemory(this);
+  }
 }
 
 void FrmMorse::SetDirection(const DirectionFonts& direction) {

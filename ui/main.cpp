@@ -1,5 +1,9 @@
 #include <QApplication>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "dorvexa_version.h"
 #include "ui/accessibility.h"
 #include "ui/application.h"
@@ -7,6 +11,12 @@
 #include "ui/qt_translations.h"
 
 int main(int argc, char* argv[]) {
+#ifdef __GLIBC__
+  // One heap for every thread: each further one would reserve 64 MB of
+  // address space, most of the program's under a limit of it (ulimit -v),
+  // for threads that hardly allocate.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   dorvexa::Application application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Dorvexa"));
   QApplication::setApplicationVersion(QStringLiteral(DORVEXA_RELEASE));

@@ -5,16 +5,17 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QResizeEvent>
-#include <QSignalBlocker>
+#include <memory>
+#include <new>
 
 #include "ui/box_text_conversion.h"
 #include "ui/direction_fonts.h"
 #include "ui/keys.h"
+#include "ui/out_of_memory.h"
 
 namespace dorvexa {
 
-TextBox::TextBox(const ControlFont& font, QWidget* parent) : TextView(parent), longRuns_(*this) {
+TextBox::TextBox(const ControlFont& font, QWidget* parent) : TextView(parent) {
   setFrameShape(QFrame::NoFrame);
   PaintTextBox(*this);
   // Always shown, so a growing text never narrows the wrap width and lays a
@@ -25,14 +26,11 @@ TextBox::TextBox(const ControlFont& font, QWidget* parent) : TextView(parent), l
   setAttribute(Qt::WA_NoMousePropagation);
   // The text area gets the pointer moves; they must arrive without a button held.
   viewport()->setMouseTracking(true);
-  connect(this, &TextView::contentsChange, this,
-          [this](qsizetype position, qsizetype removed, qsizetype added) {
-            longRuns_.Change(position, removed, added);
-            WrapByContent();
-          });
-  morseFace_ = font.face == kMorseFace;
+  setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   setFont(SkinFont(this->font(), font));
-  MeasureRuns();
+  // The other face's lines are kept ready, so a direction switch lays out nothing.
+  prepareFont(FaceFont(font.face != kMorseFace), QTextOption::WrapAtWordBoundaryOrAnywhere);
+  connect(this, &TextView::outOfMemory, this, [this] { TellOutOfMemory(this); });
 }
 
 void TextBox::SetBoxFont(const ControlFont& font) {
@@ -40,72 +38,21 @@ void TextBox::SetBoxFont(const ControlFont& font) {
   if (face == this->font()) {
     return;
   }
-  // The new face's lines are the prepared ones, with its wrap: the switch
-  // trades them for the old face's, which stay ready for the next switch.
-  const auto oldWrap = wordWrapMode();
-  morseFace_ = font.face == kMorseFace;
-  prepareFont(face, WrapFor(Face()));
+  // The new face's lines are the prepared ones: the switch trades them for
+  // the old face's, which stay ready for the next switch. Every line the
+  // switch needs is made before anything changes, so that running out of
+  // memory leaves the box in its face.
+  const QFont old = this->font();
+  prepareFont(face, QTextOption::WrapAtWordBoundaryOrAnywhere);
+  buildPreparedFont();
   setFont(face);
-  preparedWrap_ = oldWrap;
-  WrapByContent();
+  prepareFont(old, QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
-void TextBox::ReplaceText(const QString& text) {
-  // The wrap the new text needs, set before the text, so the new text is laid
-  // out once, in the wrap it keeps. The old text goes first, unseen.
-  const std::uint8_t wideIn = longRuns_.WideIn(text);
-  const auto wrapIn = [wideIn](int face) {
-    return (wideIn >> face) & 1U ? QTextOption::WrapAnywhere
-                                 : QTextOption::WrapAtWordBoundaryOrAnywhere;
-  };
-  const auto mode = wrapIn(Face());
-  const auto preparedMode = wrapIn(OtherFace());
-  if (mode != wordWrapMode() || preparedMode != preparedWrap_) {
-    const qsizetype oldSize = characterCount();
-    {
-      const QSignalBlocker unseen(this);
-      clear();
-    }
-    longRuns_.Change(0, oldSize, 0);
-    setWordWrapMode(mode);
-    prepareFont(FaceFont(OtherFace()), preparedMode);
-    preparedWrap_ = preparedMode;
-  }
-  setPlainText(text);
-}
+void TextBox::ReplaceText(const QString& text) { setPlainText(text); }
 
-QFont TextBox::FaceFont(int face) const {
-  return SkinFont(font(), face == kMorse ? kMorseBoxFont : kPlainBoxFont);
-}
-
-void TextBox::MeasureRuns() {
-  // Both faces at once, so a direction switch reads no text.
-  longRuns_.Measure({FaceFont(kMorse), FaceFont(kPlain)}, LineWidth());
-  preparedWrap_ = QTextOption::NoWrap;
-  WrapByContent();
-}
-
-QTextOption::WrapMode TextBox::WrapFor(int face) const {
-  return longRuns_.Any(face) ? QTextOption::WrapAnywhere
-                             : QTextOption::WrapAtWordBoundaryOrAnywhere;
-}
-
-void TextBox::WrapByContent() {
-  // An empty box costs nothing to lay out in either wrap, and a box is
-  // emptied before a new text is written into it: keeping the wrap then keeps
-  // the one that ReplaceText chose for the new text.
-  if (isEmpty() && preparedWrap_ != QTextOption::NoWrap) {
-    return;
-  }
-  const auto mode = WrapFor(Face());
-  if (wordWrapMode() != mode) {
-    setWordWrapMode(mode);
-  }
-  const auto preparedMode = WrapFor(OtherFace());
-  if (preparedWrap_ != preparedMode) {
-    prepareFont(FaceFont(OtherFace()), preparedMode);
-    preparedWrap_ = preparedMode;
-  }
+QFont TextBox::FaceFont(bool morse) const {
+  return SkinFont(font(), morse ? kMorseBoxFont : kPlainBoxFont);
 }
 
 void TextBox::insertFromMimeData(const QMimeData* source) {
@@ -115,12 +62,9 @@ void TextBox::insertFromMimeData(const QMimeData* source) {
     return;
   }
   // The plain text alone: a text/markdown offered first keeps its marks.
+  // Refused whole when memory runs out, before anything changed.
   QMimeData plain;
   plain.setText(source->text());
-  // A long run pasted: the wrap changes before the paste is laid out, not after.
-  if ((longRuns_.WideIn(plain.text()) >> Face()) & 1U) {
-    setWordWrapMode(QTextOption::WrapAnywhere);
-  }
   TextView::insertFromMimeData(&plain);
 }
 
@@ -129,23 +73,11 @@ bool TextBox::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 QMimeData* TextBox::createMimeDataFromSelection() const {
-  // Each no-break space as it stands, each line break as "\n".
-  auto* copied = new QMimeData;
+  // Each no-break space as it stands, each line break as "\n". One copy of
+  // the selection, changed in place: a huge one may not fit twice.
+  auto copied = std::make_unique<QMimeData>();
   copied->setText(CopiedText(selectedText()));
-  return copied;
-}
-
-qreal TextBox::LineWidth() const {
-  // What the view leaves a line of the text area.
-  return viewport()->width() - 2 * kMargin - cursorWidth();
-}
-
-void TextBox::resizeEvent(QResizeEvent* event) {
-  TextView::resizeEvent(event);
-  // The window sizes its boxes once, while they are still empty.
-  if (event->size().width() != event->oldSize().width()) {
-    MeasureRuns();
-  }
+  return copied.release();
 }
 
 void TextBox::keyPressEvent(QKeyEvent* event) {
@@ -153,21 +85,44 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
   // Ctrl+Enter types nothing by default; a user expects the line break that
   // Enter and Shift+Enter give.
   if (IsEnterKey(event->key()) && event->modifiers().testFlag(Qt::ControlModifier)) {
-    insertPlainText(QStringLiteral("\n"));
-    ensureCursorVisible();
+    Refusable([this] {
+      insertPlainText(QStringLiteral("\n"));
+      ensureCursorVisible();
+    });
     return;
   }
-  TextView::keyPressEvent(event);
+  // Typing, pasting, cutting and undoing in a huge text.
+  Refusable([this, event] { TextView::keyPressEvent(event); });
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent* event) {
+  Refusable([this, event] { TextView::inputMethodEvent(event); });
 }
 
 void TextBox::mouseMoveEvent(QMouseEvent* event) {
   emit mouseMove(*event);
-  TextView::mouseMoveEvent(event);
+  // A drag carries the selection.
+  Refusable([this, event] { TextView::mouseMoveEvent(event); });
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent* event) {
+  // A middle click pastes the X selection.
+  Refusable([this, event] { TextView::mouseReleaseEvent(event); });
+}
+
+void TextBox::dropEvent(QDropEvent* event) {
+  Refusable([this, event] { TextView::dropEvent(event); });
 }
 
 void TextBox::contextMenuEvent(QContextMenuEvent* event) {
-  // The standard menu, with the window's entries added.
+  // The standard menu, with the window's entries added. Its Delete removes a
+  // selection of any size: refused whole, too, when memory runs out.
   QMenu* menu = createStandardContextMenu(event->pos());
+  if (auto* remove = menu->findChild<QAction*>(QStringLiteral("edit-delete"))) {
+    disconnect(remove, &QAction::triggered, nullptr, nullptr);
+    connect(remove, &QAction::triggered, this,
+            [this] { Refusable([this] { removeSelectedText(); }); });
+  }
   emit contextMenu(*menu);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(event->globalPos());

@@ -15,7 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from window_layout import rect  # noqa: E402
 from x11_session import (  # noqa: E402
-    ABOUT_WINDOW, MAIN_WINDOW, chosen_test, pil_or_reexec, run_in_session, wait_until)
+    ABOUT_WINDOW, MAIN_WINDOW, chosen_test, pil_or_reexec, run_in_session, skip, wait_until)
 
 # Rectangles of the main window (x, y, width, height), from its layout table.
 TITLE_STRIP = rect("imgTitulek")
@@ -532,6 +532,80 @@ def test_dead_keys_compose(session, resources):
     expect_box_text(session, INPUT_BOX, "ářůé")
 
 
+# 10 MB of Czech, as in the report that found the aborts. It pastes in 400 MB
+# of address space, but its translation (30 M characters of Morse) does not
+# fit; in 600 MB both do.
+MEMORY_CAP = 400 * 1024 * 1024
+MEGABYTES_OF_CZECH = "Příliš žluťoučký kůň úpěl ďábelské ódy, řekl Čapek.\n" * 180000
+
+
+def message_shown(session):
+    """The message, a second window of the program's caption, if it is up."""
+    others = [w for w in session.visible_windows(MAIN_WINDOW) if w != session.main_window]
+    return others[0] if others else None
+
+
+def close_message(session, message):
+    """Closes the message with Return once it has the focus, so the key goes nowhere else."""
+    wait_until(lambda: session.run("xdotool", "getactivewindow", check=False).strip() == message,
+               "the message to take the focus", 5)
+    session.key("Return")
+    wait_until(lambda: not message_shown(session), "the message to close", 5)
+
+
+def expect_box_length(session, box, expected):
+    """The box's text, copied out through the clipboard, is as long as expected."""
+    session.click(*session.at(centre(box)))
+    session.key("ctrl+a", "ctrl+c")
+    seen = []
+    try:
+        wait_until(lambda: seen.append(len(session.clipboard())) or seen[-1] == expected,
+                   f"the box's text of {expected} characters", 10)
+    except AssertionError:
+        raise AssertionError(f"the box holds {seen[-1]} characters, expected {expected}") from None
+
+
+def set_memory_cap(session, cap):
+    """Sets the program's limit of address space; None lifts it."""
+    session.run("prlimit", "--pid", str(session.program_process.pid),
+                f"--as={cap or 'unlimited'}:unlimited")
+
+
+def test_out_of_memory(session, resources):
+    """Short of memory, a translation is refused with the message and the output box keeps its
+    text, and pasting the same 10 MB over it again ends nothing: it completes or is refused. The
+    messages are closed and the boxes read with the cap lifted: near it, the window may have too
+    little room left to close a window or to copy."""
+    if os.environ.get("DORVEXA_SANITIZED") == "ON":
+        skip("the sanitizers need more address space than the cap leaves")
+    capped = os.path.join(session.dir, "capped")
+    with open(capped, "w") as script:
+        script.write(f'#!/bin/sh\nexec prlimit --as={MEMORY_CAP}:unlimited -- "{session.program}"\n')
+    os.chmod(capped, 0o700)
+    session.program = capped
+    session.start_program()
+    session.click(*session.at(centre(OUTPUT_BOX)))
+    session.type_text("x")
+    session.own_selection("clipboard", MEGABYTES_OF_CZECH)
+    session.click(*session.at(centre(INPUT_BOX)))
+    session.key("ctrl+v")
+    session.expect_running("a paste of 10 MB", settle=2)
+    assert not message_shown(session), "the first paste of 10 MB was refused"
+    session.click(*session.at(centre(IMG_ENTER)))
+    wait_until(lambda: message_shown(session), "the message that memory ran out", 30)
+    for again in (False, True):
+        if again:
+            set_memory_cap(session, MEMORY_CAP)
+            session.click(*session.at(centre(INPUT_BOX)))
+            session.key("ctrl+a", "ctrl+v")
+            session.expect_running("a paste of 10 MB over them", settle=3)
+        set_memory_cap(session, None)
+        while message := message_shown(session):
+            close_message(session, message)
+        expect_box_text(session, OUTPUT_BOX, "x")
+        expect_box_length(session, INPUT_BOX, len(MEGABYTES_OF_CZECH))
+
+
 TESTS = {
     "smoke": (test_smoke, {}),
     "drag_moves_window": (test_drag_moves_window, {}),
@@ -549,6 +623,7 @@ TESTS = {
     "paste_owned": (test_paste_owned, {}),
     "box_menu_czech": (test_box_menu_czech, {}),
     "dead_keys_compose": (test_dead_keys_compose, {"start_program": False}),
+    "out_of_memory": (test_out_of_memory, {"start_program": False}),
 }
 
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,7 @@ using morse::kMorseToNormal;
 using morse::kNormalToMorse;
 
 // A main window that logs what the run asks of it and can fail any call with
-// std::bad_alloc, as a window short of memory would.
+// std::bad_alloc, as a window short of memory would, or with another failure.
 class FakeWindow final : public morse::TranslationWindow {
  public:
   std::u16string inputBox;
@@ -28,6 +29,7 @@ class FakeWindow final : public morse::TranslationWindow {
   std::size_t failingNotification = 0;
   // Whether the window takes the notifications.
   bool follows = true;
+  bool failsForMemory = true;
 
   mutable std::vector<std::string> calls;
   std::size_t notifications = 0;
@@ -53,7 +55,7 @@ class FakeWindow final : public morse::TranslationWindow {
     // The only calls not logged by name: there is one per translated unit.
     ++notifications;
     if (notifications == failingNotification) {
-      throw std::bad_alloc();
+      Fail();
     }
     latestLength = output.size();
   }
@@ -68,8 +70,14 @@ class FakeWindow final : public morse::TranslationWindow {
     calls.emplace_back(name);
     if (calls.size() == failingCall) {
       calls.back() += " threw";
+      Fail();
+    }
+  }
+  void Fail() const {
+    if (failsForMemory) {
       throw std::bad_alloc();
     }
+    throw std::runtime_error("failed");
   }
 };
 
@@ -77,7 +85,7 @@ class TranslationRun : public ::testing::Test {
  protected:
   void SetUp() override { table_.Fill(); }
 
-  void Run() { morse::RunTranslation(window_, table_, InputText, OutputText); }
+  morse::RunOutcome Run() { return morse::RunTranslation(window_, table_, InputText, OutputText); }
 
   morse::CodeTable table_;
   FakeWindow window_;
@@ -159,7 +167,10 @@ TEST_F(TranslationRun, StartsFromAnEmptyAccumulatorWhateverItHeld) {
   EXPECT_EQ(window_.outputBox, u"./");
 }
 
-TEST_F(TranslationRun, FailureWhileTranslatingShowsTheOutputSoFarInBothDirections) {
+// Memory running out is no stop of the translation: a part of the output
+// would pass for the whole, so the box keeps its text and the run says so.
+// Any other failure shows the output so far.
+TEST_F(TranslationRun, FailureWhileTranslatingInBothDirections) {
   const struct {
     std::u16string_view caption;
     std::u16string_view input;
@@ -173,31 +184,37 @@ TEST_F(TranslationRun, FailureWhileTranslatingShowsTheOutputSoFarInBothDirection
       {kMorseToNormal, u".-/..../---/.---/", 2, u"ah"},
       {kMorseToNormal, u".-/\r\n..../", 2, u"a\r\nh"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(std::u16string(c.input)) + " failing at " +
-                 std::to_string(c.failingNotification));
-    window_.caption = c.caption;
-    window_.inputBox = c.input;
-    window_.failingNotification = c.failingNotification;
-    window_.notifications = 0;
-    window_.calls.clear();
-    Run();
-    EXPECT_EQ(window_.calls, kNormalCalls);
-    EXPECT_EQ(window_.outputBox, c.shown);
-    EXPECT_EQ(InputText, c.input);
-    EXPECT_TRUE(OutputText.empty());
-    EXPECT_FALSE(window_.waitCursor);
+  for (const bool forMemory : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::PrintToString(std::u16string(c.input)) + " failing at " +
+                   std::to_string(c.failingNotification) + (forMemory ? " for memory" : ""));
+      window_.caption = c.caption;
+      window_.inputBox = c.input;
+      window_.outputBox = u"old output";
+      window_.failingNotification = c.failingNotification;
+      window_.failsForMemory = forMemory;
+      window_.notifications = 0;
+      window_.calls.clear();
+      const morse::RunOutcome outcome = Run();
+      EXPECT_EQ(outcome, forMemory ? morse::RunOutcome::kOutOfMemory : morse::RunOutcome::kDone);
+      const std::vector<std::string> refused = {"InputBoxText", "ShowWaitCursor",
+                                                "DirectionCaption", "ShowDefaultCursor"};
+      EXPECT_EQ(window_.calls, forMemory ? refused : kNormalCalls);
+      EXPECT_EQ(window_.outputBox, forMemory ? u"old output" : c.shown);
+      EXPECT_EQ(InputText, c.input);
+      EXPECT_TRUE(OutputText.empty());
+      EXPECT_FALSE(window_.waitCursor);
+    }
   }
 }
 
-// Whichever of the window's calls fails, nothing escapes the run, the input is
-// never a stale or partial copy, the accumulator ends empty, the box holds
-// either a prefix of the output or nothing, and once the wait cursor was asked
-// for, the default cursor is asked for last.
-TEST_F(TranslationRun, SurvivesAFailureOfAnyWindowCall) {
+// Whichever of the window's calls runs out of memory, nothing escapes the
+// run, the output box keeps its text and the run says so, the input is never
+// a stale or partial copy, the accumulator ends empty, and once the wait
+// cursor was asked for, the default cursor is asked for last.
+TEST_F(TranslationRun, SurvivesMemoryRunningOutInAnyWindowCall) {
   for (const std::u16string_view caption : {kNormalToMorse, kMorseToNormal}) {
     const std::u16string input = caption == kNormalToMorse ? u"chata\r\nb" : u"----/.-/\r\n-.../";
-    const std::u16string full = caption == kNormalToMorse ? u"----/.-/-/.-/\r\n-.../" : u"cha\r\nb";
     for (std::size_t failing = 1; failing <= kNormalCalls.size(); ++failing) {
       SCOPED_TRACE(kNormalCalls[failing - 1] + " failing");
       window_ = FakeWindow();
@@ -205,26 +222,23 @@ TEST_F(TranslationRun, SurvivesAFailureOfAnyWindowCall) {
       window_.inputBox = input;
       window_.failingCall = failing;
       InputText = u"earlier input";
-      Run();
+      const morse::RunOutcome outcome = Run();
       ASSERT_FALSE(window_.calls.empty());
       if (failing == 1) {
         // No wait cursor was asked for, so no default cursor is asked back.
-        EXPECT_EQ(window_.calls,
-                  (std::vector<std::string>{"InputBoxText threw", "ReplaceOutputBoxText"}));
+        EXPECT_EQ(window_.calls, (std::vector<std::string>{"InputBoxText threw"}));
       } else {
         EXPECT_EQ(window_.calls.back().rfind("ShowDefaultCursor", 0), 0u);
       }
+      // The cursor coming back is no part of the translation.
+      const bool translated = kNormalCalls[failing - 1] == "ShowDefaultCursor";
+      EXPECT_EQ(outcome, translated ? morse::RunOutcome::kDone : morse::RunOutcome::kOutOfMemory);
+      EXPECT_EQ(window_.outputBox,
+                translated ? (caption == kNormalToMorse ? u"----/.-/-/.-/\r\n-.../" : u"cha\r\nb")
+                           : u"old output");
       EXPECT_TRUE(OutputText.empty());
       EXPECT_TRUE(InputText == input || (failing == 1 && InputText.empty()))
           << ::testing::PrintToString(InputText);
-      EXPECT_EQ(full.substr(0, window_.outputBox.size()), window_.outputBox);
-      if (kNormalCalls[failing - 1] == "ReplaceOutputBoxText") {
-        // The full output could not be taken: the box is emptied instead of
-        // keeping the earlier run's text.
-        EXPECT_EQ(window_.outputBox, u"");
-      } else if (failing > 3) {
-        EXPECT_EQ(window_.outputBox, full);
-      }
     }
   }
 }
@@ -272,6 +286,17 @@ TEST_F(TranslationRun, AWindowThatDoesNotFollowIsNotNotifiedAndShownTheSame) {
     EXPECT_EQ(shown[0], shown[1]);
     EXPECT_FALSE(shown[0].empty());
   }
+}
+
+// A window whose final write fails otherwise is emptied rather than keep the
+// previous run's text as if it were this one's.
+TEST_F(TranslationRun, AFinalWriteFailingOtherwiseEmptiesTheBox) {
+  window_.inputBox = u"e";
+  window_.failingCall = 4;
+  window_.failsForMemory = false;
+  EXPECT_EQ(Run(), morse::RunOutcome::kDone);
+  EXPECT_EQ(window_.outputBox, u"");
+  EXPECT_EQ(window_.calls.back(), "ShowDefaultCursor");
 }
 
 TEST_F(TranslationRun, AMegabyteInputIsTranslatedWhole) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -148,8 +149,12 @@ class FailingWindow final : public morse::TranslationWindow {
   void ShowWaitCursor() override { waiting = true; }
   void ShowDefaultCursor() override { waiting = false; }
   void ShowOutput(std::u16string_view) override {
+    // Memory running out, or another failure, by turns.
     if (++notifications_ == failing_) {
-      throw std::bad_alloc();
+      if (failing_ % 2 == 0) {
+        throw std::bad_alloc();
+      }
+      throw std::runtime_error("failed");
     }
   }
   bool FollowsOutput() const override { return follows; }
@@ -167,22 +172,25 @@ class FailingWindow final : public morse::TranslationWindow {
 };
 
 // The box shows the output carried by the notification that failed, or the
-// whole output when none did.
+// whole output when none did; when memory ran out, the box keeps its text.
 void CheckRun(std::u16string_view input, std::size_t failing, const reference::Translation& encoded,
               const reference::Translation& decoded) {
   for (const std::u16string_view caption : {morse::kNormalToMorse, morse::kMorseToNormal}) {
     const reference::Translation& expected = caption == morse::kNormalToMorse ? encoded : decoded;
-    const std::size_t shown = failing >= 1 && failing <= expected.shown.size()
-                                  ? expected.shown[failing - 1]
-                                  : expected.output.size();
+    const bool failed = failing >= 1 && failing <= expected.shown.size();
+    const std::size_t shown = failed ? expected.shown[failing - 1] : expected.output.size();
+    const bool outOfMemory = failed && failing % 2 == 0;
     FailingWindow window(input, caption, failing);
     std::u16string InputText;
     std::u16string OutputText;
-    morse::RunTranslation(window, morse::FilledCodeTable(), InputText, OutputText);
+    const morse::RunOutcome outcome =
+        morse::RunTranslation(window, morse::FilledCodeTable(), InputText, OutputText);
     Require(OutputText.empty());
     Require(InputText == input);
     Require(!window.waiting);
-    Require(window.box == std::u16string_view(expected.output).substr(0, shown));
+    Require(outcome == (outOfMemory ? morse::RunOutcome::kOutOfMemory : morse::RunOutcome::kDone));
+    Require(window.box ==
+            (outOfMemory ? u"old" : std::u16string_view(expected.output).substr(0, shown)));
     // A window that does not follow the output is shown all of it.
     FailingWindow quiet(input, caption, failing);
     quiet.follows = false;
