@@ -33,6 +33,8 @@ packages=(
   multimon-ng
   # LineBreak.txt, from which tools/char_classes makes the line breaking's table
   unicode-data
+  # the launch benchmark's watcher of the screen (X Damage), for bench/ only
+  libxcb-damage0-dev
 )
 
 missing=()
