@@ -26,7 +26,6 @@ class QuantileTracker {
   }
 
   double Value() const { return std::exp(log_); }
-  void Scale(double factor) { log_ += std::log(factor); }
 
  private:
   double fraction_;

@@ -14,8 +14,8 @@ constexpr double kFloorToMean = 0.223;
 // The matched envelope's mean power over the noise's for a tone to be
 // heard, and for it to be lost again; and the detector's mean power over the
 // median detector's.
-constexpr double kPresentScore = 3.0;
-constexpr double kAbsentScore = 2.0;
+constexpr double kPresentOverNoise = 3.0;
+constexpr double kAbsentOverNoise = 2.0;
 constexpr double kPresentStanding = 1.8;
 constexpr double kAbsentStanding = 1.3;
 constexpr double kPresenceDots = 12;
@@ -84,10 +84,6 @@ void ToneChannel::SetDot(double seconds) {
     return;
   }
   matched_ = wanted;
-}
-
-double ToneChannel::Score(const Detector& detector) const {
-  return detector.hintWeight * detector.meanPower * kFloorToMean / (detector.floor.Value() + 1e-30);
 }
 
 double ToneChannel::NoiseNear(int bin) const {
@@ -209,7 +205,7 @@ ChannelFrame ToneChannel::Push(std::span<const std::complex<float>> frame) {
   channelMean_ +=
       std::max(1 / (kPresenceDots / 0.8 * matched_), 1 / static_cast<double>(channelHops_)) *
       (newest - channelMean_);
-  present_ = channelMean_ > (present_ ? kAbsentScore : kPresentScore) * noise &&
+  present_ = channelMean_ > (present_ ? kAbsentOverNoise : kPresentOverNoise) * noise &&
              standing(chosen_) > (present_ ? kAbsentStanding : kPresentStanding);
   // The mark amplitude fades with a fading tone: down by half over a few
   // dots without a tone, back up with the next.
