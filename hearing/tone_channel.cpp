@@ -104,7 +104,8 @@ double ToneChannel::NoiseNear(int bin) const {
       std::swap(floors[j], floors[j - 1]);
     }
   }
-  return floors[count / 2];
+  // Never nothing, even in digital silence, so that ratios to it stay numbers.
+  return std::max(floors[count / 2], QuantileTracker::kSilence);
 }
 
 double ToneChannel::OffsetHz(const Detector& detector) const {

@@ -234,6 +234,18 @@ TEST(Listener, DatesTheCodesItHears) {
   EXPECT_NEAR(signs[2].end, 0.56 + 10 * 0.06, 0.01);
 }
 
+TEST(Listener, GoesOnHearingAfterSamplesThatAreNotNumbers) {
+  // A damaged float file: a few samples not finite, then Morse.
+  std::vector<float> samples(4800, std::numeric_limits<float>::quiet_NaN());
+  samples[100] = std::numeric_limits<float>::infinity();
+  samples[200] = -std::numeric_limits<float>::infinity();
+  const hearing_test::Sample text = hearing_test::RandomText(20, 4);
+  const std::vector<float> morse = hearing_test::Record(text.morse, With(20, 20));
+  samples.insert(samples.end(), morse.begin(), morse.end());
+  const std::vector<HeardSign> signs = hearing_test::Listen(samples, 48000, 4096);
+  EXPECT_EQ(Trimmed(hearing_test::TextOf(hearing_test::MorseOf(signs))), text.text);
+}
+
 TEST(Listener, RefusesRatesOutsideItsRange) {
   for (const double rate : {0.0, 7999.0, 192001.0, std::numeric_limits<double>::quiet_NaN()}) {
     EXPECT_THROW(hearing::MorseListener listener(rate), std::invalid_argument) << rate;
