@@ -314,6 +314,13 @@ int main(int argc, char** argv) {
   faded.seed = 2;
   PrintPair("fading 0.3 Hz to -15 dB, +10 dB, 12-40 WPM",
             Measure(faded, clips, characters, true, true));
+  // Where fading costs: the bottom of each swing is 5 dB under the noise,
+  // which slower Morse, with more energy per dot, rides out better.
+  for (const double wpm : {12.0, 20.0}) {
+    faded.wpm = wpm;
+    PrintPair("fading, as above, " + std::to_string(static_cast<int>(wpm)) + " WPM",
+              Measure(faded, clips, characters, false, true));
+  }
   Condition hand;
   hand.snrDb = 10;
   hand.jitter = 0.2;
