@@ -64,8 +64,7 @@ class ListenerCore {
     ++hops_;
     reader_.Push(frame.mark, Now(), static_cast<float>(frame.toneHz));
     if (hops_ % kDotCheckHops == 0) {
-      channel_.SetDot(std::min(
-          {reader_.Dot(), reader_.ShortElement(), reader_.Warm() ? reader_.Dot() : kFirstDot}));
+      channel_.SetDot(reader_.Warm() ? reader_.Dot() : std::min(reader_.Dot(), kFirstDot));
     }
   }
 

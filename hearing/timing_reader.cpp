@@ -144,19 +144,6 @@ void TimingReader::UpdateDot() {
   dot_ = std::exp(bestLog + (count > 0 ? sum / count : 0));
 }
 
-double TimingReader::ShortElement() const {
-  std::vector<double> lengths;
-  for (const auto& [mark, length] : history_) {
-    lengths.push_back(length);
-  }
-  if (lengths.size() < 8) {
-    return dot_;
-  }
-  const auto low = lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 4);
-  std::nth_element(lengths.begin(), low, lengths.end());
-  return *low;
-}
-
 bool TimingReader::SpacingKnown() const {
   int spacing = 0;
   for (const auto& [mark, length] : history_) {
