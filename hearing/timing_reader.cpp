@@ -26,6 +26,8 @@ constexpr int kGridSteps = 160;
 constexpr double kSpacingCost = 0.1;
 // No one element may outweigh the rest.
 constexpr double kWorstCost = 1.5;
+constexpr double kMostDashes = 0.65;
+constexpr double kDashHeavyCost = 1.0;
 
 double Square(double x) { return x * x; }
 
@@ -117,12 +119,18 @@ void TimingReader::UpdateDot() {
     const double logDot =
         std::log(kShortestDot) + std::log(kLongestDot / kShortestDot) * step / kGridSteps;
     double cost = 0;
+    int dashes = 0;
     for (const auto& [mark, length] : history_) {
       const double asDot = Square(std::log(length) - logDot);
       const double longer = std::log(length) - logDot - std::log(3.0);
       const double asLonger = mark ? Square(longer) : Square(std::min(0.0, longer)) + kSpacingCost;
       cost += std::min({asDot, asLonger, kWorstCost});
+      dashes += mark && asLonger < asDot ? 1 : 0;
     }
+    // Text has dots among its dashes: a speed that reads nearly every tone
+    // as a dash has taken noise broken into pieces for the dots.
+    cost +=
+        kDashHeavyCost * marks * std::max(0.0, static_cast<double>(dashes) / marks - kMostDashes);
     if (step == 0 || cost < bestCost) {
       bestCost = cost;
       bestLog = logDot;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <span>
 #include <stdexcept>
@@ -49,6 +51,10 @@ std::vector<Case> Cases() {
   Condition hand = With(20, 10);
   hand.jitter = 0.2;
   cases.push_back({"hand-sent, 20 % jitter", hand, 150, 0.12});
+  Condition faded = With(15, 10);
+  faded.fadeHz = 0.3;
+  faded.fadeDepthDb = 15;
+  cases.push_back({"fading 0.3 Hz to -15 dB", faded, 100, 0.35});
   Condition farnsworth = With(18, 10);
   farnsworth.farnsworthWpm = 8;
   cases.push_back({"Farnsworth 18/8 WPM", farnsworth, 60, 0.05});
@@ -82,7 +88,8 @@ TEST(Listener, HearsEachConditionWithinItsCeiling) {
     const std::vector<float> samples = hearing_test::Record(text.morse, condition);
     const std::vector<HeardSign> signs = hearing_test::Listen(samples, condition.sampleRate, 4096);
     const std::u16string heard = Trimmed(hearing_test::TextOf(hearing_test::MorseOf(signs)));
-    EXPECT_LE(hearing_test::CharacterErrorRate(heard, text.text), test.ceiling);
+    EXPECT_LE(hearing_test::CharacterErrorRate(heard, text.text), test.ceiling)
+        << "heard " << std::string(heard.begin(), heard.end());
     // What it believed at the end: the pitch and speed it followed there.
     ASSERT_FALSE(signs.empty());
     const HeardSign& last = signs.back();
