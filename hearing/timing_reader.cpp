@@ -40,9 +40,10 @@ void TimingReader::Push(bool mark, double time, float toneHz) {
   if (mark) {
     toneHz_ = toneHz;
   }
-  // After a long silence a tone must last longer to count: there noise
-  // alone passes the threshold now and then, and no code has begun.
-  // Until the speed is known, only what is short even at 20 WPM.
+  // Until the speed is known, only what is short even at 20 WPM is taken
+  // for a spike or a drop. After a long silence a tone must last longer to
+  // count: there noise alone passes the threshold now and then, and no code
+  // has begun.
   const double dot = warm_ ? dot_ : std::min(dot_, kDefaultDot);
   const bool afterSilence = !state_ && warm_ && time - lastMarkEnd_ > kSilenceDots * dot;
   const double shortest = std::max(2 * hop_, dot * (afterSilence ? kFirstToneDots : 1.0 / 3));
@@ -191,9 +192,9 @@ double TimingReader::FirstCodeEnd() const {
 }
 
 void TimingReader::Decide(double time, bool all) {
-  const double wordGap = WordGap();
   if (pending_.empty()) {
-    if (!state_ && wordOpen_ && time - lastMarkEnd_ > wordGap && SpacingKnown()) {
+    if (!state_ && wordOpen_ && time - lastMarkEnd_ > 4 * dot_ && SpacingKnown() &&
+        time - lastMarkEnd_ > WordGap()) {
       EmitWordGap(lastMarkEnd_, time);
     }
     return;
@@ -211,6 +212,7 @@ void TimingReader::Decide(double time, bool all) {
       return;
     }
   }
+  const double wordGap = WordGap();
   std::vector<double> marks;
   double start = 0;
   double end = 0;
