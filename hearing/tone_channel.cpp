@@ -24,7 +24,7 @@ constexpr double kTakeOver = 1.5;
 constexpr double kNeighbourTakeOver = 1.1;
 // The mark amplitude is never taken below this power over the noise's, so
 // noise alone does not set a threshold at its own level.
-constexpr double kLeastMarkOverNoise = 10;
+constexpr double kLeastMarkOverNoise = 8.5;
 constexpr std::size_t kChannelHops = 128;
 constexpr double kFadeDots = 8;
 constexpr int kSearchHops = 8;
