@@ -19,6 +19,7 @@ constexpr double kAbsentOverNoise = 2.0;
 constexpr double kPresentStanding = 1.8;
 constexpr double kAbsentStanding = 1.3;
 constexpr double kPresenceDots = 12;
+constexpr double kLeastNoiseOfMedian = 0.7;
 // How much higher another detector must stand to take over.
 constexpr double kTakeOver = 1.5;
 constexpr double kNeighbourTakeOver = 1.1;
@@ -195,7 +196,10 @@ ChannelFrame ToneChannel::Push(std::span<const std::complex<float>> frame) {
   lookBack_[static_cast<std::size_t>(frames_ % kLookBackHops)] =
       std::norm(sum) / (static_cast<double>(matched_) * matched_);
   const double power = lookBack_[static_cast<std::size_t>((frames_ + 1) % kLookBackHops)];
-  const double noise = NoiseNear(chosen_) * kSearchHops / matched_;
+  // Never far under the median detector's mean power: in white noise that
+  // is the noise itself, right from the start, while the floors settle.
+  const double noise =
+      std::max(NoiseNear(chosen_), kLeastNoiseOfMedian * median) * kSearchHops / matched_;
   // Heard when the matched envelope's mean stands over the noise about it
   // (turned back to the tone's own frequency it loses nothing to the
   // detectors' spacing), and the detector over the others.

@@ -182,20 +182,28 @@ TEST(Listener, HearsTheProjectsOwnSoundBackAsItsText) {
 }
 
 TEST(Listener, NoiseAlonePrintsAtMostOneCode) {
-  hearing_test::Random random(99);
-  const double rate = 48000;
-  // The noise of 0 dB under the test recordings' tone.
-  const double deviation =
-      std::sqrt(hearing_test::kToneAmplitude * hearing_test::kToneAmplitude / 2 * (rate / 2) / 500);
-  std::vector<float> minute(static_cast<std::size_t>(60 * rate));
-  for (float& sample : minute) {
-    sample = static_cast<float>(deviation * random.Normal());
+  struct Noise {
+    double rate;
+    std::uint64_t seed;
+    // Times the power of the noise at 0 dB under the recordings' tone.
+    double power;
+  };
+  // The second found the start, while the floors settle, open to noise.
+  for (const Noise& noise : {Noise{48000, 99, 1}, Noise{8000, 22, 10}}) {
+    SCOPED_TRACE(noise.rate);
+    hearing_test::Random random(noise.seed);
+    const double deviation = std::sqrt(hearing_test::kToneAmplitude * hearing_test::kToneAmplitude /
+                                       2 * (noise.rate / 2) / 500 * noise.power);
+    std::vector<float> minute(static_cast<std::size_t>(60 * noise.rate));
+    for (float& sample : minute) {
+      sample = static_cast<float>(deviation * random.Normal());
+    }
+    int codes = 0;
+    for (const HeardSign& sign : hearing_test::Listen(minute, noise.rate, 4096)) {
+      codes += sign.kind == HeardSign::Kind::kCode ? 1 : 0;
+    }
+    EXPECT_LE(codes, 1);
   }
-  int codes = 0;
-  for (const HeardSign& sign : hearing_test::Listen(minute, rate, 4096)) {
-    codes += sign.kind == HeardSign::Kind::kCode ? 1 : 0;
-  }
-  EXPECT_LE(codes, 1);
 }
 
 TEST(Listener, DecidesEachCodeWithinASecondOfItsEnd) {
