@@ -1,6 +1,7 @@
 #include "hearing/morse_listener.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -15,6 +16,7 @@ namespace {
 
 // How often the matched envelope's length is set again from the timing.
 constexpr long kDotCheckHops = 40;
+constexpr float kLoudest = 16;
 // Until the speed is known the envelope is kept short enough for fast
 // Morse, which a longer one would run together.
 constexpr double kFirstDot = 0.02;
@@ -36,8 +38,11 @@ class ListenerCore {
 
   void Feed(std::span<const float> samples) {
     for (const float sample : samples) {
+      // A damaged file's samples that are not numbers, or far past full
+      // scale, would leave every filter's state not a number for good.
+      const float kept = std::isfinite(sample) ? std::clamp(sample, -kLoudest, kLoudest) : 0.0F;
       float working = 0;
-      if (decimator_.Push(sample, working) && bank_.Push(working)) {
+      if (decimator_.Push(kept, working) && bank_.Push(working)) {
         Hop();
       }
     }
@@ -59,8 +64,7 @@ class ListenerCore {
     ++hops_;
     reader_.Push(frame.mark, Now(), static_cast<float>(frame.toneHz));
     if (hops_ % kDotCheckHops == 0) {
-      channel_.SetDot(std::min(
-          {reader_.Dot(), reader_.ShortElement(), reader_.Warm() ? reader_.Dot() : kFirstDot}));
+      channel_.SetDot(reader_.Warm() ? reader_.Dot() : std::min(reader_.Dot(), kFirstDot));
     }
   }
 

@@ -10,10 +10,18 @@ namespace hearing {
 // above, down by the rest when it is below. Bounded memory, scale-free.
 class QuantileTracker {
  public:
+  // A power this far below full scale is digital silence.
+  static constexpr double kSilence = 1e-14;
+
   QuantileTracker(double fraction, double step) : fraction_(fraction), step_(step) {}
 
   void Push(double value) {
-    const double level = std::log(value + 1e-30);
+    // Digital silence tells nothing of the noise to come, and a floor
+    // followed down into it would take minutes to climb back out.
+    if (value < kSilence) {
+      return;
+    }
+    const double level = std::log(value);
     if (!started_) {
       log_ = level;
       started_ = true;
@@ -25,8 +33,8 @@ class QuantileTracker {
     log_ += level > log_ ? step * fraction_ : -step * (1 - fraction_);
   }
 
-  double Value() const { return std::exp(log_); }
-  void Scale(double factor) { log_ += std::log(factor); }
+  // Before any value, as before any noise: nothing.
+  double Value() const { return started_ ? std::exp(log_) : 0; }
 
  private:
   double fraction_;

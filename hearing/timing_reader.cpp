@@ -26,6 +26,8 @@ constexpr int kGridSteps = 160;
 constexpr double kSpacingCost = 0.1;
 // No one element may outweigh the rest.
 constexpr double kWorstCost = 1.5;
+constexpr double kMostDashes = 0.65;
+constexpr double kDashHeavyCost = 1.0;
 
 double Square(double x) { return x * x; }
 
@@ -38,9 +40,10 @@ void TimingReader::Push(bool mark, double time, float toneHz) {
   if (mark) {
     toneHz_ = toneHz;
   }
-  // After a long silence a tone must last longer to count: there noise
-  // alone passes the threshold now and then, and no code has begun.
-  // Until the speed is known, only what is short even at 20 WPM.
+  // Until the speed is known, only what is short even at 20 WPM is taken
+  // for a spike or a drop. After a long silence a tone must last longer to
+  // count: there noise alone passes the threshold now and then, and no code
+  // has begun.
   const double dot = warm_ ? dot_ : std::min(dot_, kDefaultDot);
   const bool afterSilence = !state_ && warm_ && time - lastMarkEnd_ > kSilenceDots * dot;
   const double shortest = std::max(2 * hop_, dot * (afterSilence ? kFirstToneDots : 1.0 / 3));
@@ -117,12 +120,18 @@ void TimingReader::UpdateDot() {
     const double logDot =
         std::log(kShortestDot) + std::log(kLongestDot / kShortestDot) * step / kGridSteps;
     double cost = 0;
+    int dashes = 0;
     for (const auto& [mark, length] : history_) {
       const double asDot = Square(std::log(length) - logDot);
       const double longer = std::log(length) - logDot - std::log(3.0);
       const double asLonger = mark ? Square(longer) : Square(std::min(0.0, longer)) + kSpacingCost;
       cost += std::min({asDot, asLonger, kWorstCost});
+      dashes += mark && asLonger < asDot ? 1 : 0;
     }
+    // Text has dots among its dashes: a speed that reads nearly every tone
+    // as a dash has taken noise broken into pieces for the dots.
+    cost +=
+        kDashHeavyCost * marks * std::max(0.0, static_cast<double>(dashes) / marks - kMostDashes);
     if (step == 0 || cost < bestCost) {
       bestCost = cost;
       bestLog = logDot;
@@ -142,19 +151,6 @@ void TimingReader::UpdateDot() {
     }
   }
   dot_ = std::exp(bestLog + (count > 0 ? sum / count : 0));
-}
-
-double TimingReader::ShortElement() const {
-  std::vector<double> lengths;
-  for (const auto& [mark, length] : history_) {
-    lengths.push_back(length);
-  }
-  if (lengths.size() < 8) {
-    return dot_;
-  }
-  const auto low = lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 4);
-  std::nth_element(lengths.begin(), low, lengths.end());
-  return *low;
 }
 
 bool TimingReader::SpacingKnown() const {
@@ -196,9 +192,9 @@ double TimingReader::FirstCodeEnd() const {
 }
 
 void TimingReader::Decide(double time, bool all) {
-  const double wordGap = WordGap();
   if (pending_.empty()) {
-    if (!state_ && wordOpen_ && time - lastMarkEnd_ > wordGap && SpacingKnown()) {
+    if (!state_ && wordOpen_ && time - lastMarkEnd_ > 4 * dot_ && SpacingKnown() &&
+        time - lastMarkEnd_ > WordGap()) {
       EmitWordGap(lastMarkEnd_, time);
     }
     return;
@@ -216,6 +212,7 @@ void TimingReader::Decide(double time, bool all) {
       return;
     }
   }
+  const double wordGap = WordGap();
   std::vector<double> marks;
   double start = 0;
   double end = 0;

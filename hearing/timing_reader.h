@@ -24,10 +24,6 @@ class TimingReader {
   double Dot() const { return dot_; }
   // Enough tones heard (or a speed hinted) for the speed to mean something.
   bool Warm() const { return warm_; }
-  // A short element lately (the lower quartile of tones and gaps): the
-  // matched envelope is kept shorter than it, so that a dot taken too long
-  // cannot make the envelope fill in the gaps that would show it is not.
-  double ShortElement() const;
 
   // One hop, key down or up; `time` is where the hop's change would date.
   void Push(bool mark, double time, float toneHz);

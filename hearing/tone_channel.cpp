@@ -14,17 +14,18 @@ constexpr double kFloorToMean = 0.223;
 // The matched envelope's mean power over the noise's for a tone to be
 // heard, and for it to be lost again; and the detector's mean power over the
 // median detector's.
-constexpr double kPresentScore = 3.0;
-constexpr double kAbsentScore = 2.0;
+constexpr double kPresentOverNoise = 3.0;
+constexpr double kAbsentOverNoise = 2.0;
 constexpr double kPresentStanding = 1.8;
 constexpr double kAbsentStanding = 1.3;
 constexpr double kPresenceDots = 12;
+constexpr double kLeastNoiseOfMedian = 0.7;
 // How much higher another detector must stand to take over.
 constexpr double kTakeOver = 1.5;
 constexpr double kNeighbourTakeOver = 1.1;
 // The mark amplitude is never taken below this power over the noise's, so
 // noise alone does not set a threshold at its own level.
-constexpr double kLeastMarkOverNoise = 10;
+constexpr double kLeastMarkOverNoise = 8.5;
 constexpr std::size_t kChannelHops = 128;
 constexpr double kFadeDots = 8;
 constexpr int kSearchHops = 8;
@@ -86,10 +87,6 @@ void ToneChannel::SetDot(double seconds) {
   matched_ = wanted;
 }
 
-double ToneChannel::Score(const Detector& detector) const {
-  return detector.hintWeight * detector.meanPower * kFloorToMean / (detector.floor.Value() + 1e-30);
-}
-
 double ToneChannel::NoiseNear(int bin) const {
   // The floors two to four detectors away on either side: clear of the
   // tone's own keying, near enough for a noise that is not white.
@@ -108,7 +105,8 @@ double ToneChannel::NoiseNear(int bin) const {
       std::swap(floors[j], floors[j - 1]);
     }
   }
-  return floors[count / 2];
+  // Never nothing, even in digital silence, so that ratios to it stay numbers.
+  return std::max(floors[count / 2], QuantileTracker::kSilence);
 }
 
 double ToneChannel::OffsetHz(const Detector& detector) const {
@@ -198,7 +196,10 @@ ChannelFrame ToneChannel::Push(std::span<const std::complex<float>> frame) {
   lookBack_[static_cast<std::size_t>(frames_ % kLookBackHops)] =
       std::norm(sum) / (static_cast<double>(matched_) * matched_);
   const double power = lookBack_[static_cast<std::size_t>((frames_ + 1) % kLookBackHops)];
-  const double noise = NoiseNear(chosen_) * kSearchHops / matched_;
+  // Never far under the median detector's mean power: in white noise that
+  // is the noise itself, right from the start, while the floors settle.
+  const double noise =
+      std::max(NoiseNear(chosen_), kLeastNoiseOfMedian * median) * kSearchHops / matched_;
   // Heard when the matched envelope's mean stands over the noise about it
   // (turned back to the tone's own frequency it loses nothing to the
   // detectors' spacing), and the detector over the others.
@@ -209,7 +210,7 @@ ChannelFrame ToneChannel::Push(std::span<const std::complex<float>> frame) {
   channelMean_ +=
       std::max(1 / (kPresenceDots / 0.8 * matched_), 1 / static_cast<double>(channelHops_)) *
       (newest - channelMean_);
-  present_ = channelMean_ > (present_ ? kAbsentScore : kPresentScore) * noise &&
+  present_ = channelMean_ > (present_ ? kAbsentOverNoise : kPresentOverNoise) * noise &&
              standing(chosen_) > (present_ ? kAbsentStanding : kPresentStanding);
   // The mark amplitude fades with a fading tone: down by half over a few
   // dots without a tone, back up with the next.

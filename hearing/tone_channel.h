@@ -20,17 +20,19 @@ struct ChannelFrame {
 
 // Picks the keyed tone from the filter bank's detectors and follows it:
 // - each detector keeps its noise floor (a low quantile of its 20 ms power)
-//   and its mean power; the one whose mean stands highest over its own floor
-//   is the tone, and it takes over from another only when clearly higher;
+//   and its mean power; the one whose mean stands highest over the median
+//   detector's is the tone, and it takes over from another only when
+//   clearly higher (a neighbour sooner);
 // - the tone's frequency within the detector comes from the phase turn of
-//   its 20 ms sums, 20 ms apart, so the detectors' 50 Hz spacing costs
+//   its hops and of its 20 ms sums, so the detectors' 50 Hz spacing costs
 //   nothing once the tone is found;
 // - turned back by that frequency, the detector's hops are summed over most
 //   of a dot: the filter matched to a dot, which passes 1 / dot of noise;
 // - key down is where that envelope's likelihood under "tone of the mark
 //   amplitude" passes that under "noise alone" (Rician against Rayleigh),
-//   with a little hysteresis; the noise is the floor of the detectors about
-//   the tone's, scaled to the matched sum's length.
+//   with a little hysteresis, while the envelope's mean stands over the
+//   noise; the noise is the floor of the detectors about the tone's, scaled
+//   to the matched sum's length.
 class ToneChannel {
  public:
   static constexpr int kLookBackHops = 40;
@@ -54,7 +56,6 @@ class ToneChannel {
     double hintWeight = 1;
   };
 
-  double Score(const Detector& detector) const;
   double OffsetHz(const Detector& detector) const;
   // The noise power per search sum about detector `bin`.
   double NoiseNear(int bin) const;

@@ -215,7 +215,8 @@ std::string FivePercentSnr(bool peer, int clips, std::size_t characters) {
       }
       const double at = previousSnr + (previousRate - 0.05) / (previousRate - rate);
       char text[32];
-      std::snprintf(text, sizeof text, "%+.1f dB", at);
+      // Rounded first, so that a little under zero shows as 0.0, not -0.0.
+      std::snprintf(text, sizeof text, "%+.1f dB", std::round(at * 10) / 10 + 0.0);
       return text;
     }
     previousSnr = snr;
@@ -297,7 +298,7 @@ int main(int argc, char** argv) {
   for (const double snr : {0.0, 10.0}) {
     row.wpm = 20;
     row.snrDb = snr;
-    PrintPair("20 WPM, " + std::to_string(static_cast<int>(snr)) + " dB",
+    PrintPair(snr == 0 ? "20 WPM, 0 dB" : "20 WPM, +10 dB",
               Measure(row, clips, characters, false, true));
   }
   row.snrDb = 10;
@@ -314,6 +315,13 @@ int main(int argc, char** argv) {
   faded.seed = 2;
   PrintPair("fading 0.3 Hz to -15 dB, +10 dB, 12-40 WPM",
             Measure(faded, clips, characters, true, true));
+  // Where fading costs: the bottom of each swing is 5 dB under the noise,
+  // which slower Morse, with more energy per dot, rides out better.
+  for (const double wpm : {12.0, 20.0}) {
+    faded.wpm = wpm;
+    PrintPair("fading, as above, " + std::to_string(static_cast<int>(wpm)) + " WPM",
+              Measure(faded, clips, characters, false, true));
+  }
   Condition hand;
   hand.snrDb = 10;
   hand.jitter = 0.2;
@@ -330,8 +338,9 @@ int main(int argc, char** argv) {
     phone.telephone = true;
     phone.snrDb = snr;
     phone.seed = 5;
-    PrintPair("8 kHz telephone band, 20 WPM, " + std::to_string(static_cast<int>(snr)) + " dB",
-              Measure(phone, clips, characters, false, true, false));
+    PrintPair(
+        snr == 0 ? "8 kHz telephone band, 20 WPM, 0 dB" : "8 kHz telephone band, 20 WPM, +10 dB",
+        Measure(phone, clips, characters, false, true, false));
   }
   Condition other;
   other.snrDb = 10;

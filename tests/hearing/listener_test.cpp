@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <span>
 #include <stdexcept>
@@ -49,6 +51,10 @@ std::vector<Case> Cases() {
   Condition hand = With(20, 10);
   hand.jitter = 0.2;
   cases.push_back({"hand-sent, 20 % jitter", hand, 150, 0.12});
+  Condition faded = With(15, 10);
+  faded.fadeHz = 0.3;
+  faded.fadeDepthDb = 15;
+  cases.push_back({"fading 0.3 Hz to -15 dB", faded, 100, 0.35});
   Condition farnsworth = With(18, 10);
   farnsworth.farnsworthWpm = 8;
   cases.push_back({"Farnsworth 18/8 WPM", farnsworth, 60, 0.05});
@@ -82,7 +88,8 @@ TEST(Listener, HearsEachConditionWithinItsCeiling) {
     const std::vector<float> samples = hearing_test::Record(text.morse, condition);
     const std::vector<HeardSign> signs = hearing_test::Listen(samples, condition.sampleRate, 4096);
     const std::u16string heard = Trimmed(hearing_test::TextOf(hearing_test::MorseOf(signs)));
-    EXPECT_LE(hearing_test::CharacterErrorRate(heard, text.text), test.ceiling);
+    EXPECT_LE(hearing_test::CharacterErrorRate(heard, text.text), test.ceiling)
+        << "heard " << std::string(heard.begin(), heard.end());
     // What it believed at the end: the pitch and speed it followed there.
     ASSERT_FALSE(signs.empty());
     const HeardSign& last = signs.back();
@@ -175,20 +182,28 @@ TEST(Listener, HearsTheProjectsOwnSoundBackAsItsText) {
 }
 
 TEST(Listener, NoiseAlonePrintsAtMostOneCode) {
-  hearing_test::Random random(99);
-  const double rate = 48000;
-  // The noise of 0 dB under the test recordings' tone.
-  const double deviation =
-      std::sqrt(hearing_test::kToneAmplitude * hearing_test::kToneAmplitude / 2 * (rate / 2) / 500);
-  std::vector<float> minute(static_cast<std::size_t>(60 * rate));
-  for (float& sample : minute) {
-    sample = static_cast<float>(deviation * random.Normal());
+  struct Noise {
+    double rate;
+    std::uint64_t seed;
+    // Times the power of the noise at 0 dB under the recordings' tone.
+    double power;
+  };
+  // The second found the start, while the floors settle, open to noise.
+  for (const Noise& noise : {Noise{48000, 99, 1}, Noise{8000, 22, 10}}) {
+    SCOPED_TRACE(noise.rate);
+    hearing_test::Random random(noise.seed);
+    const double deviation = std::sqrt(hearing_test::kToneAmplitude * hearing_test::kToneAmplitude /
+                                       2 * (noise.rate / 2) / 500 * noise.power);
+    std::vector<float> minute(static_cast<std::size_t>(60 * noise.rate));
+    for (float& sample : minute) {
+      sample = static_cast<float>(deviation * random.Normal());
+    }
+    int codes = 0;
+    for (const HeardSign& sign : hearing_test::Listen(minute, noise.rate, 4096)) {
+      codes += sign.kind == HeardSign::Kind::kCode ? 1 : 0;
+    }
+    EXPECT_LE(codes, 1);
   }
-  int codes = 0;
-  for (const HeardSign& sign : hearing_test::Listen(minute, rate, 4096)) {
-    codes += sign.kind == HeardSign::Kind::kCode ? 1 : 0;
-  }
-  EXPECT_LE(codes, 1);
 }
 
 TEST(Listener, DecidesEachCodeWithinASecondOfItsEnd) {
@@ -232,6 +247,18 @@ TEST(Listener, DatesTheCodesItHears) {
   EXPECT_EQ(signs[2].code, "-");
   EXPECT_NEAR(signs[2].start, 0.56 + 7 * 0.06, 0.01);
   EXPECT_NEAR(signs[2].end, 0.56 + 10 * 0.06, 0.01);
+}
+
+TEST(Listener, GoesOnHearingAfterSamplesThatAreNotNumbers) {
+  // A damaged float file: a few samples not finite, then Morse.
+  std::vector<float> samples(4800, std::numeric_limits<float>::quiet_NaN());
+  samples[100] = std::numeric_limits<float>::infinity();
+  samples[200] = -std::numeric_limits<float>::infinity();
+  const hearing_test::Sample text = hearing_test::RandomText(20, 4);
+  const std::vector<float> morse = hearing_test::Record(text.morse, With(20, 20));
+  samples.insert(samples.end(), morse.begin(), morse.end());
+  const std::vector<HeardSign> signs = hearing_test::Listen(samples, 48000, 4096);
+  EXPECT_EQ(Trimmed(hearing_test::TextOf(hearing_test::MorseOf(signs))), text.text);
 }
 
 TEST(Listener, RefusesRatesOutsideItsRange) {
