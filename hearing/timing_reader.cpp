@@ -34,7 +34,7 @@ double Square(double x) { return x * x; }
 }  // namespace
 
 TimingReader::TimingReader(double hopSeconds, double wpmHint)
-    : hop_(hopSeconds), dot_(wpmHint > 0 ? 1.2 / wpmHint : kDefaultDot), warm_(wpmHint > 0) {}
+    : hop_(hopSeconds), dot_(wpmHint > 0 ? 1.2 / wpmHint : kDefaultDot), warm_(false) {}
 
 void TimingReader::Push(bool mark, double time, float toneHz) {
   if (mark) {

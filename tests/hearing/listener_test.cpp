@@ -121,6 +121,23 @@ TEST(Listener, DecidesTheSameWhateverTheBlocks) {
   }
 }
 
+// A hint far from the signal is only where the search starts: the first
+// dots of fast Morse are not taken for noise because the hint said slow.
+TEST(Listener, TakesHintsForHintsOnly) {
+  Condition condition = With(30, 20);
+  condition.toneHz = 800;
+  const hearing_test::Sample text = hearing_test::RandomText(60, 5);
+  const std::vector<float> samples = hearing_test::Record(text.morse, condition);
+  const hearing::ListenHints hints[] = {{0, 15}, {0, 60}, {500, 0}, {1200, 0}, {500, 15}};
+  for (const hearing::ListenHints& hint : hints) {
+    SCOPED_TRACE(::testing::Message() << hint.toneHz << " Hz, " << hint.wpm << " WPM");
+    const std::u16string heard = Trimmed(hearing_test::TextOf(
+        hearing_test::MorseOf(hearing_test::Listen(samples, 48000, 4096, hint))));
+    EXPECT_LE(hearing_test::CharacterErrorRate(heard, text.text), 0.02)
+        << "heard " << std::string(heard.begin(), heard.end());
+  }
+}
+
 // Czech text with every kind of letter the encoder sends: diacritics, "ch",
 // digits and marks, in random order.
 std::u16string CzechText(std::uint64_t seed) {
