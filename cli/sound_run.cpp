@@ -35,9 +35,9 @@ class MorseReader {
       return false;
     }
     if (translated_) {
-      ended_ = !translated_->Next(bytes_);
-      AppendMorse(bytes_, part);
-      bytes_.clear();
+      std::string_view bytes;
+      ended_ = !translated_->Next(bytes);
+      AppendMorse(bytes, part);
       return true;
     }
     // Bytes that are not Morse, the parts of a UTF-8 character included,
@@ -59,7 +59,6 @@ class MorseReader {
   Input& input_;
   std::optional<TranslatedInput> translated_;
   std::unique_ptr<std::array<char, kBlockBytes>> block_;
-  std::string bytes_;
   bool ended_ = false;
 };
 
