@@ -12,7 +12,7 @@ TranslatedInput::TranslatedInput(Input& input, Direction direction)
     : input_(input),
       direction_(direction),
       translation_(direction, morse::FilledCodeTable()),
-      block_(std::make_unique<std::array<char, kBlockBytes>>()) {}
+      block_(std::make_unique_for_overwrite<std::array<char, kBlockBytes>>()) {}
 
 bool TranslatedInput::Next(std::string_view& output) {
   const std::size_t read = input_.Read(block_->data(), block_->size());
