@@ -31,6 +31,10 @@ packages=(
   bsdgames
   # the peer the hearing benchmark runs (its MORSE_CW demodulator), for bench/ only
   multimon-ng
+  # LineBreak.txt, from which tools/char_classes makes the line breaking's table
+  unicode-data
+  # the launch benchmark's watcher of the screen (X Damage), for bench/ only
+  libxcb-damage0-dev
 )
 
 missing=()

@@ -4,6 +4,8 @@
 #include <array>
 #include <limits>
 
+#include "textview/char_classes.h"
+
 namespace dorvexa {
 
 namespace {
@@ -11,43 +13,17 @@ namespace {
 using Position = LineLayout::Position;
 using Advance = LineLayout::Advance;
 
-// What a code unit does to line breaking.
-enum class Kind : std::uint8_t {
-  kOrdinary,
-  kSpace,       // breakable white space: a break may follow, and it hangs
-  kTab,         // white space that advances to the next tab stop
-  kLineBreak,   // U+2028: the line ends after it
-  kBreakAfter,  // U+200B: a break may follow, though it is not white space
-  kJoin,        // a low surrogate or a combining mark: never broken from the unit before
-};
-
-constexpr std::array<Kind, 0x10000> MakeKinds() {
-  std::array<Kind, 0x10000> table{};
-  // White space as Qt breaks at it; U+00A0, U+2007 and U+202F do not break.
-  for (const char16_t unit : {u'\n', u'\v', u'\f', u'\r', u' ', u'\u0085', u'\u1680', u'\u2008',
-                              u'\u2009', u'\u200A', u'\u205F', u'\u3000'}) {
-    table[unit] = Kind::kSpace;
-  }
-  for (char16_t unit = u'\u2000'; unit <= u'\u2006'; ++unit) table[unit] = Kind::kSpace;
-  table[u'\t'] = Kind::kTab;
-  table[u'\u2028'] = Kind::kLineBreak;
-  table[u'\u200B'] = Kind::kBreakAfter;
-  for (std::size_t unit = 0xDC00; unit <= 0xDFFF; ++unit) table[unit] = Kind::kJoin;
-  for (char16_t unit = u'\u0300'; unit <= u'\u036F'; ++unit) table[unit] = Kind::kJoin;
-  return table;
-}
-
-constexpr std::array<Kind, 0x10000> kKinds = MakeKinds();
-
-Kind KindOf(char16_t unit) { return kKinds[unit]; }
-
 // Whether Qt shapes the unit with its neighbours, so that kerning applies.
 bool Kerns(char16_t unit) {
-  const Kind kind = KindOf(unit);
-  return (kind == Kind::kOrdinary || kind == Kind::kSpace) && (unit < 0xD800 || unit > 0xDFFF);
+  const CharClass kind = ClassOf(unit);
+  return kind == CharClass::kOrdinary || kind == CharClass::kSpace;
 }
 
-bool IsWhiteSpace(Kind kind) { return kind == Kind::kSpace || kind == Kind::kTab; }
+char32_t CharacterAt(char16_t unit, char16_t next) {
+  return IsHighSurrogate(unit) && IsLowSurrogate(next) ? CodePoint(unit, next) : unit;
+}
+
+bool IsWhiteSpace(CharClass kind) { return kind == CharClass::kSpace || kind == CharClass::kTab; }
 
 // Results of UniformAdvance besides an advance.
 constexpr Advance kNotUniform = -1;
@@ -124,7 +100,22 @@ LineLayout::Advance LineLayout::KernedAdvance(char16_t unit, char16_t next) {
   return AdvanceOfUnit(unit) + (Kerns(unit) && Kerns(next) ? kerningOf_(unit, next) : 0);
 }
 
+LineLayout::Advance LineLayout::SurrogateAdvance(char16_t unit, char16_t next) {
+  // A character beyond the Basic Multilingual Plane is measured whole, its
+  // advance on its first unit and none on its second; a first half alone is
+  // measured as it stands.
+  if (IsLowSurrogate(unit)) return 0;
+  if (!IsLowSurrogate(next)) return AdvanceOfUnit(unit);
+  const char32_t character = CodePoint(unit, next);
+  const auto known = astralAdvances_.find(character);
+  if (known != astralAdvances_.end()) return known->second;
+  const Advance advance = std::max<Advance>(advanceOf_(character), 0);
+  astralAdvances_.emplace(character, advance);
+  return advance;
+}
+
 inline LineLayout::Advance LineLayout::PairAdvance(char16_t unit, char16_t next) {
+  if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) return SurrogateAdvance(unit, next);
   if (kernings_.empty() || next == 0) return AdvanceOfUnit(unit);
   const auto letter = [this](char16_t of) -> unsigned {
     std::uint8_t& number = letters_[of];
@@ -166,9 +157,10 @@ LineLayout::Advance LineLayout::UniformAdvance(Position from, Position to, Advan
   const Advance room = oneALine ? std::numeric_limits<Advance>::max()
                                 : width_ - static_cast<Advance>(perLine) * advance;
   const auto regular = [&](char16_t unit) {
-    return KindOf(unit) == Kind::kOrdinary && AdvanceOfUnit(unit) == advance &&
+    return ClassOf(unit) == CharClass::kOrdinary && AdvanceOfUnit(unit) == advance &&
            OverhangOfUnit(unit) <= room;
   };
+  const bool words = wrap_ != Wrap::kAnywhere;
   char16_t previous = store_->At(from);
   if (!regular(previous)) return kNotUniform;
   // Each pair is checked once: a long paragraph of one advance has few.
@@ -181,6 +173,9 @@ LineLayout::Advance LineLayout::UniformAdvance(Position from, Position to, Advan
       std::uint32_t& slot = checked[(key * 2654435761u) >> 24];
       if (slot != key) {
         if (!regular(unit) || PairAdvance(previous, unit) != advance) return kNotUniform;
+        // Lines by arithmetic fill to the edge: with word wrapping, only
+        // where no two units may break apart.
+        if (words && MayBreakBetween(previous, unit)) return kNotUniform;
         slot = key;
       }
       previous = unit;
@@ -210,15 +205,15 @@ LineLayout::Position LineLayout::BreakFrom(Position start, Position paragraphEnd
   Position spaceUnits = 0;
   bool holds = false;  // a unit, even white space before a tab
   while (position < paragraphEnd) {
-    const Kind kind = KindOf(unit);
-    if (kind == Kind::kLineBreak) return position + 1;
-    if (kind == Kind::kSpace) {
+    const CharClass kind = ClassOf(unit);
+    if (kind == CharClass::kLineBreak) return position + 1;
+    if (kind == CharClass::kSpace) {
       spaces = std::min(spaces + PairAdvance(unit, next), width_);
       ++spaceUnits;
       step();
       continue;
     }
-    if (kind == Kind::kTab) {
+    if (kind == CharClass::kTab) {
       // The white space before a tab joins the line if it fits; a tab that
       // passes the width still ends the line, after it.
       if (holds && committed + spaces > width_) return position;
@@ -239,32 +234,44 @@ LineLayout::Position LineLayout::BreakFrom(Position start, Position paragraphEnd
     // first of its letters with its marks that does not fit.
     const Position word = position;
     Advance advance = 0;
+    Advance hyphen = 0;  // a soft hyphen's, counted only where the line ends after it
     char16_t last = unit;
     Position cluster = position;  // where the letter being read starts
     Position brokenAt = -1;
+    BreakOpportunities breaks;
+    if (!anywhere) breaks.Start(CharacterAt(unit, next));
     while (true) {
-      const Kind read = KindOf(unit);
+      const CharClass read = ClassOf(unit);
       last = unit;
-      advance += PairAdvance(unit, next);
+      if (read == CharClass::kSoftHyphen) {
+        hyphen = AdvanceOfUnit(unit);
+      } else {
+        advance += PairAdvance(unit, next);
+      }
       step();
-      if (position >= paragraphEnd || read == Kind::kBreakAfter) break;
+      if (position >= paragraphEnd || read == CharClass::kBreakAfter ||
+          read == CharClass::kSoftHyphen) {
+        break;
+      }
       // Known not to fit before its end: a long word is not read to its end.
       if (!anywhere && committed + spaces + advance > width_) break;
-      const Kind following = KindOf(unit);
+      const CharClass following = ClassOf(unit);
       if (anywhere) {
-        if (following != Kind::kJoin) break;
+        if (following != CharClass::kJoin) break;
         continue;
       }
-      if (IsWhiteSpace(following) || following == Kind::kLineBreak) break;
+      if (IsWhiteSpace(following) || following == CharClass::kLineBreak) break;
+      // Or where the Unicode rules let a line break between two characters.
+      if (following != CharClass::kJoin && breaks.Before(CharacterAt(unit, next))) break;
       // Only the first word of a line is ever broken anywhere.
-      if (!holds && following != Kind::kJoin) {
+      if (!holds && following != CharClass::kJoin) {
         if (brokenAt < 0 && cluster > word && spaces + advance + OverhangOfUnit(last) > width_) {
           brokenAt = cluster;
         }
         cluster = position;
       }
     }
-    if (committed + spaces + advance + OverhangOfUnit(last) > width_) {
+    if (committed + spaces + advance + hyphen + OverhangOfUnit(last) > width_) {
       if (holds) return word;
       if (!anywhere) {
         if (brokenAt < 0 && cluster > word) brokenAt = cluster;
@@ -372,12 +379,6 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
     unsettled_.paragraph += edit.addedSeparators - edit.removedSeparators;
   }
   const bool alone = edit.removedSeparators == 0 && edit.addedSeparators == 0;
-  const Position unsettledLine = unsettled_.line;
-  Position junction = std::numeric_limits<Position>::max();
-  if (touchesUnsettled) {
-    const Paragraph& unsettled = ParagraphAt(unsettled_.paragraph);
-    if (unsettledLine + 1 < unsettled.lines) junction = StartOf(unsettled, unsettledLine + 1, 0);
-  }
 
   std::vector<Paragraph> made(static_cast<std::size_t>(edit.addedSeparators + 1));
   Position start = firstStart;
@@ -434,9 +435,8 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
     std::vector<std::uint32_t> fresh;  // the starts of the lines broken again
     Position resumed = 0;  // the old last paragraph's line whose start the last fresh one is
     const bool inPlace = alone && !oldFirst.Arithmetic();
-    // Broken again from before an unsettled paragraph's last line known
-    // right, the new lines meet the old ones only past it.
-    const bool throughUnsettled = touchesUnsettled && inPlace && kept <= unsettledLine;
+    // Cut short only where the unsettled lines stay in one paragraph.
+    const bool mayCut = inPlace && (Settled() || touchesUnsettled);
     bool cut = false;  // after kLinesAtOnce lines, unsettled
     while (true) {
       const Position next = BreakLine(line, end);
@@ -451,14 +451,11 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
       if (!last || next < editEnd) continue;
       const Position oldOffset = next - delta - oldLastStart;
       const Position oldLine = LineIndexOf(oldLast, oldOffset, lastPerLine);
-      if (oldLine > 0 && StartOf(oldLast, oldLine, lastPerLine) == oldOffset &&
-          (!throughUnsettled || oldOffset >= junction)) {
+      if (oldLine > 0 && StartOf(oldLast, oldLine, lastPerLine) == oldOffset) {
         resumed = oldLine;
         break;
       }
-      // Cut short only where no other unsettled line would be left.
-      const bool onlyOne = Settled() || (throughUnsettled && oldOffset > junction);
-      if (inPlace && onlyOne && static_cast<Position>(fresh.size()) >= linesAtOnce_) {
+      if (mayCut && static_cast<Position>(fresh.size()) >= linesAtOnce_) {
         cut = true;
         break;
       }
@@ -475,15 +472,31 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
       if (cut) {
         to = std::upper_bound(from, starts.end(), fresh.back() - shift,
                               [](Position a, std::uint32_t b) { return a < b; });
-        unsettled_ = {firstParagraph, kept + static_cast<Position>(fresh.size())};
-      } else if (throughUnsettled) {
-        unsettled_ = {};
+      }
+      // Wraps modulo 2^32 to the moved offset, which fits.
+      const auto moved = static_cast<std::uint32_t>(shift);
+      if (touchesUnsettled || cut) {
+        // The cuts among the lines broken again are gone; those after them move.
+        const std::uint32_t brokenFrom = kept > 0 ? starts[static_cast<std::size_t>(kept - 1)] : 0;
+        // A cut where the new lines meet the old ones stays.
+        std::uint32_t keptFrom = std::numeric_limits<std::uint32_t>::max();
+        if (resumed > 0) {
+          keptFrom = starts[static_cast<std::size_t>(resumed - 1)];
+        } else if (to != starts.end()) {
+          keptFrom = *to;
+        }
+        std::vector<std::uint32_t> cuts;
+        if (touchesUnsettled) cuts.swap(unsettled_.cuts);
+        const auto firstGone = std::lower_bound(cuts.begin(), cuts.end(), brokenFrom);
+        const auto firstKept = std::lower_bound(firstGone, cuts.end(), keptFrom);
+        for (auto c = firstKept; c != cuts.end(); ++c) *c += moved;
+        const auto at = cuts.erase(firstGone, firstKept);
+        if (cut) cuts.insert(at, fresh.back());
+        unsettled_ = {cuts.empty() ? -1 : firstParagraph, std::move(cuts)};
       }
       const auto after = static_cast<std::size_t>(kept) + fresh.size();
       starts.erase(from, to);
       starts.insert(starts.begin() + static_cast<std::ptrdiff_t>(kept), fresh.begin(), fresh.end());
-      // Wraps modulo 2^32 to the moved offset, which fits.
-      const auto moved = static_cast<std::uint32_t>(shift);
       for (std::size_t i = after; i < starts.size(); ++i) starts[i] += moved;
     } else {
       const Position later = resumed > 0 ? oldLast.lines - 1 - resumed : 0;
@@ -520,8 +533,7 @@ LineLayout::Position LineLayout::WordStart(Position paragraphStart, Position pos
   char16_t next = store_->At(position);
   for (Position at = position; at > paragraphStart; --at) {
     const char16_t unit = store_->At(at - 1);
-    const Kind kind = KindOf(unit);
-    if (IsWhiteSpace(kind) || kind == Kind::kLineBreak || kind == Kind::kBreakAfter) return at;
+    if (BreaksAfter(ClassOf(unit))) return at;
     advance += PairAdvance(unit, next);
     if (advance > width_ || position - at >= kFarthest) return -1;
     next = unit;
@@ -530,45 +542,59 @@ LineLayout::Position LineLayout::WordStart(Position paragraphStart, Position pos
 }
 
 bool LineLayout::Settle(Position lines) {
-  if (Settled()) return true;
+  while (!Settled() && lines > 0) {
+    lines -= SettleCut(lines);
+  }
+  return Settled();
+}
+
+LineLayout::Position LineLayout::SettleCut(Position lines) {
   const Position number = unsettled_.paragraph;
   Paragraph& paragraph = ParagraphAt(number);
   const Position start = store_->ParagraphStart(number);
   const Position end = start + paragraph.length;
   auto& starts = paragraph.starts;
-  const auto verified = static_cast<std::size_t>(unsettled_.line);
-  // Break on from the last line known right until a break meets an old line
-  // start: the old lines after it follow one another as they should.
-  Position line = start + StartOf(paragraph, unsettled_.line, 0);
+  auto& cuts = unsettled_.cuts;
+  // Break on from the first cut until a break meets an old line start: the
+  // old lines after it follow one another as they should, up to the next cut.
+  const std::uint32_t cut = cuts.front();
+  const auto verified = static_cast<std::size_t>(LineIndexOf(paragraph, cut, 0));
+  Position line = start + cut;
   std::size_t old = verified;  // the first old start not passed yet
   std::vector<std::uint32_t> fresh;
-  bool settled = false;
-  for (; lines > 0; --lines) {
+  bool met = false;
+  Position broken = 0;
+  while (broken < lines) {
+    ++broken;
     const Position next = BreakLine(line, end);
     if (next >= end) {
       old = starts.size();
       if (line < end && store_->At(end - 1) == u'\u2028') {
         fresh.push_back(static_cast<std::uint32_t>(paragraph.length));
       }
-      settled = true;
+      met = true;
       break;
     }
     while (old < starts.size() && starts[old] < next - start) ++old;
     if (old < starts.size() && starts[old] == next - start) {
-      settled = true;
+      met = true;
       break;
     }
     fresh.push_back(static_cast<std::uint32_t>(next - start));
     line = next;
   }
+  // The cuts passed are gone; broken short, the last new line is one.
+  const std::uint32_t reached =
+      old < starts.size() ? starts[old] : std::numeric_limits<std::uint32_t>::max();
+  const auto at = cuts.erase(cuts.begin(), std::lower_bound(cuts.begin(), cuts.end(), reached));
+  if (!met) cuts.insert(at, fresh.back());
   starts.erase(starts.begin() + static_cast<std::ptrdiff_t>(verified),
                starts.begin() + static_cast<std::ptrdiff_t>(old));
   starts.insert(starts.begin() + static_cast<std::ptrdiff_t>(verified), fresh.begin(), fresh.end());
   paragraph.lines = static_cast<Position>(starts.size()) + 1;
   Recount(Locate(number).first, 1);
-  unsettled_.line += static_cast<Position>(fresh.size());
-  if (settled) unsettled_ = {};
-  return settled;
+  if (cuts.empty()) unsettled_ = {};
+  return broken;
 }
 
 std::pair<std::size_t, std::size_t> LineLayout::Locate(Position paragraph) const {

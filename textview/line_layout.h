@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -29,8 +30,10 @@ class LineLayout {
   using Position = TextStore::Position;
   // Advances in 1/64 px, as Qt's fixed point counts them.
   using Advance = std::int32_t;
-  // The advance of one code unit in the face; asked once per distinct unit.
-  using AdvanceOf = std::function<Advance(char16_t unit)>;
+  // The advance of one character in the face; asked once per distinct one.
+  // A character beyond the Basic Multilingual Plane is asked for whole, and
+  // so is a surrogate half alone.
+  using AdvanceOf = std::function<Advance(char32_t character)>;
   // How far a unit's ink reaches past its advance, zero for most: Qt counts
   // it for the last unit of a line, so an "ř" or a "V" may not end a line that
   // its advance alone would fit. Asked once per distinct unit.
@@ -65,8 +68,10 @@ class LineLayout {
   // breaks at most kLinesAtOnce of them (or as set) and leaves the rest
   // unsettled: each line still starts where a line may start, but the line
   // where the new breaks end may be shorter or longer than it should.
-  // Settle breaks up to `lines` more of them, as the view may do when idle;
-  // a later edit in that paragraph goes on through them itself.
+  // Settle breaks up to `lines` more of them, as the view may do when idle.
+  // A later edit in that paragraph, before or after such a line, breaks at
+  // most as many lines again and leaves one more, so that no key waits for
+  // the lines between it and the last one settled.
   static constexpr Position kLinesAtOnce = 1024;
   void SetLinesAtOnce(Position lines) { linesAtOnce_ = std::max<Position>(lines, 1); }
   bool Settled() const { return unsettled_.paragraph < 0; }
@@ -110,6 +115,7 @@ class LineLayout {
   // The unit's advance with its kerning to the next one (0: none).
   Advance PairAdvance(char16_t unit, char16_t next);
   Advance KernedAdvance(char16_t unit, char16_t next);
+  Advance SurrogateAdvance(char16_t unit, char16_t next);
   Position UnitsPerLine(Advance advance) const;
   Position ArithmeticLines(Position length, Advance advance) const;
   // The common advance of units [from, to) if all are ordinary and share
@@ -124,6 +130,9 @@ class LineLayout {
   // line (else, or wrapping anywhere, negative).
   Position WordStart(Position paragraphStart, Position position);
 
+  // Settles from the first cut, breaking at most `lines` lines; how many it broke.
+  Position SettleCut(Position lines);
+
   const Paragraph& ParagraphAt(Position paragraph) const;
   Paragraph& ParagraphAt(Position paragraph);
   std::pair<std::size_t, std::size_t> Locate(Position paragraph) const;
@@ -137,6 +146,7 @@ class LineLayout {
   AdvanceOf advanceOf_;
   OverhangOf overhangOf_;
   std::vector<Advance> advances_;  // per code unit, negative until asked
+  std::unordered_map<char32_t, Advance> astralAdvances_;
   std::vector<Advance> overhangs_;
   KerningOf kerningOf_;
   // The first 255 distinct units met are letters 1 to 255; the first's
@@ -150,10 +160,12 @@ class LineLayout {
     Advance advance = 0;
   };
   std::vector<Kerning> kernings_;
-  // The paragraph whose lines after `line` are not broken again yet.
+  // The paragraph whose lines are not all broken again yet: `cuts` are where
+  // the lines start (relative to it, in order) whose ends may be wrong; the
+  // lines from each to the next follow one another as they should.
   struct Unsettled {
     Position paragraph = -1;
-    Position line = 0;
+    std::vector<std::uint32_t> cuts;
   };
   Unsettled unsettled_;
   Position linesAtOnce_ = kLinesAtOnce;

@@ -241,6 +241,8 @@ class TextView::Lines {
   }
 
  private:
+  // A plain document's tab stops, where QTextOption's distance is unset.
+  static constexpr qreal kTabStop = 80;
   // A few milliseconds of line breaking: a text up to this long has its
   // prepared face built with it.
   static constexpr TextStore::Position kPreparedAtOnce = TextStore::Position{1} << 18;
@@ -276,17 +278,13 @@ class TextView::Lines {
 
   Face Make(const QFont& font, QTextOption::WrapMode wrap) const {
     const QFontMetricsF metrics(font);
-    // Qt's advances are 26.6 fixed point; a surrogate pair's goes on its
-    // high unit.
-    auto advanceOf = [metrics](char16_t unit) -> LineLayout::Advance {
-      if (QChar::isLowSurrogate(unit)) {
-        return 0;
+    // Qt's advances are 26.6 fixed point; a character beyond the Basic
+    // Multilingual Plane is measured as the pair of units it is.
+    auto advanceOf = [metrics](char32_t character) -> LineLayout::Advance {
+      if (QChar::requiresSurrogates(character)) {
+        return Fixed(metrics.horizontalAdvance(QString::fromUcs4(&character, 1)));
       }
-      if (QChar::isHighSurrogate(unit)) {
-        const QChar pair[] = {QChar(unit), QChar(0xDC00)};
-        return Fixed(metrics.horizontalAdvance(QString(pair, 2)));
-      }
-      return Fixed(metrics.horizontalAdvance(QChar(unit)));
+      return Fixed(metrics.horizontalAdvance(QChar(character)));
     };
     // Ink past the advance (a negative right bearing), which Qt counts for
     // a line's last unit.
@@ -309,9 +307,8 @@ class TextView::Lines {
     face.height = std::max(1, (height + 63) / 64);
     face.exactHeight = height / 64.0;
     const LineLayout::Advance lineWidth = std::max(0, width_ - 2 * kMargin) * 64;
-    face.layout = std::make_unique<LineLayout>(store_, advanceOf, lineWidth,
-                                               Fixed(QTextOption().tabStopDistance()), WrapOf(wrap),
-                                               overhangOf, kerningOf);
+    face.layout = std::make_unique<LineLayout>(store_, advanceOf, lineWidth, Fixed(kTabStop),
+                                               WrapOf(wrap), overhangOf, kerningOf);
     return face;
   }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QAudioFormat>
-#include <QByteArrayView>
 #include <QObject>
 #include <QThread>
 #include <vector>
@@ -33,7 +31,9 @@ class SignSource : public QObject {
 
 // Hears Morse on the default sound input. The samples are taken from the
 // input and heard on a thread of its own, so a long translation on the GUI
-// thread loses none; the signs come back to the GUI thread. Destroying it
+// thread loses none; the signs come back to the GUI thread. The thread starts
+// with the first hearing, and the sound system is loaded with the first
+// question about the input or the first hearing. Destroying it
 // stops the input at once and ends its thread.
 class MorseHearer : public SignSource {
   Q_OBJECT
@@ -54,10 +54,5 @@ class MorseHearer : public SignSource {
   // Each hearing's number, so that a late word from a stopped one is ignored.
   unsigned hearing_ = 0;
 };
-
-// Appends the whole frames of `bytes` in `format` to `mono` as one channel,
-// full scale +-1, the channels' mean; gives the bytes of those frames.
-qsizetype AppendMonoSamples(const QAudioFormat& format, QByteArrayView bytes,
-                            std::vector<float>& mono);
 
 }  // namespace dorvexa

@@ -10,8 +10,10 @@ namespace dorvexa {
 
 // Plays Morse text on the default sound output. The sound is made and handed
 // to the output on a thread of its own, so the window's event loop goes on
-// meanwhile and a long translation on it never starves the sound. Destroying
-// the player stops the sound at once and ends its thread.
+// meanwhile and a long translation on it never starves the sound. The thread
+// starts with the first playback, and the sound system is loaded with the
+// first question about the device or the first playback. Destroying the player
+// stops the sound at once and ends its thread.
 class MorsePlayer : public QObject {
   Q_OBJECT
 

@@ -5,7 +5,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QResizeEvent>
 #include <memory>
 #include <new>
 
@@ -16,7 +15,7 @@
 
 namespace dorvexa {
 
-TextBox::TextBox(const ControlFont& font, QWidget* parent) : TextView(parent), longRuns_(*this) {
+TextBox::TextBox(const ControlFont& font, QWidget* parent) : TextView(parent) {
   setFrameShape(QFrame::NoFrame);
   PaintTextBox(*this);
   // Always shown, so a growing text never narrows the wrap width and lays a
@@ -27,14 +26,10 @@ TextBox::TextBox(const ControlFont& font, QWidget* parent) : TextView(parent), l
   setAttribute(Qt::WA_NoMousePropagation);
   // The text area gets the pointer moves; they must arrive without a button held.
   viewport()->setMouseTracking(true);
-  connect(this, &TextView::contentsChange, this,
-          [this](qsizetype position, qsizetype removed, qsizetype added) {
-            longRuns_.Change(position, removed, added);
-            WrapByContent();
-          });
-  morseFace_ = font.face == kMorseFace;
+  setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   setFont(SkinFont(this->font(), font));
-  MeasureRuns();
+  // The other face's lines are kept ready, so a direction switch lays out nothing.
+  prepareFont(FaceFont(font.face != kMorseFace), QTextOption::WrapAtWordBoundaryOrAnywhere);
   connect(this, &TextView::outOfMemory, this, [this] { TellOutOfMemory(this); });
 }
 
@@ -43,83 +38,21 @@ void TextBox::SetBoxFont(const ControlFont& font) {
   if (face == this->font()) {
     return;
   }
-  // The new face's lines are the prepared ones, with its wrap: the switch
-  // trades them for the old face's, which stay ready for the next switch.
-  const auto oldWrap = wordWrapMode();
-  const bool morseFace = font.face == kMorseFace;
-  // Every line the switch needs is made before anything changes, so that
-  // running out of memory leaves the box in its face.
-  prepareFont(face, WrapFor(morseFace ? kMorse : kPlain));
+  // The new face's lines are the prepared ones: the switch trades them for
+  // the old face's, which stay ready for the next switch. Every line the
+  // switch needs is made before anything changes, so that running out of
+  // memory leaves the box in its face.
+  const QFont old = this->font();
+  prepareFont(face, QTextOption::WrapAtWordBoundaryOrAnywhere);
   buildPreparedFont();
-  morseFace_ = morseFace;
   setFont(face);
-  preparedWrap_ = oldWrap;
-  WrapByContent();
+  prepareFont(old, QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
-void TextBox::ReplaceText(const QString& text) {
-  // The wrap the new text needs, set before the text, so the new text is laid
-  // out once, in the wrap it keeps: a wrap set on the old text waits for the
-  // lines to be asked for, which the new text does.
-  const std::uint8_t wideIn = longRuns_.WideIn(text);
-  const auto wrapIn = [wideIn](int face) {
-    return (wideIn >> face) & 1U ? QTextOption::WrapAnywhere
-                                 : QTextOption::WrapAtWordBoundaryOrAnywhere;
-  };
-  const auto oldMode = wordWrapMode();
-  const auto oldPreparedMode = preparedWrap_;
-  const auto mode = wrapIn(Face());
-  const auto preparedMode = wrapIn(OtherFace());
-  try {
-    if (mode != oldMode || preparedMode != oldPreparedMode) {
-      setWordWrapMode(mode);
-      prepareFont(FaceFont(OtherFace()), preparedMode);
-      preparedWrap_ = preparedMode;
-    }
-    setPlainText(text);
-  } catch (const std::bad_alloc&) {
-    // All or nothing: the old text stays, and so do its wraps.
-    setWordWrapMode(oldMode);
-    if (oldPreparedMode != QTextOption::NoWrap) {
-      prepareFont(FaceFont(OtherFace()), oldPreparedMode);
-    }
-    preparedWrap_ = oldPreparedMode;
-    throw;
-  }
-}
+void TextBox::ReplaceText(const QString& text) { setPlainText(text); }
 
-QFont TextBox::FaceFont(int face) const {
-  return SkinFont(font(), face == kMorse ? kMorseBoxFont : kPlainBoxFont);
-}
-
-void TextBox::MeasureRuns() {
-  // Both faces at once, so a direction switch reads no text.
-  longRuns_.Measure({FaceFont(kMorse), FaceFont(kPlain)}, LineWidth());
-  preparedWrap_ = QTextOption::NoWrap;
-  WrapByContent();
-}
-
-QTextOption::WrapMode TextBox::WrapFor(int face) const {
-  return longRuns_.Any(face) ? QTextOption::WrapAnywhere
-                             : QTextOption::WrapAtWordBoundaryOrAnywhere;
-}
-
-void TextBox::WrapByContent() {
-  // An empty box costs nothing to lay out in either wrap, and a box is
-  // emptied before a new text is written into it: keeping the wrap then keeps
-  // the one that ReplaceText chose for the new text.
-  if (isEmpty() && preparedWrap_ != QTextOption::NoWrap) {
-    return;
-  }
-  const auto mode = WrapFor(Face());
-  if (wordWrapMode() != mode) {
-    setWordWrapMode(mode);
-  }
-  const auto preparedMode = WrapFor(OtherFace());
-  if (preparedWrap_ != preparedMode) {
-    prepareFont(FaceFont(OtherFace()), preparedMode);
-    preparedWrap_ = preparedMode;
-  }
+QFont TextBox::FaceFont(bool morse) const {
+  return SkinFont(font(), morse ? kMorseBoxFont : kPlainBoxFont);
 }
 
 void TextBox::insertFromMimeData(const QMimeData* source) {
@@ -132,10 +65,6 @@ void TextBox::insertFromMimeData(const QMimeData* source) {
   // Refused whole when memory runs out, before anything changed.
   QMimeData plain;
   plain.setText(source->text());
-  // A long run pasted: the wrap changes before the paste is laid out, not after.
-  if ((longRuns_.WideIn(plain.text()) >> Face()) & 1U) {
-    setWordWrapMode(QTextOption::WrapAnywhere);
-  }
   TextView::insertFromMimeData(&plain);
 }
 
@@ -149,19 +78,6 @@ QMimeData* TextBox::createMimeDataFromSelection() const {
   auto copied = std::make_unique<QMimeData>();
   copied->setText(CopiedText(selectedText()));
   return copied.release();
-}
-
-qreal TextBox::LineWidth() const {
-  // What the view leaves a line of the text area.
-  return viewport()->width() - 2 * kMargin - cursorWidth();
-}
-
-void TextBox::resizeEvent(QResizeEvent* event) {
-  TextView::resizeEvent(event);
-  // The window sizes its boxes once, while they are still empty.
-  if (event->size().width() != event->oldSize().width()) {
-    MeasureRuns();
-  }
 }
 
 void TextBox::keyPressEvent(QKeyEvent* event) {

@@ -46,6 +46,8 @@ struct Text {
   std::size_t length;  // characters
   bool morse;
   bool lineBreaks;
+  bool inPlainFace = false;  // Morse shown in the box's face for plain text
+  bool spaceless = false;    // a pattern of Morse signs alone, without a break among them
 };
 
 constexpr Text kTexts[] = {
@@ -53,6 +55,7 @@ constexpr Text kTexts[] = {
     {"b_prose_paragraph_5M", 5'000'000, false, false},
     {"c_prose_lines_50M", 50'000'000, false, true},
     {"d_morse_no_break_200M", 200'000'000, true, false},
+    {"e_morse_signs_20M_plain_face", 20'000'000, true, false, true, true},
 };
 
 double Scale() {
@@ -77,7 +80,13 @@ QString MakeText(const Text& text) {
     return QString::fromStdU16String(prose);
   }
   std::u16string morse;
-  morse::EncodeText(prose, morse, [](std::u16string_view) {});
+  if (text.spaceless) {
+    // Lines of such a pattern meet their old breaks again after an edit only
+    // thousands of lines on.
+    morse = u".-..--.-.";
+  } else {
+    morse::EncodeText(prose, morse, [](std::u16string_view) {});
+  }
   while (morse.size() < length) {
     morse += morse.substr(0, length - morse.size());
   }
@@ -105,7 +114,7 @@ QFont BoxFont(bool morse) {
 // One box holding one text, kept while the benchmarks of that pair run.
 class Fixture {
  public:
-  Fixture(bool ours, const Text& text) : ours_(ours), morse_(text.morse) {
+  Fixture(bool ours, const Text& text) : ours_(ours), morse_(text.morse && !text.inPlainFace) {
     if (ours) {
       window_ = std::make_unique<dorvexa::FrmMorse>();
       direction_ = window_->findChild<dorvexa::CaptionLabel*>(QStringLiteral("lblSmerDekodovani"));
@@ -121,8 +130,8 @@ class Fixture {
       bare_->setFrameShape(QFrame::NoFrame);
       bare_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
       bare_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-      bare_->setWordWrapMode(morse_ ? QTextOption::WrapAnywhere
-                                    : QTextOption::WrapAtWordBoundaryOrAnywhere);
+      bare_->setWordWrapMode(text.morse ? QTextOption::WrapAnywhere
+                                        : QTextOption::WrapAtWordBoundaryOrAnywhere);
       bare_->setFont(BoxFont(morse_));
       box_ = bare_.get();
       bare_->show();
@@ -244,6 +253,19 @@ Fixture& FixtureFor(bool ours, const Text& text) {
 
 using Interaction = std::function<void(Fixture&, int sample)>;
 
+// Before the first sample the caret goes near the start; before each, the
+// box is left to its idle work for the time between two keys.
+Interaction PaceNearStart(int milliseconds) {
+  return [milliseconds](Fixture& f, int sample) {
+    if (sample == 0) {
+      f.Key(Qt::Key_Home, Qt::ControlModifier);
+      f.Key(Qt::Key_Right);
+      f.Key(Qt::Key_Right);
+    }
+    QTest::qWait(milliseconds);
+  };
+}
+
 // The untimed step before a sample and the timed one.
 struct Step {
   const char* name;
@@ -275,6 +297,11 @@ const Step kSteps[] = {
      [](Fixture& f, int) { f.Key(Qt::Key_A, Qt::ControlModifier); }},
     {"shift_left_after_select_all", [](Fixture& f, int) { f.Key(Qt::Key_A, Qt::ControlModifier); },
      [](Fixture& f, int) { f.Key(Qt::Key_Left, Qt::ShiftModifier); }},
+    // Keys at a typist's pace near the start, the box idle between them.
+    {"type_near_start_10_keys_a_second", PaceNearStart(100),
+     [](Fixture& f, int) { f.Key(Qt::Key_Minus, {}, QStringLiteral("-")); }},
+    {"type_near_start_25_keys_a_second", PaceNearStart(40),
+     [](Fixture& f, int) { f.Key(Qt::Key_Minus, {}, QStringLiteral("-")); }},
 };
 
 double Budget() {

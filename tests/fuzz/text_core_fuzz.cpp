@@ -30,9 +30,11 @@ void Require(bool holds) {
 // the line breaking treats apart.
 constexpr char16_t kUnits[] = {u'.',      u'-',      u'/',      u'a',      u'\u00E9', u' ',
                                u'\u2029', u'\u2028', u'\t',     u'\u00A0', u'\u200B', u'\u0301',
-                               u'\xD83D', u'\xDE00', u'\u3000', u'W'};
+                               u'\xD83D', u'\xDE00', u'\u00AD', u'W'};
 
-LineLayout::Advance Advance(char16_t unit) { return 40 + unit % 5 * 11; }
+LineLayout::Advance Advance(char32_t character) {
+  return static_cast<LineLayout::Advance>(40 + character % 5 * 11);
+}
 LineLayout::Advance Overhang(char16_t unit) { return unit == u'W' ? 25 : unit == u'/' ? 4 : 0; }
 LineLayout::Advance Kerning(char16_t first, char16_t second) {
   return first == u'W' && second == u'a' ? -30 : first == u'.' && second == u'-' ? 5 : 0;

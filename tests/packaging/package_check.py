@@ -65,6 +65,7 @@ PROGRAMS = ("usr/bin/dorvexa", "usr/bin/dorvexa-cli", "usr/libexec/dorvexa/dorve
 def expected_files(app_id):
     return {
         *PROGRAMS,
+        "usr/lib/dorvexa/libdorvexa_sound_devices.so",
         f"usr/share/applications/{app_id}.desktop",
         f"usr/share/metainfo/{app_id}.metainfo.xml",
         f"usr/share/icons/hicolor/32x32/apps/{app_id}.png",

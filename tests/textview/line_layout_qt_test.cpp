@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QString>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTextOption>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "bench/czech_prose.h"
+#include "textview/char_classes.h"
 #include "textview/line_layout.h"
 
 namespace dorvexa {
@@ -65,10 +67,14 @@ std::vector<Position> OurLineStarts(const std::u16string& text, const QFont& fon
   TextStore store;
   store.Replace(0, 0, text);
   const QFontMetricsF metrics(font);
-  // Qt's advances are 26.6 fixed point, rounded to the nearest 1/64.
-  const auto advanceOf = [metrics](char16_t unit) {
-    return static_cast<LineLayout::Advance>(
-        std::lround(metrics.horizontalAdvance(QChar(unit)) * 64));
+  // Qt's advances are 26.6 fixed point, rounded to the nearest 1/64; a
+  // character beyond the Basic Multilingual Plane is measured as a string.
+  // (A string of one soft hyphen measures nothing, the character its hyphen.)
+  const auto advanceOf = [metrics](char32_t character) {
+    const qreal advance = QChar::requiresSurrogates(character)
+                              ? metrics.horizontalAdvance(QString::fromUcs4(&character, 1))
+                              : metrics.horizontalAdvance(QChar(character));
+    return static_cast<LineLayout::Advance>(std::lround(advance * 64));
   };
   // A negative right bearing is ink past the advance.
   const auto overhangOf = [metrics](char16_t unit) {
@@ -93,6 +99,12 @@ struct Text {
   const char* name;
   std::u16string text;
 };
+
+std::u16string Repeated(std::u16string_view text, int times) {
+  std::u16string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
 
 std::vector<Text> Texts() {
   std::u16string morse;
@@ -120,6 +132,17 @@ std::vector<Text> Texts() {
       {"zero-width spaces",
        u"dlouhé\u200Bslovo\u200Bs\u200Bmezerami\u200Bnulové\u200Bšířky"
        u"\u200Ba\u200Bještě\u200Bdelší\u200Bpokračování"},
+      {"emoji", Repeated(u"\U0001F600", 40)},
+      {"mathematical letters",
+       u"\U0001D400\U0001D401\U0001D402\U0001D403\U0001D404\U0001D405\U0001D406\U0001D407"
+       u"\U0001D408\U0001D409\U0001D40A\U0001D40B\U0001D40C\U0001D40D\U0001D40E\U0001D40F"
+       u"\U0001D410\U0001D411\U0001D412\U0001D413\U0001D414\U0001D415\U0001D416\U0001D417"
+       u"\U0001D418\U0001D419"},
+      {"soft hyphens",
+       Repeated(
+           u"Jsou to nej\u00ADne\u00ADob\u00ADhos\u00ADpo\u00ADda\u00AD\u0159o\u00ADv\u00E1\u00AD"
+           u"va\u00ADtel\u00ADn\u011Bj\u00AD\u0161\u00ED\u00ADmi ",
+           4)},
       {"no-break spaces",
        u"čísla 10\u00A0000 a 20\u00A0000 a 30\u202F000 a 40\u2007000 a "
        u"50\u00A0000\u00A0000\u00A0000\u00A0000 a tak dále až do konce"},
@@ -163,6 +186,51 @@ TEST(LineLayoutAgainstQt, BreaksProseWhereQtDoes) {
       std::printf("%s %d px, %s: %d of 40 paragraphs differ, %d lines\n", face.family,
                   face.pixelSize, wrap == Wrap::kAnywhere ? "anywhere" : "words", differing, lines);
     }
+  }
+}
+
+// Where Qt's line breaking lets a line break between two characters neither
+// of which is white space, against the character classes' reading of the
+// Unicode rules, on texts that hold every class the boxes meet.
+TEST(BreakOpportunitiesAgainstQt, BreakWhereQtBreaksBetweenCharacters) {
+  const std::u16string texts[] = {
+      u"Kostelce-nad-\u010Cern\u00FDmi-lesy a\u2014b c/d http://x.cz/a-b?c=d&e=f#g",
+      u"a-b a/1 1-2 10-15 a--b a\u2013b x)y ]a }b a|b a\\b a~b a@b a#b a*b a^b a_b a`b",
+      u"ab(cd) a.b a,b \"a\" 'x' a+b a=b a:b a;b a!b a?b 5% $5 -5 a-5 3.14 1,000 (1) [x]",
+      u".--..-./-.-.--...-/--.-.-.- \u00BFQu\u00E9? \u00ABa\u00BB \u201Ea\u201C 1\u2030 \u20AC5",
+      u"\U0001F600\U0001F600a\U0001F600b \U0001F44D\U0001F3FB\U0001F44D "
+      u"\U0001F468\u200D\U0001F469\U0001F467 \U0001F1E8\U0001F1FF\U0001F1E8\U0001F1FF\U0001F1E8",
+      u"\u4E00\u4E01\u3002\u4E02\u3001\u300C\u4E03\u300D\u30FC\u30A2\u3041\u3042 "
+      u"\uAC00\uAC01\u1100\u1161\u11A8 \u05D0\u05D1-\u05D2\u05BC \u05D3\u2010\u05D4",
+      u"a.1 1./ a/1 1/2 1.% a/% 1/$ x.5. 2/3/4 a.b.1 1.2.3% 12:30 (5)% [1]$ 1).",
+      u"e\u0301-f\u0301 a\u00A0-b a\u2011b a\u2060b \u0661\u0662-\u0663 x\u00B4y a\u2026b a\u2044b",
+  };
+  for (const std::u16string& text : texts) {
+    const QString string = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    QTextBoundaryFinder qt(QTextBoundaryFinder::Line, string);
+    BreakOpportunities ours;
+    bool started = false;
+    QString differences;
+    for (qsizetype i = 0; i < string.size(); ++i) {
+      const QChar unit = string[i];
+      if (unit.isLowSurrogate()) continue;
+      const char32_t character =
+          unit.isHighSurrogate() ? QChar::surrogateToUcs4(unit, string[i + 1]) : unit.unicode();
+      if (unit.isSpace()) {
+        started = false;
+        continue;
+      }
+      if (!started) {
+        ours.Start(character);
+        started = true;
+        continue;
+      }
+      qt.setPosition(i);
+      if (ours.Before(character) != qt.isAtBoundary()) {
+        differences += QStringLiteral(" %1 (U+%2)").arg(i).arg(character, 4, 16, QLatin1Char('0'));
+      }
+    }
+    EXPECT_TRUE(differences.isEmpty()) << string.toStdString() << ":" << differences.toStdString();
   }
 }
 

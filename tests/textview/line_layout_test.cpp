@@ -15,9 +15,11 @@ using Wrap = LineLayout::Wrap;
 constexpr LineLayout::Advance kPixel = 64;
 
 // One pixel a unit, as a fixed-pitch face would give.
-LineLayout::Advance Uniform(char16_t) { return kPixel; }
+LineLayout::Advance Uniform(char32_t) { return kPixel; }
 // Advances that differ from unit to unit, as a proportional face's do.
-LineLayout::Advance Varied(char16_t unit) { return 40 + unit % 7 * 9; }
+LineLayout::Advance Varied(char32_t character) {
+  return static_cast<LineLayout::Advance>(40 + character % 7 * 9);
+}
 
 // What each line shows, in order.
 std::vector<std::u16string> LineTexts(const TextStore& store, const LineLayout& layout) {
@@ -62,17 +64,51 @@ TEST(LineLayout, BreaksAsQtTextLayoutDoes) {
        {u"ab\u00A0cd", u"\u202Fef g"}},
       {"a zero-width space may break", u"abc\u200Bdefg", kWord, {u"abc\u200B", u"defg"}},
       {"a line break ends the line", u"ab\u2028cd", kWord, {u"ab\u2028", u"cd"}},
+      {"a hyphen may break before a letter", u"ab-cdef", kWord, {u"ab-", u"cdef"}},
+      {"but not before a digit", u"x ab-12", kWord, {u"x ", u"ab-12"}},
+      {"a slash may break before a letter", u"ab/cdef", kWord, {u"ab/", u"cdef"}},
+      {"ideographs break between them",
+       u"ab \u4E00\u4E01\u4E02\u4E03\u4E04",
+       kWord,
+       {u"ab \u4E00\u4E01", u"\u4E02\u4E03\u4E04"}},
       {"a line break at the end leaves an empty line", u"ab\u2028", kAny, {u"ab\u2028", u""}},
       {"a tab goes to the next stop", u"a\tbcdef", kWord, {u"a\t", u"bcdef"}},
       {"anywhere fills each line", u"ab cdefgh", kAny, {u"ab cd", u"efgh"}},
       {"anywhere lets white space hang", u"abcde  f", kAny, {u"abcde  ", u"f"}},
-      {"a surrogate pair stays whole", u"abcd\U0001F600e", kAny, {u"abcd", u"\U0001F600e"}},
+      {"a character beyond the Basic Multilingual Plane is one wide",
+       u"abcd\U0001F600e",
+       kAny,
+       {u"abcd\U0001F600", u"e"}},
+      {"and never split", u"abcde\U0001F600f", kAny, {u"abcde", u"\U0001F600f"}},
+      {"a soft hyphen may break, where its hyphen shows",
+       u"ab\u00ADcdef",
+       kWord,
+       {u"ab\u00AD", u"cdef"}},
+      {"the hyphen must fit", u"abcd\u00ADef", kWord, {u"abcd\u00AD", u"ef"}},
+      {"else it begins the next line", u"abcde\u00ADf", kWord, {u"abcde", u"\u00ADf"}},
+      {"a soft hyphen within a line takes no room",
+       u"a\u00ADb\u00ADcde",
+       kWord,
+       {u"a\u00ADb\u00ADcde"}},
       {"a combining mark stays with its letter", u"abcde\u0301f", kAny, {u"abcd", u"e\u0301f"}},
       {"paragraphs break apart", u"abcdefg\u2029hi", kAny, {u"abcde", u"fg", u"hi"}},
   };
   for (const BreakCase& c : cases) {
     EXPECT_EQ(Layout(c.text, 5, c.wrap), c.lines) << c.name;
   }
+}
+
+// Each character beyond the Basic Multilingual Plane has its own advance,
+// though many share their first unit.
+TEST(LineLayout, MeasuresEachCharacterBeyondThePlaneAsItself) {
+  TextStore store;
+  store.Replace(0, 0, u"\U0001F400\U0001F400\U0001F600\U0001F600");
+  const auto advance = [](char32_t character) {
+    return character == U'\U0001F600' ? 3 * kPixel : kPixel;
+  };
+  const LineLayout layout(store, advance, 5 * kPixel, 4 * kPixel, Wrap::kAnywhere);
+  EXPECT_EQ(LineTexts(store, layout),
+            (std::vector<std::u16string>{u"\U0001F400\U0001F400\U0001F600", u"\U0001F600"}));
 }
 
 TEST(LineLayout, AUnitWiderThanTheLineStillTakesALine) {
@@ -107,12 +143,12 @@ void ExpectConsistentIndex(const TextStore& store, const LineLayout& layout) {
 }
 
 std::u16string RandomText(std::mt19937_64& random, std::size_t count, bool plain) {
-  static constexpr char16_t kUnits[] = u".-/.-/.-/ \u2029\u2028\t\u00A0\u200B\u0301";
+  static constexpr char16_t kUnits[] = u".-/.-/.-/ \u2029\u2028\t\u00A0\u200B\u0301\u00AD";
   std::u16string text;
   while (text.size() < count) {
     const std::size_t pick = random() % (plain ? 3 : sizeof kUnits / sizeof kUnits[0] - 1);
     if (!plain && random() % 40 == 0) {
-      text += u"\U0001F600";
+      text += random() % 2 == 0 ? u"\U0001F600" : u"\U0001F400";
     } else {
       text += kUnits[pick];
     }
@@ -132,7 +168,7 @@ LineLayout::Advance Kerning(char16_t first, char16_t second) {
 struct IncrementalCase {
   const char* name;
   Wrap wrap;
-  LineLayout::Advance (*advance)(char16_t);
+  LineLayout::Advance (*advance)(char32_t);
   LineLayout::OverhangOf overhang;
   LineLayout::KerningOf kerning;
   Position linesAtOnce;
@@ -225,6 +261,37 @@ TEST(LineLayout, ApplyAfterEachEditEqualsABreakFromScratch) {
   }
 }
 
+// Lines that never meet their old breaks again (each holds 13 units, and the
+// edits move them by one): an edit before the lines settled so far, or among
+// them, breaks no more than it may at once, and the lines settle right.
+TEST(LineLayout, AnEditWhileUnsettledBreaksNoMoreThanItMayAtOnce) {
+  TextStore store;
+  store.Replace(0, 0, u"/" + std::u16string(40'000, u'.'));
+  const auto advance = [](char32_t character) { return character == U'/' ? 100 : kPixel; };
+  const LineLayout::Advance width = 13 * kPixel + 5;
+  LineLayout layout(store, advance, width, 4 * kPixel, Wrap::kAnywhere);
+  layout.SetLinesAtOnce(16);
+  layout.Apply(store.Replace(5, 0, u"."));
+  ASSERT_FALSE(layout.Settled());
+  EXPECT_FALSE(layout.Settle(500));
+  for (const Position position : {3, 2'000, 9'000, 1}) {
+    layout.Apply(store.Replace(position, 0, u"."));
+    EXPECT_FALSE(layout.Settled()) << position;
+    ExpectConsistentIndex(store, layout);
+    // Not broken again yet, 100 lines past the edit: the old line is there still.
+    const LineLayout fresh(store, advance, width, 4 * kPixel, Wrap::kAnywhere);
+    const Position line = layout.LineOf(position) + 100;
+    EXPECT_NE(layout.LineAt(line).start, fresh.LineAt(line).start) << position;
+  }
+  while (!layout.Settle(7)) {
+  }
+  const LineLayout fresh(store, advance, width, 4 * kPixel, Wrap::kAnywhere);
+  ASSERT_EQ(layout.LineCount(), fresh.LineCount());
+  for (Position line = 0; line < fresh.LineCount(); ++line) {
+    ASSERT_EQ(layout.LineAt(line).start, fresh.LineAt(line).start) << line;
+  }
+}
+
 // Lines by arithmetic end when an edit brings a kerned pair or a unit with
 // ink past its advance, even across the edit's ends.
 TEST(LineLayout, ArithmeticLinesEndWithKerningOrInkAcrossAnEdit) {
@@ -257,7 +324,7 @@ TEST(LineLayout, ARunWithoutBreakOpportunitiesBreaksAsAnywhere) {
   for (int text = 0; text < 50; ++text) {
     std::u16string units;
     for (std::size_t i = 0; i < 500; ++i) {
-      units += random() % 9 == 0 ? u"e\u0301" : std::u16string(1, u".-/"[random() % 3]);
+      units += random() % 9 == 0 ? u".\u0301" : std::u16string(1, u".-/"[random() % 3]);
     }
     TextStore store;
     store.Replace(0, 0, units);

@@ -127,6 +127,29 @@ const QString kProse =
 const QString kMorse =
     QStringLiteral(".--. .-. .. .-.. .. ... / --.. .-.. ..- - --- ..- -.-. -.- -.-- / ");
 
+// Texts whose measuring and breaking once differed from Qt's: tabs, characters
+// beyond the Basic Multilingual Plane, soft hyphens.
+const QString kTabs = QStringLiteral("a\tbb\tccc\td\te\tf\tg");
+const QString kTabbedProse =
+    QStringLiteral("Jméno\tPříjmení\tMěsto\tNovák\tKostelec nad Černými lesy");
+const QString kEmoji = QString::fromUtf16(u"\U0001F600").repeated(40);
+const QString kMathLetters = QString::fromUtf16(
+    u"\U0001D400\U0001D401\U0001D402\U0001D403\U0001D404\U0001D405\U0001D406\U0001D407"
+    u"\U0001D408\U0001D409\U0001D40A\U0001D40B\U0001D40C\U0001D40D\U0001D40E\U0001D40F"
+    u"\U0001D410\U0001D411\U0001D412\U0001D413\U0001D414\U0001D415\U0001D416\U0001D417"
+    u"\U0001D418\U0001D419");
+const QString kSoftHyphens =
+    QString::fromUtf16(
+        u"Jsou to "
+        u"nej\u00adne\u00adob\u00adhos\u00adpo\u00adda\u00ad\u0159o\u00adv\u00e1\u00adva\u00ad"
+        u"tel\u00adn\u011bj\u00ad\u0161\u00ed\u00admi ")
+        .repeated(4);
+
+// Where Qt breaks besides white space: after hyphens, dashes and slashes.
+const QString kOpportunities = QStringLiteral(
+    "Kostelce-nad-Černými-lesy a Frýdek-Místek, tam—a zpět, a/nebo "
+    "http://www.example.cz/cesta/k/souboru-s-dlouhym-jmenem.html a ");
+
 // Sends one key sequence, written as words: "Left", "S+Right" (Shift),
 // "C+Home" (Ctrl), "CS+End", or "'text" typed as it stands.
 void SendKeys(QWidget& widget, const QString& keys) {
@@ -249,6 +272,12 @@ void TextViewTest::pixels_data() {
   QTest::newRow("mixed directions")
       << false << (QStringLiteral("abc שלום def\n... שלום abc עולם\n") + kProse + hebrew) << 2 << 30
       << 0 << 0;
+
+  QTest::newRow("tabs") << false << kTabs << 0 << 0 << 0 << 0;
+  QTest::newRow("tabbed prose") << false << kTabbedProse << 0 << 0 << 0 << 0;
+  QTest::newRow("soft hyphens") << false << kSoftHyphens << 0 << 0 << 0 << 0;
+  QTest::newRow("soft hyphens in the morse face") << true << kSoftHyphens << 0 << 0 << 0 << 0;
+  QTest::newRow("break opportunities") << false << kOpportunities.repeated(2) << 0 << 0 << 0 << 0;
 }
 
 void TextViewTest::pixels() {
@@ -359,6 +388,13 @@ void TextViewTest::keys_data() {
   QTest::newRow("direction follows edits")
       << false << QStringLiteral("12, 34 שלום עולם\nx") << 0
       << "Left Left 'ab Left Left Home Del Del Left Left End 'q Left C+Z C+Z Left Down Left";
+
+  QTest::newRow("tabs") << false << kTabs << 0 << "End Down End Down End Up Home S+Down";
+  QTest::newRow("emoji") << false << kEmoji << 0 << "End Right Down End Left Up S+End";
+  QTest::newRow("soft hyphens") << false << kSoftHyphens << 0
+                                << "End Down End Down Home Up S+End Bksp";
+  QTest::newRow("break opportunities")
+      << false << kOpportunities.repeated(2) << 0 << "End Down End Down End Up S+Up";
 }
 
 void TextViewTest::keysThenPixels_data() {
@@ -778,6 +814,18 @@ void TextViewTest::linesAsQt_data() {
   QTest::newRow("prose in the morse face") << true << prose;
   QTest::newRow("morse") << true << kMorse.repeated(60);
   QTest::newRow("morse in the prose face") << false << kMorse.repeated(60);
+
+  QTest::newRow("tabs") << false << kTabs.repeated(5);
+  QTest::newRow("tabbed prose") << false << kTabbedProse.repeated(5);
+  QTest::newRow("emoji") << false << kEmoji;
+  QTest::newRow("mathematical letters") << false << kMathLetters.repeated(3);
+  QTest::newRow("soft hyphens") << false << kSoftHyphens;
+  QTest::newRow("soft hyphens in the morse face") << true << kSoftHyphens;
+  QTest::newRow("break opportunities") << false << kOpportunities.repeated(6);
+  QTest::newRow("emoji in prose")
+      << false
+      << QString::fromUtf16(u"Ahoj\U0001F600\U0001F600\U0001F600 sv\u011Bte\U0001F642\U0001F642")
+             .repeated(12);
 }
 
 // The lines break where Qt's box breaks them.
@@ -803,9 +851,6 @@ void TextViewTest::linesAsQt() {
     }
   }
   QCOMPARE(pair.view.lineCount(), line);
-  // Qt also breaks after a dash or a slash before a letter ("černo-|bílý",
-  // "když\u00a0–|\u00a0večer"), where the line breaking knows white space only.
-  QEXPECT_FAIL("prose", "no break after a dash", Continue);
   QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
 }
 

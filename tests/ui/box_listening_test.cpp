@@ -16,6 +16,7 @@
 #include "tests/ui/window_controls.h"
 #include "ui/direction_fonts.h"
 #include "ui/frm_morse.h"
+#include "ui/mono_samples.h"
 #include "ui/morse_hearer.h"
 #include "ui/text_box.h"
 

@@ -1,14 +1,15 @@
-#include "textview/text_view.h"
 #include "ui/box_playback.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
 
 #include "tests/ui/window_controls.h"
+#include "textview/text_view.h"
 #include "ui/frm_morse.h"
 #include "ui/text_box.h"
 
@@ -58,6 +59,12 @@ const QStringList kTones{QStringLiteral("400 Hz"), QStringLiteral("500 Hz"),
                          QStringLiteral("600 Hz"), QStringLiteral("700 Hz"),
                          QStringLiteral("800 Hz")};
 
+// Whether the sound system's library is in this process.
+bool SoundSystemLoaded() {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+}
+
 QStringList Texts(const QMenu& menu) {
   QStringList texts;
   for (const QAction* action : menu.actions()) {
@@ -74,6 +81,22 @@ class BoxPlaybackTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // First, while nothing has asked for the sound system: a window shown and
+  // painted has not loaded it; a box's menu, which asks for the device, does.
+  void SoundSystemLoadedOnlyWithTheFirstMenu() {
+    dorvexa::FrmMorse window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.repaint();
+    QVERIFY(!SoundSystemLoaded());
+    QMenu* menu =
+        OpenContextMenu(ControlNamed<dorvexa::TextView>(window, QStringLiteral("txtVstup")));
+    QVERIFY(menu != nullptr);
+    QVERIFY(Entry(*menu, QStringLiteral("Přehrát (není zvukové zařízení)")) != nullptr);
+    menu->close();
+    QVERIFY(SoundSystemLoaded());
+  }
+
   void MorseToPlay_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("morse");

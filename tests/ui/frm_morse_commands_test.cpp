@@ -8,8 +8,8 @@
 #include <QTextBlock>
 #include <memory>
 
-#include "textview/text_view.h"
 #include "tests/ui/window_controls.h"
+#include "textview/text_view.h"
 #include "ui/frm_morse.h"
 #include "ui/picture_box.h"
 
@@ -179,7 +179,7 @@ class FrmMorseCommandsTest : public QObject {
       QCOMPARE(input_->font().pixelSize(), expected.inputSize);
       QCOMPARE(QFontInfo(output_->font()).family(), QLatin1String(expected.outputFamily));
       QCOMPARE(output_->font().pixelSize(), expected.outputSize);
-      // The wrap goes by what a box holds, not by its face: short texts wrap at words.
+      // Both boxes wrap at words in either face.
       QCOMPARE(input_->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
       QCOMPARE(output_->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
       for (const dorvexa::TextView* box : {input_, output_}) {
@@ -192,47 +192,43 @@ class FrmMorseCommandsTest : public QObject {
     }
   }
 
-  void boxShowingMorse_wrapsAnywhereInThePlainFontToo() {
-    // After a switch the output box still shows the Morse of the last run;
-    // wrapping it at words would cost the square of its length.
+  void boxShowingMorse_wrapsAtWordsInThePlainFontToo() {
+    // After a switch the output box still shows the Morse of the last run,
+    // which breaks anywhere within a line's width, as one long run.
     input_->setPlainText(QStringLiteral("abc").repeated(5));
     QTest::mouseClick(ControlNamed(*window_, "imgEnter"), Qt::LeftButton);
     QTest::mouseClick(direction_, Qt::LeftButton);
     QCOMPARE(QFontInfo(output_->font()).family(), QStringLiteral("Liberation Serif"));
-    QCOMPARE(output_->wordWrapMode(), QTextOption::WrapAnywhere);
-    // Decoding writes plain text into it, which wraps at words again.
+    QCOMPARE(output_->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Decoding writes plain text into it, which wraps at words as well.
     input_->setPlainText(QStringLiteral(".-/-.../"));
     QTest::mouseClick(ControlNamed(*window_, "imgEnter"), Qt::LeftButton);
     QCOMPARE(output_->toPlainText(), QStringLiteral("ab"));
     QCOMPARE(output_->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
-    // The input box, now in the Morse face, holds Morse shorter than a line,
-    // which wraps at words at no cost.
+    // The input box, now in the Morse face, wraps at words too.
     QCOMPARE(input_->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
   }
 
-  void pastedMorse_wrapsAnywhereInThePlainFont_data() {
+  void pastedMorse_keepsTheWrapInThePlainFont_data() {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("pasted");
-    QTest::addColumn<bool>("anywhere");
     const QString longMorse = QStringLiteral(".-/-.../").repeated(10);
-    QTest::newRow("Morse into an empty box")
-        << QString() << QStringLiteral(".-/\n") + longMorse << true;
-    QTest::newRow("Morse after Morse") << QStringLiteral("---/") << longMorse << true;
-    QTest::newRow("Morse after prose") << QStringLiteral("ahoj ") << longMorse << true;
+    QTest::newRow("Morse into an empty box") << QString() << QStringLiteral(".-/\n") + longMorse;
+    QTest::newRow("Morse after Morse") << QStringLiteral("---/") << longMorse;
+    QTest::newRow("Morse after prose") << QStringLiteral("ahoj ") << longMorse;
     QTest::newRow("Morse shorter than a line after prose")
-        << QStringLiteral("ahoj ") << QStringLiteral(".-/") << false;
-    QTest::newRow("prose") << QString() << QStringLiteral("ahoj světe") << false;
+        << QStringLiteral("ahoj ") << QStringLiteral(".-/");
+    QTest::newRow("prose") << QString() << QStringLiteral("ahoj světe");
   }
-  void pastedMorse_wrapsAnywhereInThePlainFont() {
+  void pastedMorse_keepsTheWrapInThePlainFont() {
     QFETCH(QString, before);
     QFETCH(QString, pasted);
-    QFETCH(bool, anywhere);
     input_->setPlainText(before);
     input_->moveCursor(QTextCursor::End);
     QGuiApplication::clipboard()->setText(pasted);
     input_->paste();
     QCOMPARE(input_->toPlainText(), before + pasted);
-    QCOMPARE(input_->wordWrapMode() == QTextOption::WrapAnywhere, anywhere);
+    QCOMPARE(input_->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
   }
 
   void directionLabel_answersOnlyALeftClick() {

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -18,7 +17,6 @@
 #include "textview/text_view.h"
 #include "ui/frm_morse.h"
 #include "ui/frm_o_programu.h"
-#include "ui/long_runs.h"
 
 using chrome::HoverState;
 using dorvexa::FrmMorse;
@@ -396,23 +394,11 @@ class RobustnessRun : public QObject {
     }
   }
 
-  // A box that holds text wraps anywhere exactly while a run without a break
-  // is wider than a line in its face; the box keeps that current from each change.
+  // A box wraps at the line breaking's opportunities, and anywhere only in
+  // a run wider than a line, whatever it holds: never anywhere throughout.
   void CheckWrap(const dorvexa::TextView& box) {
-    const QString text = box.toRawText();
-    const qreal lineWidth =
-        box.viewport()->width() - 2 * dorvexa::TextView::kMargin - box.cursorWidth();
-    const QFontMetricsF metrics(box.font());
-    bool wide = false;
-    qreal width = 0;
-    for (const QChar c : text) {
-      width = dorvexa::LongRuns::IsBreak(c) ? 0 : width + metrics.horizontalAdvance(c);
-      wide = wide || width > lineWidth;
-    }
-    if (!text.isEmpty() && (box.wordWrapMode() == QTextOption::WrapAnywhere) != wide) {
-      Fail(box.objectName() +
-           (wide ? QStringLiteral(" wraps at words on a run wider than a line")
-                 : QStringLiteral(" wraps anywhere with no run wider than a line")));
+    if (box.wordWrapMode() != QTextOption::WrapAtWordBoundaryOrAnywhere) {
+      Fail(box.objectName() + QStringLiteral(" wraps anywhere"));
     }
   }
 
