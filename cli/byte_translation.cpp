@@ -114,13 +114,7 @@ const std::optional<Stop>& ByteTranslation::stop() const {
   return plain_ ? plain_->stop() : kNone;
 }
 
-void ByteTranslation::Put(const Sent& sent) {
-  std::memcpy(output_.data() + written_, &sent.bytes, sizeof sent.bytes);
-  written_ += sent.length;
-}
-
 void ByteTranslation::LineBreakAt(std::uint64_t offset) {
-  output_[written_++] = '\n';
   ++lineBreaks_;
   lineStart_ = offset + 1;
   lineStartContinuations_ = continuations_;
@@ -227,74 +221,107 @@ std::size_t ByteTranslation::Encode(const unsigned char* data, std::size_t from,
                                     bool last) {
   constexpr auto kFirst = static_cast<unsigned char>(morse::detail::kDigraphFirst);
   constexpr auto kSecond = static_cast<unsigned char>(morse::detail::kDigraphSecond);
+  // The output bytes may alias any member, so the loop keeps its own
+  // pointer and count and gives them back once.
+  char* out = output_.data() + written_;
+  std::uint64_t continuations = continuations_;
+  const auto put = [&out](const Sent& sent) {
+    std::memcpy(out, &sent.bytes, sizeof sent.bytes);
+    out += sent.length;
+  };
+  const auto lineBreak = [&](std::uint64_t offset) {
+    *out++ = '\n';
+    continuations_ = continuations;
+    LineBreakAt(offset);
+  };
+  const auto done = [&](std::size_t at) {
+    written_ = static_cast<std::size_t>(out - output_.data());
+    continuations_ = continuations;
+    return at;
+  };
   std::size_t at = from;
   while (at < size) {
     const unsigned char byte = data[at];
     if (byte < 0x80) {
       const Sent& sent = ascii_[byte];
       if (sent.length != 0) {
-        Put(sent);
+        put(sent);
         ++at;
         continue;
       }
       if (byte == kFirst && (at + 1 < size || last)) {
         const bool digraph = at + 1 < size && data[at + 1] == kSecond;
-        Put(digraph ? digraph_ : c_);
+        put(digraph ? digraph_ : c_);
         at += digraph ? 2 : 1;
         continue;
       }
       if (byte == '\n') {
-        LineBreakAt(offset_ + at);
+        lineBreak(offset_ + at);
         ++at;
         continue;
       }
       if (byte == '\r' && at + 1 < size && data[at + 1] == '\n') {
-        LineBreakAt(offset_ + at + 1);
+        lineBreak(offset_ + at + 1);
         at += 2;
         continue;
       }
       if ((byte == kFirst || byte == '\r') && at + 1 == size && !last) {
-        return at;
+        return done(at);
       }
     } else if (byte >= 0xC2 && byte <= 0xDF) {
       if (at + 1 == size && !last) {
-        return at;
+        return done(at);
       }
       if (at + 1 < size && (data[at + 1] & 0xC0) == 0x80) {
         const Sent& sent = twoBytes_[((byte & 0x1Fu) << 6) | (data[at + 1] & 0x3Fu)];
         if (sent.length != 0) {
-          Put(sent);
-          ++continuations_;
+          put(sent);
+          ++continuations;
           at += 2;
           continue;
         }
       }
     }
+    done(at);
     HandOver(offset_ + at);
     return at;
   }
-  return at;
-}
-
-void ByteTranslation::AddSigns(std::uint64_t dashes, std::size_t count) {
-  if (signCount_ + count > morse::kLongestCode) {
-    signCount_ = morse::kLongestCode + 1;
-    return;
-  }
-  signs_ |= (dashes & ((std::uint64_t{1} << count) - 1)) << signCount_;
-  signCount_ += count;
-}
-
-void ByteTranslation::CloseCode() {
-  Put(codes_[signCount_ <= morse::kLongestCode ? (std::size_t{1} << signCount_) - 1 + signs_
-                                               : kTooLong]);
-  signs_ = 0;
-  signCount_ = 0;
+  return done(at);
 }
 
 std::size_t ByteTranslation::Decode(const unsigned char* data, std::size_t from, std::size_t size,
                                     bool last) {
   constexpr std::size_t kChunk = 64;
+  // As in Encode, the loop's state lives in locals.
+  char* out = output_.data() + written_;
+  std::uint64_t signs = signs_;
+  std::size_t count = signCount_;
+  const auto addSigns = [&signs, &count](std::uint64_t dashes, std::size_t added) {
+    if (count + added > morse::kLongestCode) {
+      count = morse::kLongestCode + 1;
+      return;
+    }
+    signs |= (dashes & ((std::uint64_t{1} << added) - 1)) << count;
+    count += added;
+  };
+  const auto closeCode = [&] {
+    const Sent& sent =
+        codes_[count <= morse::kLongestCode ? (std::size_t{1} << count) - 1 + signs : kTooLong];
+    std::memcpy(out, &sent.bytes, sizeof sent.bytes);
+    out += sent.length;
+    signs = 0;
+    count = 0;
+  };
+  const auto lineBreak = [&](std::uint64_t offset) {
+    *out++ = '\n';
+    LineBreakAt(offset);
+  };
+  const auto done = [&](std::size_t at) {
+    written_ = static_cast<std::size_t>(out - output_.data());
+    signs_ = signs;
+    signCount_ = count;
+    return at;
+  };
   std::size_t at = from;
   while (at < size) {
     if (at + kChunk <= size) {
@@ -307,16 +334,16 @@ std::size_t ByteTranslation::Decode(const unsigned char* data, std::size_t from,
         while (events != 0) {
           const auto event = static_cast<std::size_t>(std::countr_zero(events));
           events &= events - 1;
-          AddSigns(masks.dashes >> start, event - start);
+          addSigns(masks.dashes >> start, event - start);
           if (((masks.slashes >> event) & 1) != 0) {
-            CloseCode();
+            closeCode();
           } else {
-            LineBreakAt(offset_ + at + event);
+            lineBreak(offset_ + at + event);
           }
           start = event + 1;
         }
         if (start < kChunk) {
-          AddSigns(masks.dashes >> start, kChunk - start);
+          addSigns(masks.dashes >> start, kChunk - start);
         }
         at += kChunk;
         continue;
@@ -327,26 +354,27 @@ std::size_t ByteTranslation::Decode(const unsigned char* data, std::size_t from,
     while (at < end) {
       const unsigned char byte = data[at];
       if (byte == '.' || byte == '-') {
-        AddSigns(byte == '-' ? 1 : 0, 1);
+        addSigns(byte == '-' ? 1 : 0, 1);
         ++at;
       } else if (byte == '/') {
-        CloseCode();
+        closeCode();
         ++at;
       } else if (byte == '\n') {
-        LineBreakAt(offset_ + at);
+        lineBreak(offset_ + at);
         ++at;
       } else if (byte == '\r' && at + 1 < size && data[at + 1] == '\n') {
-        LineBreakAt(offset_ + at + 1);
+        lineBreak(offset_ + at + 1);
         at += 2;
       } else if (byte == '\r' && at + 1 == size && !last) {
-        return at;
+        return done(at);
       } else {
+        done(at);
         HandOver(offset_ + at);
         return at;
       }
     }
   }
-  return at;
+  return done(at);
 }
 
 }  // namespace dorvexa::cli

@@ -51,9 +51,7 @@ class ByteTranslation {
   std::size_t Run(const unsigned char* data, std::size_t size, bool last);
   std::size_t Encode(const unsigned char* data, std::size_t from, std::size_t size, bool last);
   std::size_t Decode(const unsigned char* data, std::size_t from, std::size_t size, bool last);
-  void AddSigns(std::uint64_t dashes, std::size_t count);
-  void CloseCode();
-  void Put(const Sent& sent);
+  // Notes a line feed at `offset`, after the continuation bytes counted.
   void LineBreakAt(std::uint64_t offset);
   void HandOver(std::uint64_t offset);
   // Gives the rest of the input to the plain translation and its output to this call's.
