@@ -1,6 +1,9 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <functional>
+
+#include "cli/sound_commands.h"
 
 namespace dorvexa::cli {
 
@@ -14,10 +17,17 @@ inline constexpr const char* kCommandGroup = "Commands";
 // "encode [FILE]" and "decode [FILE]": cli/translate_commands.cpp.
 void AddTranslateCommands(CLI::App& app, int& exitStatus);
 
-// "sound [options] [FILE]": cli/sound_command.cpp.
-void AddSoundCommand(CLI::App& app, int& exitStatus);
+// "sound [options] [FILE]": cli/sound_command.cpp, run by `run`.
+void AddSoundCommand(CLI::App& app, int& exitStatus,
+                     const std::function<int(const SoundOptions&)>& run);
 
-// "listen [options] [FILE]": cli/listen_command.cpp.
-void AddListenCommand(CLI::App& app, int& exitStatus);
+// "listen [options] [FILE]": cli/listen_command.cpp, run by `run`.
+void AddListenCommand(CLI::App& app, int& exitStatus,
+                      const std::function<int(const ListenOptions&)>& run);
+
+// The whole command line: builds the parser from the subcommands, runs the
+// one given and gives the program's exit status, 2 for a usage error
+// (cli/command_line.cpp).
+int RunCommandLine(int argc, char** argv, const SoundCommands& soundCommands);
 
 }  // namespace dorvexa::cli

@@ -1,174 +1,13 @@
-#include <algorithm>
-#include <cmath>
-#include <csignal>
-#include <cstdio>
-#include <iostream>
+#include <functional>
 #include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include "cli/commands.h"
-#include "cli/heard_text.h"
-#include "cli/io.h"
-#include "cli/sound_input.h"
-#include "cli/translated_input.h"
-#include "cli/utf8_encoder.h"
-#include "engine/code_table.h"
-#include "hearing/morse_listener.h"
+#include "cli/sound_commands.h"
 
 namespace dorvexa::cli {
 
-namespace {
-
-struct ListenOptions {
-  // Given or not: 0 is no speed or tone to start from, and is refused.
-  std::optional<double> toneHz;
-  std::optional<double> wpm;
-  bool morse = false;
-  bool verbose = false;
-  std::string path;
-};
-
-// The hints a listener can take: the tones and speeds Morse is sent at, with
-// room on both sides; the sound command makes every speed of this range.
-constexpr double kLowestTone = 100;
-constexpr double kHighestTone = 4000;
-constexpr double kLowestWpm = 1;
-constexpr double kHighestWpm = 100;
-
-// Samples read and fed at a time: a fiftieth of a second at 48 kHz.
-constexpr std::size_t kBlock = 960;
-
-// Ctrl+C or a termination request ends live listening as the end of the
-// input does. A second one ends the program at once, should the sound
-// server hang.
-void EndListening(int) { StopListening(); }
-
-void CatchStopSignals() {
-  struct sigaction action {};
-  action.sa_handler = EndListening;
-  action.sa_flags = SA_RESETHAND;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
-
-// What the listener believes, told on standard error when it first hears a
-// sign and whenever the tone moves by 20 Hz or the speed by a tenth from
-// what was told last: the speed it measures wavers by a few per cent from
-// code to code.
-class Report {
- public:
-  void Tell(const hearing::HeardSign& sign) {
-    if (told_ && std::fabs(sign.toneHz - toneHz_) < 20 &&
-        std::fabs(sign.wpm - wpm_) < 0.1F * wpm_) {
-      return;
-    }
-    told_ = true;
-    toneHz_ = sign.toneHz;
-    wpm_ = sign.wpm;
-    // A sign may begin a little before the first sample the listener had.
-    const double at = std::max(0.0, sign.start);
-    char line[96];
-    std::snprintf(line, sizeof line, "dorvexa-cli: at %.2f s: tone %.0f Hz, %.1f WPM\n", at,
-                  static_cast<double>(sign.toneHz), static_cast<double>(sign.wpm));
-    std::cerr << line << std::flush;
-  }
-
- private:
-  bool told_ = false;
-  float toneHz_ = 0;
-  float wpm_ = 0;
-};
-
-// Writes the signs a listener decided, as soon as they are decided.
-class HeardOutput {
- public:
-  HeardOutput(const ListenOptions& options, const morse::CodeTable& table)
-      : text_(table, options.morse ? HeardText::Form::kMorse : HeardText::Form::kText),
-        verbose_(options.verbose) {}
-
-  void Write(const std::vector<hearing::HeardSign>& signs) {
-    std::u16string heard;
-    for (const hearing::HeardSign& sign : signs) {
-      if (verbose_) {
-        report_.Tell(sign);
-      }
-      if (sign.kind == hearing::HeardSign::Kind::kWordGap) {
-        text_.AddWordGap();
-      } else {
-        text_.AddCode(sign.code, heard);
-      }
-    }
-    if (heard.empty()) {
-      return;
-    }
-    std::string bytes;
-    for (const char16_t unit : heard) {
-      AppendUtf8(unit, bytes);
-    }
-    WriteToStandardOutput(bytes);
-  }
-
- private:
-  HeardText text_;
-  bool verbose_;
-  Report report_;
-};
-
-int Listen(const ListenOptions& options) {
-  return ReportingFailures([&options] {
-    const bool live = options.path.empty();
-    if (live) {
-      CatchStopSignals();
-    }
-    const std::unique_ptr<SoundInput> input =
-        live ? OpenDefaultInput() : OpenSoundFile(options.path);
-    if (options.toneHz && *options.toneHz >= input->SampleRate() / 2) {
-      throw CLI::ValidationError(
-          "--tone", "the tone must be below half the sample rate, " +
-                        std::to_string(static_cast<int>(input->SampleRate() / 2)) + " Hz");
-    }
-    morse::CodeTable table;
-    table.Fill();
-    hearing::MorseListener listener(input->SampleRate(),
-                                    {options.toneHz.value_or(0), options.wpm.value_or(0)});
-    HeardOutput output(options, table);
-    std::vector<float> block(kBlock);
-    // An input that fails on the way still has what was heard before
-    // written out whole, then told.
-    std::optional<IoError> failure;
-    try {
-      while (const std::size_t read = input->Read(block)) {
-        listener.Feed(std::span(block.data(), read));
-        output.Write(listener.Take());
-      }
-    } catch (const IoError& error) {
-      failure = error;
-    }
-    listener.Finish();
-    output.Write(listener.Take());
-    WriteToStandardOutput("\n");
-    if (failure) {
-      throw *failure;
-    }
-    return 0;
-  });
-}
-
-void CheckOptions(const ListenOptions& options) {
-  if (options.toneHz && !(*options.toneHz >= kLowestTone && *options.toneHz <= kHighestTone)) {
-    throw CLI::ValidationError("--tone", "the tone must be from 100 to 4000 Hz");
-  }
-  if (options.wpm && !(*options.wpm >= kLowestWpm && *options.wpm <= kHighestWpm)) {
-    throw CLI::ValidationError("--wpm", "the speed must be from 1 to 100 words per minute");
-  }
-}
-
-}  // namespace
-
-void AddListenCommand(CLI::App& app, int& exitStatus) {
+void AddListenCommand(CLI::App& app, int& exitStatus,
+                      const std::function<int(const ListenOptions&)>& run) {
   CLI::App* command =
       app.add_subcommand("listen", "Hear Morse code in a sound file or on the sound input");
   command->group(kCommandGroup);
@@ -198,10 +37,7 @@ void AddListenCommand(CLI::App& app, int& exitStatus) {
                    "Sound file (.wav, .flac, .ogg and the other formats of\n"
                    "libsndfile); the default sound input when missing")
       ->type_name("");
-  command->callback([&exitStatus, options] {
-    CheckOptions(*options);
-    exitStatus = Listen(*options);
-  });
+  command->callback([&exitStatus, options, run] { exitStatus = run(*options); });
 }
 
 }  // namespace dorvexa::cli

@@ -65,6 +65,13 @@ StreamTranslation::StreamTranslation(Direction direction, const morse::CodeTable
   }
 }
 
+StreamTranslation::StreamTranslation(Direction direction, const morse::CodeTable& table,
+                                     TextPosition from, std::uint64_t byteOffset)
+    : StreamTranslation(direction, table) {
+  utf8_ = Utf8Decoder(byteOffset);
+  position_ = from;
+}
+
 bool StreamTranslation::TranslateText(bool last, std::string& output) {
   translated_.clear();
   const morse::PartRead read =

@@ -36,6 +36,12 @@ class StreamTranslation {
  public:
   // `table` must have been filled and must outlive the translation.
   StreamTranslation(Direction direction, const morse::CodeTable& table);
+  // The translation of the rest of an input, from `byteOffset`, the byte at
+  // `from`. Nothing before it may wait on what follows (a "c", a carriage
+  // return, a part of a character), and a code no "/" has closed only when
+  // the byte there stops the translation.
+  StreamTranslation(Direction direction, const morse::CodeTable& table, TextPosition from,
+                    std::uint64_t byteOffset);
 
   // Appends to `output` the translation of the next block of input. Returns
   // false once the translation has stopped (see stop()), with the output of

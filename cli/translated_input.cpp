@@ -12,12 +12,12 @@ TranslatedInput::TranslatedInput(Input& input, Direction direction)
     : input_(input),
       direction_(direction),
       translation_(direction, morse::FilledCodeTable()),
-      block_(std::make_unique<std::array<char, kBlockBytes>>()) {}
+      block_(std::make_unique_for_overwrite<std::array<char, kBlockBytes>>()) {}
 
-bool TranslatedInput::Next(std::string& output) {
+bool TranslatedInput::Next(std::string_view& output) {
   const std::size_t read = input_.Read(block_->data(), block_->size());
-  const bool going = read == 0 ? translation_.Finish(output)
-                               : translation_.Translate({block_->data(), read}, output);
+  output = read == 0 ? translation_.Finish() : translation_.Translate({block_->data(), read});
+  const bool going = !translation_.stop();
   if (!going) {
     std::cerr << "dorvexa-cli: " << (input_.IsStandardInput() ? "" : input_.Name() + ": ")
               << StopMessage(*translation_.stop(), direction_) << '\n';
@@ -28,12 +28,11 @@ bool TranslatedInput::Next(std::string& output) {
 bool TranslateInput(Input& input, Direction direction,
                     const std::function<void(std::string_view)>& take) {
   TranslatedInput translated(input, direction);
-  std::string output;
+  std::string_view output;
   bool more = true;
   while (more) {
     more = translated.Next(output);
     take(output);
-    output.clear();
   }
   return !translated.Stopped();
 }

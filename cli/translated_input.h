@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/byte_translation.h"
 #include "cli/io.h"
 #include "cli/stream_translation.h"
 
@@ -24,11 +25,11 @@ class TranslatedInput {
   // `input` must outlive the translation.
   TranslatedInput(Input& input, Direction direction);
 
-  // Appends to `output` the translation of the next block (UTF-8, line
-  // breaks as LF). False when that was the last: the input has ended, or the
-  // translation stopped, which is then told on standard error with its line
-  // and column. Throws IoError.
-  bool Next(std::string& output);
+  // Gives in `output` the translation of the next block (UTF-8, line breaks
+  // as LF), valid until the next call. False when that was the last: the
+  // input has ended, or the translation stopped, which is then told on
+  // standard error with its line and column. Throws IoError.
+  bool Next(std::string_view& output);
 
   // Whether the translation has stopped before the end of the input.
   bool Stopped() const { return translation_.stop().has_value(); }
@@ -36,7 +37,7 @@ class TranslatedInput {
  private:
   Input& input_;
   Direction direction_;
-  StreamTranslation translation_;
+  ByteTranslation translation_;
   std::unique_ptr<std::array<char, kBlockBytes>> block_;
 };
 

@@ -14,6 +14,11 @@ namespace dorvexa::cli {
 // anywhere else it is a character like any other.
 class Utf8Decoder {
  public:
+  Utf8Decoder() = default;
+  // A decoder for the rest of an input whose first `offset` bytes were read
+  // elsewhere and ended with a whole character that is not a carriage return.
+  explicit Utf8Decoder(std::uint64_t offset) : offset_(offset) {}
+
   // Appends the characters of `bytes` to `text`. Returns false at the first
   // byte that cannot continue a well-formed text, having appended every
   // character before it; the decoder is then spent.

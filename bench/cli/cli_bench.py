@@ -8,7 +8,8 @@ their Morse with dorvexa-cli, then times each command from a warm file to
 /dev/null: dorvexa-cli encode and decode, the engine's own translators on the
 whole text in memory (100 MB and less), and BSD morse -s and -d from bsdgames
 (100 MB only) when it is installed. Reports MB/s of input, the cost per MB
-and the peak resident memory of each run. It measures; it asserts nothing.
+and the peak resident memory of each run, and how many times as fast as BSD
+morse dorvexa-cli is. It measures; it asserts nothing.
 """
 
 import os
@@ -84,6 +85,16 @@ def main():
               f"{megabytes / seconds:>7.0f} {1000 * seconds / megabytes:>6.2f} {memory:>9}")
     if not BSD_MORSE:
         print("\nBSD morse is not installed (Debian package bsdgames); its rows are left out.")
+        return
+    # Each program's own time for the same 100 MB of prose, measured in this run.
+    seconds = {(program, direction): row_seconds
+               for program, direction, size, _, row_seconds, _ in rows if size == 100}
+    for direction, bsd in (("encode", "BSD morse -s"), ("decode", "BSD morse -d")):
+        if (bsd, direction) in seconds and ("dorvexa-cli", direction) in seconds:
+            print(f"\n{direction}: dorvexa-cli is "
+                  f"{seconds[(bsd, direction)] / seconds[('dorvexa-cli', direction)]:.1f} times "
+                  f"as fast as {bsd} on 100 MB of prose", end="")
+    print()
 
 
 if __name__ == "__main__":

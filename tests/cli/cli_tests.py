@@ -163,6 +163,40 @@ def test_help_and_version():
                f"{direction} --help:\n{out.decode()}")
 
 
+def test_translations_load_no_sound_library():
+    """encode and decode need none of the libraries that sound and listen play and read with."""
+    env = {**os.environ, "LD_TRACE_LOADED_OBJECTS": "1"}
+    loaded = subprocess.run([CLI], env=env, capture_output=True, text=True, check=True).stdout
+    for library in ("libsndfile", "libpulse", "libvorbis", "libFLAC", "libdbus"):
+        expect(library not in loaded, f"dorvexa-cli loads {library}:\n{loaded}")
+
+
+def test_sound_helper_beside_the_program():
+    """sound and listen run in the helper found beside the real program, also through a link,
+    and a program without its helper says so."""
+    with tempfile.TemporaryDirectory() as tmp:
+        link = pathlib.Path(tmp) / "dorvexa-cli"
+        link.symlink_to(os.path.abspath(CLI))
+        wav = pathlib.Path(tmp) / "e.wav"
+        status, out, err = run_command(link, "sound", "--morse", "-o", str(wav), input=b"./")
+        expect((status, out, err) == (0, b"", b"") and wav.stat().st_size > 44,
+               f"sound through a link: {(status, out, err)}")
+        alone = pathlib.Path(tmp) / "alone"
+        alone.mkdir()
+        copy = alone / "dorvexa-cli"
+        copy.write_bytes(pathlib.Path(CLI).read_bytes())
+        copy.chmod(0o755)
+        helper = f"{alone}/../libexec/dorvexa/dorvexa-cli-sound"
+        for args in (["sound", "--morse", "-o", str(wav)], ["listen", str(wav)]):
+            status, out, err = run_command(copy, *args, input=b"./")
+            expect((status, out, err.decode()) ==
+                   (1, b"", f"dorvexa-cli: cannot run {helper}: No such file or directory\n"),
+                   f"{args} without the helper: {(status, out, err)}")
+        # The helper is only reached once the command line is right.
+        status, _, err = run_command(copy, "sound", "--wpm", "x")
+        expect(status == 2 and b"--wpm" in err, f"a usage error without the helper: {err!r}")
+
+
 def test_write_errors_are_reported():
     with tempfile.TemporaryDirectory() as tmp:
         big = pathlib.Path(tmp) / "big.txt"

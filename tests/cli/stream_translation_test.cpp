@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/byte_translation.h"
 #include "cli/stop_message.h"
 #include "engine/decoder.h"
 #include "engine/encoder.h"
@@ -28,22 +29,44 @@ void PrintTo(const Result& result, std::ostream* out) {
   *out << ::testing::PrintToString(result.output) << " / " << result.stop;
 }
 
+// The plain translation through the engine's text, and the one the program
+// runs, straight from bytes to bytes, which must give the same results.
+enum class Translator { kPlain, kBytes };
+constexpr Translator kTranslators[] = {Translator::kPlain, Translator::kBytes};
+
 template <typename NextSize>
-Result InBlocks(Direction direction, std::string_view input, NextSize nextSize) {
-  dorvexa::cli::StreamTranslation translation(direction, morse::FilledCodeTable());
+Result InBlocks(Translator translator, Direction direction, std::string_view input,
+                NextSize nextSize) {
   Result result;
-  bool going = true;
-  while (going && !input.empty()) {
-    const std::size_t size = std::min(input.size(), nextSize());
-    going = translation.Translate(input.substr(0, size), result.output);
-    input.remove_prefix(size);
+  const morse::CodeTable& table = morse::FilledCodeTable();
+  std::optional<dorvexa::cli::Stop> stop;
+  if (translator == Translator::kPlain) {
+    dorvexa::cli::StreamTranslation translation(direction, table);
+    bool going = true;
+    while (going && !input.empty()) {
+      const std::size_t size = std::min(input.size(), nextSize());
+      going = translation.Translate(input.substr(0, size), result.output);
+      input.remove_prefix(size);
+    }
+    if (going) {
+      going = translation.Finish(result.output);
+    }
+    EXPECT_EQ(going, !translation.stop());
+    stop = translation.stop();
+  } else {
+    dorvexa::cli::ByteTranslation translation(direction, table);
+    while (!translation.stop() && !input.empty()) {
+      const std::size_t size = std::min(input.size(), nextSize());
+      result.output += translation.Translate(input.substr(0, size));
+      input.remove_prefix(size);
+    }
+    if (!translation.stop()) {
+      result.output += translation.Finish();
+    }
+    stop = translation.stop();
   }
-  if (going) {
-    going = translation.Finish(result.output);
-  }
-  EXPECT_EQ(going, !translation.stop());
-  if (translation.stop()) {
-    result.stop = dorvexa::cli::StopMessage(*translation.stop(), direction);
+  if (stop) {
+    result.stop = dorvexa::cli::StopMessage(*stop, direction);
   }
   return result;
 }
@@ -140,11 +163,13 @@ TEST(StreamTranslation, BlockBoundariesChangeNothing) {
        ".-/-..\xC0\x80/",
        {"a", "stopped at line 1, column 7: invalid UTF-8 at byte offset 6 (0xC0)"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(std::string(c.input)));
-    for (std::size_t size = 1; size <= c.input.size() + 1; ++size) {
-      SCOPED_TRACE(size);
-      EXPECT_EQ(InBlocks(c.direction, c.input, [size] { return size; }), c.expected);
+  for (const Translator translator : kTranslators) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::PrintToString(std::string(c.input)));
+      for (std::size_t size = 1; size <= c.input.size() + 1; ++size) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(InBlocks(translator, c.direction, c.input, [size] { return size; }), c.expected);
+      }
     }
   }
 }
@@ -207,14 +232,14 @@ Result WholeText(Direction direction, const Text& text) {
 // Mostly pieces that translate, and now and then one that stops the
 // translation: a character it cannot translate, a lone CR or bad UTF-8.
 Text RandomText(std::mt19937& random, const std::vector<Piece>& common,
-                const std::vector<Piece>& rare) {
+                const std::vector<Piece>& rare, std::size_t longest = 40, int rarePerMille = 30) {
   Text text;
   std::uint64_t line = 1;
   std::uint64_t column = 1;
-  const std::size_t length = std::uniform_int_distribution<std::size_t>(0, 40)(random);
-  std::uniform_int_distribution<int> percent(0, 99);
+  const std::size_t length = std::uniform_int_distribution<std::size_t>(0, longest)(random);
+  std::uniform_int_distribution<int> perMille(0, 999);
   for (std::size_t i = 0; i < length; ++i) {
-    const std::vector<Piece>& from = percent(random) < 3 ? rare : common;
+    const std::vector<Piece>& from = perMille(random) < rarePerMille ? rare : common;
     const Piece& piece =
         from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
     // A lone CR followed by a line feed is a CR LF, which has pieces of its own.
@@ -235,48 +260,93 @@ Text RandomText(std::mt19937& random, const std::vector<Piece>& common,
       ++line;
       column = 1;
     } else {
-      ++column;
+      // A piece that is not one character is ASCII.
+      column += piece.engineText.size();
     }
   }
   return text;
 }
 
+struct PieceSets {
+  std::vector<Piece> plain;
+  std::vector<Piece> morseText;
+  std::vector<Piece> stopsEncoding;
+  std::vector<Piece> stopsDecoding;
+};
+
+// The characters whose meaning depends on their neighbours, and the ones that stop.
+PieceSets Pieces() {
+  std::vector<Piece> plain = {{"c", u"c", false},
+                              {"c", u"c", false},
+                              {"h", u"h", false},
+                              {"C", u"C", false},
+                              {"a", u"a", false},
+                              {" ", u" ", false},
+                              {".", u".", false},
+                              {"\n", u"\r\n", true},
+                              {"\r\n", u"\r\n", true},
+                              {"\xC4\x8D", u"\u010D", false},
+                              {"\xC5\xBE", u"\u017E", false}};
+  std::vector<Piece> morseText = {{".", u".", false},    {"-", u"-", false},
+                                  {"/", u"/", false},    {"/", u"/", false},
+                                  {"\n", u"\r\n", true}, {"\r\n", u"\r\n", true}};
+  std::vector<Piece> stopsEncoding = {{"#", u"#", false},
+                                      {"\r", u"\r", false},
+                                      {"\xF0\x9F\x98\x80", u"\U0001F600", false},
+                                      {"\xC4", u"", false, false}};
+  std::vector<Piece> stopsDecoding = {{" ", u" ", false},
+                                      {"a", u"a", false},
+                                      {"\r", u"\r", false},
+                                      {"\xC4\x8D", u"\u010D", false},
+                                      {"\xE2\x80", u"", false, false}};
+  return {plain, morseText, stopsEncoding, stopsDecoding};
+}
+
 // Random texts of the characters whose meaning depends on their neighbours,
 // in random blocks, against the whole text translated at once.
 TEST(StreamTranslation, RandomTextsInRandomBlocksGiveTheWholeTextsResult) {
-  const std::vector<Piece> plain = {{"c", u"c", false},
-                                    {"c", u"c", false},
-                                    {"h", u"h", false},
-                                    {"C", u"C", false},
-                                    {"a", u"a", false},
-                                    {" ", u" ", false},
-                                    {".", u".", false},
-                                    {"\n", u"\r\n", true},
-                                    {"\r\n", u"\r\n", true},
-                                    {"\xC4\x8D", u"\u010D", false},
-                                    {"\xC5\xBE", u"\u017E", false}};
-  const std::vector<Piece> morseText = {{".", u".", false},    {"-", u"-", false},
-                                        {"/", u"/", false},    {"/", u"/", false},
-                                        {"\n", u"\r\n", true}, {"\r\n", u"\r\n", true}};
-  const std::vector<Piece> stopsEncoding = {{"#", u"#", false},
-                                            {"\r", u"\r", false},
-                                            {"\xF0\x9F\x98\x80", u"\U0001F600", false},
-                                            {"\xC4", u"", false, false}};
-  const std::vector<Piece> stopsDecoding = {{" ", u" ", false},
-                                            {"a", u"a", false},
-                                            {"\r", u"\r", false},
-                                            {"\xC4\x8D", u"\u010D", false},
-                                            {"\xE2\x80", u"", false, false}};
+  const PieceSets pieces = Pieces();
   std::mt19937 random(1450);
   for (int round = 0; round < 3000; ++round) {
     const Direction direction = round % 2 == 0 ? kEncode : kDecode;
-    const Text text = direction == kEncode ? RandomText(random, plain, stopsEncoding)
-                                           : RandomText(random, morseText, stopsDecoding);
+    const Text text = direction == kEncode
+                          ? RandomText(random, pieces.plain, pieces.stopsEncoding)
+                          : RandomText(random, pieces.morseText, pieces.stopsDecoding);
     SCOPED_TRACE(::testing::PrintToString(text.bytes));
     const std::size_t largest = std::uniform_int_distribution<std::size_t>(1, 9)(random);
     std::uniform_int_distribution<std::size_t> size(1, largest);
-    EXPECT_EQ(InBlocks(direction, text.bytes, [&] { return size(random); }),
-              WholeText(direction, text));
+    const Result whole = WholeText(direction, text);
+    for (const Translator translator : kTranslators) {
+      EXPECT_EQ(InBlocks(translator, direction, text.bytes, [&] { return size(random); }), whole);
+    }
+  }
+}
+
+// Long texts in blocks of up to a few hundred bytes, where the byte
+// translation takes Morse 64 bytes at a time: codes and lines run across
+// those chunks and the blocks, codes grow longer than any in the table, and
+// a stop comes after thousands of bytes, with its line and column.
+TEST(StreamTranslation, LongTextsInLargeBlocksGiveTheWholeTextsResult) {
+  PieceSets pieces = Pieces();
+  pieces.morseText.insert(pieces.morseText.end(),
+                          {{"--.-/", u"--.-/", false},
+                           {"......../", u"......../", false},
+                           {"........", u"........", false},
+                           {".-.-.-.-.-.-.-.-.-.-.", u".-.-.-.-.-.-.-.-.-.-.", false}});
+  std::mt19937 random(2027);
+  for (int round = 0; round < 600; ++round) {
+    const Direction direction = round % 2 == 0 ? kEncode : kDecode;
+    const Text text =
+        direction == kEncode
+            ? RandomText(random, pieces.plain, pieces.stopsEncoding, 3000, round % 3)
+            : RandomText(random, pieces.morseText, pieces.stopsDecoding, 3000, round % 3);
+    SCOPED_TRACE(::testing::PrintToString(text.bytes.substr(0, 200)));
+    const std::size_t largest = std::uniform_int_distribution<std::size_t>(1, 400)(random);
+    std::uniform_int_distribution<std::size_t> size(1, largest);
+    const Result whole = WholeText(direction, text);
+    for (const Translator translator : kTranslators) {
+      EXPECT_EQ(InBlocks(translator, direction, text.bytes, [&] { return size(random); }), whole);
+    }
   }
 }
 
@@ -295,8 +365,11 @@ TEST(StreamTranslation, ArbitraryBytesInRandomBlocksGiveWhatTheWholeGives) {
     SCOPED_TRACE(::testing::PrintToString(input));
     const Direction direction = round % 2 == 0 ? kEncode : kDecode;
     std::uniform_int_distribution<std::size_t> size(1, 4);
-    EXPECT_EQ(InBlocks(direction, input, [&] { return size(random); }),
-              InBlocks(direction, input, [&] { return input.size(); }));
+    const Result whole =
+        InBlocks(Translator::kPlain, direction, input, [&] { return input.size(); });
+    for (const Translator translator : kTranslators) {
+      EXPECT_EQ(InBlocks(translator, direction, input, [&] { return size(random); }), whole);
+    }
   }
 }
 

@@ -59,7 +59,7 @@ def app_id_of(files):
     return pathlib.PurePath(entries[0]).name.removesuffix(".desktop")
 
 
-PROGRAMS = ("usr/bin/dorvexa", "usr/bin/dorvexa-cli")
+PROGRAMS = ("usr/bin/dorvexa", "usr/bin/dorvexa-cli", "usr/libexec/dorvexa/dorvexa-cli-sound")
 
 
 def expected_files(app_id):
@@ -107,6 +107,13 @@ def check_install(build_dir, version, tmp):
     encoded = subprocess.run([cli, "encode"], input="Ahoj\n".encode(), capture_output=True)
     expect(encoded.returncode == 0 and encoded.stdout == b".-/..../---/.---/\n",
            f"installed dorvexa-cli encodes Ahoj as {encoded.stdout!r} ({encoded.returncode})")
+    # sound and listen run in the helper installed for them.
+    with tempfile.TemporaryDirectory() as sounds:
+        wav = pathlib.Path(sounds) / "e.wav"
+        sounded = subprocess.run([cli, "sound", "--morse", "-o", wav], input=b"./",
+                                 capture_output=True)
+        expect(sounded.returncode == 0 and wav.is_file() and wav.stat().st_size > 44,
+               f"installed dorvexa-cli sound: {sounded.returncode}, {sounded.stderr!r}")
     page = gzip.decompress((tmp / "usr/share/man/man1/dorvexa-cli.1.gz").read_bytes()).decode()
     expect(f'"dorvexa-cli {version}"' in page, "the manual page does not carry the release")
 
