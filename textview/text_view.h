@@ -24,6 +24,7 @@ class QMimeData;
 
 namespace dorvexa {
 
+class FaceLines;
 class SelectionOffer;
 
 // A plain multi-line text box for texts of any size: one paragraph of
@@ -200,8 +201,6 @@ class TextView : public QAbstractScrollArea {
   bool focusNextPrevChild(bool next) override;
 
  private:
-  class Lines;
-
   // How an edit joins the undo steps beside it.
   enum class Step { kTyping, kPaste, kRemoval };
   // Replaces units and records the step; every edit of the text goes here.
@@ -264,9 +263,9 @@ class TextView : public QAbstractScrollArea {
   void Paste(QClipboard::Mode mode);
   // The selection as the X selection, offered to be read when asked for.
   void SetPrimarySelection();
-  // Raw text as a copy carries it: each line break as "\n".
-  static QString MimeText(QString text);
-  void SelectTo(const QPoint& point);
+  // Extends the selection to a point: by paragraphs or words after a triple
+  // or double click, else by characters.
+  void SelectTo(const QPoint& point, bool ensureVisible);
   void ExtendWordwise(Position at, int x, bool ensureVisible);
   void ExtendBlockwise(Position at, bool ensureVisible);
   void ClearMouseSelections();
@@ -277,7 +276,7 @@ class TextView : public QAbstractScrollArea {
 
   TextStore store_;
   UndoHistory history_;
-  std::unique_ptr<Lines> lines_;
+  std::unique_ptr<FaceLines> lines_;
   Position anchor_ = 0;
   Position caret_ = 0;
   bool tabChangesFocus_ = false;
@@ -291,10 +290,9 @@ class TextView : public QAbstractScrollArea {
   bool redoTold_ = false;
   qreal x_ = -1;              // kept by Up and Down; -1 when to be taken from the caret
   std::optional<int> pageY_;  // the caret's row kept by Page Up and Down
-  bool scrolledUp_ = false;
+  bool scrolledUp_ = false;   // the last scroll went towards the text's start
   bool relayoutPosted_ = false;
-  QBasicTimer settle_;  // breaks the lines an edit left unsettled  // the last scroll went towards
-                        // the text's start
+  QBasicTimer settle_;  // breaks the lines an edit left unsettled
 
   QString preedit_;
   int preeditCursor_ = 0;

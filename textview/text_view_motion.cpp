@@ -1,0 +1,361 @@
+// Moving the caret: by characters as Qt counts them, by words, by lines at
+// the remembered x, and by pages.
+#include <QScrollBar>
+#include <QTextBoundaryFinder>
+#include <algorithm>
+#include <cmath>
+
+#include "textview/face_lines.h"
+#include "textview/text_view.h"
+#include "textview/text_view_units.h"
+
+namespace dorvexa {
+
+namespace {
+
+// Qt's word separators for moving and selecting by words.
+constexpr std::u16string_view kWordSeparators = u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\";
+
+bool IsWordSeparator(char16_t unit) {
+  return kWordSeparators.find(unit) != std::u16string_view::npos;
+}
+
+bool IsWhiteSpace(char16_t unit) { return QChar::isSpace(unit); }
+
+}  // namespace
+
+TextView::Position TextView::NextCharacter(Position position) const {
+  const Position paragraph = store_.ParagraphOf(position);
+  const Position end = store_.ParagraphEnd(paragraph);
+  if (position >= end) {
+    return std::min(position + 1, store_.Size());
+  }
+  for (Position reach = 64;; reach *= 4) {
+    const Position stop = std::min(end, position + reach);
+    const QString text = rawText(position, stop - position);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(0);
+    const auto next = finder.toNextBoundary();
+    if (next > 0 && (next < text.size() || stop == end)) {
+      return position + next;
+    }
+  }
+}
+
+TextView::Position TextView::PreviousCharacter(Position position) const {
+  const Position paragraph = store_.ParagraphOf(position);
+  const Position start = store_.ParagraphStart(paragraph);
+  if (position <= start) {
+    return std::max<Position>(position - 1, 0);
+  }
+  for (Position reach = 64;; reach *= 4) {
+    const Position from = std::max(start, position - reach);
+    const QString text = rawText(from, position - from);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.toEnd();
+    const auto previous = finder.toPreviousBoundary();
+    if (previous >= 0 && (previous > 0 || from == start)) {
+      return from + previous;
+    }
+  }
+}
+
+TextView::Position TextView::NextWord(Position position) const {
+  const Position end = store_.ParagraphEnd(store_.ParagraphOf(position));
+  if (position >= end) {
+    return std::min(position + 1, store_.Size());
+  }
+  Position at = EndOfWord(position);
+  while (at < end && IsWhiteSpace(store_.At(at))) {
+    ++at;
+  }
+  return at;
+}
+
+TextView::Position TextView::PreviousWord(Position position) const {
+  const Position start = store_.ParagraphStart(store_.ParagraphOf(position));
+  if (position <= start) {
+    return std::max<Position>(position - 1, 0);
+  }
+  Position at = position;
+  while (at > start && IsWhiteSpace(store_.At(at - 1))) {
+    --at;
+  }
+  if (at > start && IsWordSeparator(store_.At(at - 1))) {
+    --at;
+    while (at > start && IsWordSeparator(store_.At(at - 1))) {
+      --at;
+    }
+  } else {
+    while (at > start && !IsWhiteSpace(store_.At(at - 1)) && !IsWordSeparator(store_.At(at - 1))) {
+      --at;
+    }
+  }
+  return at;
+}
+
+TextView::Position TextView::StartOfWord(Position position) const {
+  // As Qt finds it: a step back by words from just after the position,
+  // unless the paragraph ends there after a space or a separator.
+  const Position paragraph = store_.ParagraphOf(position);
+  const Position start = store_.ParagraphStart(paragraph);
+  const Position end = store_.ParagraphEnd(paragraph);
+  if (position <= start) {
+    return position;
+  }
+  const char16_t before = store_.At(position - 1);
+  if (position == end && (IsWhiteSpace(before) || IsWordSeparator(before))) {
+    return position;
+  }
+  return PreviousWord(position < end ? position + 1 : position);
+}
+
+TextView::Position TextView::EndOfWord(Position position) const {
+  const Position end = store_.ParagraphEnd(store_.ParagraphOf(position));
+  Position last = position;
+  if (last < end && IsWordSeparator(store_.At(last))) {
+    ++last;
+    while (last < end && IsWordSeparator(store_.At(last))) {
+      ++last;
+    }
+  } else {
+    while (last < end && !IsWhiteSpace(store_.At(last)) && !IsWordSeparator(store_.At(last))) {
+      ++last;
+    }
+  }
+  return last;
+}
+
+std::pair<TextView::Position, TextView::Position> TextView::WordAt(Position position) const {
+  const Position first = StartOfWord(position);
+  return {first, EndOfWord(first)};
+}
+
+TextView::Position TextView::LineEndForCaret(Position line) const {
+  const auto& layout = lines_->Layout();
+  const auto range = layout.LineAt(line);
+  Position end = range.end;
+  // A wrapped line's End stops before the space that it wrapped at, so the
+  // caret stays on the line.
+  const bool wrapped = line + 1 < layout.LineCount() && layout.LineAt(line + 1).start == range.end;
+  if (wrapped && end > range.start && QChar::isSpace(store_.At(end - 1))) {
+    --end;
+  }
+  return end;
+}
+
+TextView::Position TextView::VerticalMove(Position position, Position lines) {
+  const auto& layout = lines_->Layout();
+  const Position line = layout.LineOf(position);
+  if (x_ < 0) {
+    const auto range = layout.LineAt(line);
+    x_ = LayoutOf(line, false)->lineAt(0).cursorToX(static_cast<int>(position - range.start));
+  }
+  const Position target = line + lines;
+  if (target < 0 || target >= layout.LineCount()) {
+    return -1;
+  }
+  const auto range = layout.LineAt(target);
+  return range.start + LayoutOf(target, false)->lineAt(0).xToCursor(x_);
+}
+
+void TextView::moveCursor(QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode) {
+  // In a right-to-left paragraph, as in Qt's box, left is on in the text
+  // and right back.
+  if (RightToLeft(store_.ParagraphOf(caret_))) {
+    switch (operation) {
+      case QTextCursor::Left:
+        operation = QTextCursor::NextCharacter;
+        break;
+      case QTextCursor::Right:
+        operation = QTextCursor::PreviousCharacter;
+        break;
+      case QTextCursor::WordLeft:
+        operation = QTextCursor::NextWord;
+        break;
+      case QTextCursor::WordRight:
+        operation = QTextCursor::PreviousWord;
+        break;
+      default:
+        break;
+    }
+  }
+  const auto& layout = lines_->Layout();
+  const bool keep = mode == QTextCursor::KeepAnchor;
+  const Position start = std::min(anchor_, caret_);
+  const Position end = std::max(anchor_, caret_);
+  const qreal x = x_;
+  bool keepX = false;
+  Position to = caret_;
+  switch (operation) {
+    case QTextCursor::NoMove:
+      return;
+    case QTextCursor::Start:
+      to = 0;
+      break;
+    case QTextCursor::End:
+      to = store_.Size();
+      break;
+    case QTextCursor::StartOfLine:
+      to = layout.LineAt(layout.LineOf(caret_)).start;
+      break;
+    case QTextCursor::EndOfLine:
+      to = LineEndForCaret(layout.LineOf(caret_));
+      break;
+    case QTextCursor::StartOfBlock:
+      to = store_.ParagraphStart(store_.ParagraphOf(caret_));
+      break;
+    case QTextCursor::EndOfBlock:
+      to = store_.ParagraphEnd(store_.ParagraphOf(caret_));
+      break;
+    case QTextCursor::Left:
+    case QTextCursor::PreviousCharacter:
+      to = !keep && start != end ? start : PreviousCharacter(caret_);
+      break;
+    case QTextCursor::Right:
+    case QTextCursor::NextCharacter:
+      to = !keep && start != end ? end : NextCharacter(caret_);
+      break;
+    case QTextCursor::WordLeft:
+    case QTextCursor::PreviousWord:
+      to = PreviousWord(caret_);
+      break;
+    case QTextCursor::WordRight:
+    case QTextCursor::NextWord:
+      to = NextWord(caret_);
+      break;
+    case QTextCursor::StartOfWord:
+      to = WordAt(caret_).first;
+      break;
+    case QTextCursor::EndOfWord:
+      to = WordAt(caret_).second;
+      break;
+    case QTextCursor::Up:
+    case QTextCursor::Down: {
+      const Position found = VerticalMove(caret_, operation == QTextCursor::Up ? -1 : 1);
+      if (found < 0) {
+        return;
+      }
+      to = found;
+      keepX = true;
+      break;
+    }
+    case QTextCursor::PreviousBlock:
+      to = store_.ParagraphStart(std::max<Position>(store_.ParagraphOf(caret_) - 1, 0));
+      break;
+    case QTextCursor::NextBlock: {
+      const Position paragraph = store_.ParagraphOf(caret_);
+      if (paragraph + 1 >= store_.ParagraphCount()) {
+        return;
+      }
+      to = store_.ParagraphStart(paragraph + 1);
+      break;
+    }
+    default:
+      return;
+  }
+  MoveTo(keep ? anchor_ : to, to, true);
+  x_ = keepX ? (x >= 0 ? x : x_) : -1;
+}
+
+int TextView::TopOffset(Position top) const {
+  // How far below the top paragraph's first line the view begins, in whole
+  // pixels, as a plain text box scrolls: to the bottom of the line above the
+  // top one, at that line's height before rounding, which the box scrolls
+  // to the pixel below when it comes from above, and above when from below.
+  if (top == 0) {
+    return -kMargin;
+  }
+  const Position first = lines_->Layout().FirstLineOf(lines_->Layout().LineAt(top).paragraph);
+  if (top == first) {
+    return 0;
+  }
+  const qreal exact = lines_->ExactHeight();
+  const auto bottom = static_cast<int>(scrolledUp_ ? std::ceil(exact) : std::floor(exact));
+  return static_cast<int>((top - 1 - first) * lines_->Height() + bottom);
+}
+
+bool TextView::EndsParagraph(Position line) const {
+  const auto& layout = lines_->Layout();
+  return line + 1 >= layout.LineCount() ||
+         layout.LineAt(line + 1).paragraph != layout.LineAt(line).paragraph;
+}
+
+TextView::Position TextView::PageTop(bool down) const {
+  // A plain text box's paging, in lines: down, the first line that did not
+  // fit wholly; up, the first line wholly in the page above.
+  const auto& layout = lines_->Layout();
+  const Position top = TopLine();
+  const Position first = layout.FirstLineOf(layout.LineAt(top).paragraph);
+  const Position height = lines_->Height();
+  const qreal exact = lines_->ExactHeight();
+  const Position last = layout.LineCount() - 1;
+  if (down) {
+    const Position bottom = TopOffset(top) + viewport()->height();
+    if ((last + 1 - first) * height + kMargin <= bottom) {
+      return -1;  // the text ends in view
+    }
+    const Position next = first +
+                          static_cast<Position>(std::floor((static_cast<qreal>(bottom) - exact) /
+                                                           static_cast<qreal>(height))) +
+                          1;
+    const Position above = std::max(next, first) - 1;
+    if (above >= first && EndsParagraph(above) &&
+        (above + 1 - first) * height + (above == last ? kMargin : 0) > bottom) {
+      return above;
+    }
+    return std::min(std::max(next, first), last);
+  }
+  const Position pageTop = TopOffset(top) - viewport()->height();
+  if (pageTop > 0) {
+    return first + (pageTop + height - 1) / height;
+  }
+  if (-first * height >= pageTop) {
+    return 0;
+  }
+  if (pageTop > -height) {
+    return first - 1;
+  }
+  return first - (-pageTop) / height;
+}
+
+void TextView::PageMove(bool down, QTextCursor::MoveMode mode) {
+  ensureCursorVisible();
+  const auto& layout = lines_->Layout();
+  const Position line = layout.LineOf(caret_);
+  const Position last = layout.LineCount() - 1;
+  const int rowY = pageY_ ? *pageY_ : LineY(line);
+  const Position top = TopLine();
+  const Position newTop = PageTop(down);
+  if (newTop >= 0) {
+    SetTopLine(newTop);
+  }
+  // The caret keeps its row on the screen, line by line, as far as the text goes.
+  Position target = line;
+  if (down) {
+    if (newTop < 0) {
+      target = last;
+    } else {
+      while (target < last && (target == line || LineY(target) < rowY)) {
+        ++target;
+      }
+    }
+  } else if (top == 0) {
+    target = 0;
+  } else {
+    while (target > 0 && (target == line || LineY(target) > rowY)) {
+      --target;
+    }
+  }
+  const qreal x = x_ >= 0 ? x_
+                          : LayoutOf(line, false)
+                                ->lineAt(0)
+                                .cursorToX(static_cast<int>(caret_ - layout.LineAt(line).start));
+  const auto range = layout.LineAt(target);
+  const Position to = range.start + LayoutOf(target, false)->lineAt(0).xToCursor(x);
+  MoveTo(mode == QTextCursor::KeepAnchor ? anchor_ : to, to, true);
+  x_ = x;
+  pageY_ = rowY;
+}
+
+}  // namespace dorvexa
