@@ -241,11 +241,6 @@ class TextView : public QAbstractScrollArea {
 
   Position NextCharacter(Position position) const;
   Position PreviousCharacter(Position position) const;
-  Position NextWord(Position position) const;
-  Position PreviousWord(Position position) const;
-  Position StartOfWord(Position position) const;
-  Position EndOfWord(Position position) const;
-  std::pair<Position, Position> WordAt(Position position) const;
   Position LineEndForCaret(Position line) const;
   // The position `lines` lines away at the remembered x, or -1 past the text.
   Position VerticalMove(Position position, Position lines);

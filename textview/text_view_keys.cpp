@@ -7,6 +7,7 @@
 #include "textview/face_lines.h"
 #include "textview/text_view.h"
 #include "textview/text_view_units.h"
+#include "textview/word_motion.h"
 
 namespace dorvexa {
 
@@ -120,7 +121,7 @@ bool TextView::EditKey(QKeyEvent* event) {
     }
   } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
     if (!hasSelection()) {
-      MoveTo(anchor_, NextWord(caret_), false);
+      MoveTo(anchor_, NextWord(store_, caret_), false);
     }
     removeSelectedText();
   } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
@@ -131,7 +132,7 @@ bool TextView::EditKey(QKeyEvent* event) {
     removeSelectedText();
   } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
     if (!hasSelection()) {
-      MoveTo(anchor_, PreviousWord(caret_), false);
+      MoveTo(anchor_, PreviousWord(store_, caret_), false);
     }
     removeSelectedText();
   } else if (IsAcceptableInput(*event)) {

@@ -1,4 +1,4 @@
-// Moving the caret: by characters as Qt counts them, by words, by lines at
+// Moving the caret: by characters as Qt counts them, by words (word_motion.h), by lines at
 // the remembered x, and by pages.
 #include <QScrollBar>
 #include <QTextBoundaryFinder>
@@ -8,21 +8,9 @@
 #include "textview/face_lines.h"
 #include "textview/text_view.h"
 #include "textview/text_view_units.h"
+#include "textview/word_motion.h"
 
 namespace dorvexa {
-
-namespace {
-
-// Qt's word separators for moving and selecting by words.
-constexpr std::u16string_view kWordSeparators = u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\";
-
-bool IsWordSeparator(char16_t unit) {
-  return kWordSeparators.find(unit) != std::u16string_view::npos;
-}
-
-bool IsWhiteSpace(char16_t unit) { return QChar::isSpace(unit); }
-
-}  // namespace
 
 TextView::Position TextView::NextCharacter(Position position) const {
   const Position paragraph = store_.ParagraphOf(position);
@@ -58,77 +46,6 @@ TextView::Position TextView::PreviousCharacter(Position position) const {
       return from + previous;
     }
   }
-}
-
-TextView::Position TextView::NextWord(Position position) const {
-  const Position end = store_.ParagraphEnd(store_.ParagraphOf(position));
-  if (position >= end) {
-    return std::min(position + 1, store_.Size());
-  }
-  Position at = EndOfWord(position);
-  while (at < end && IsWhiteSpace(store_.At(at))) {
-    ++at;
-  }
-  return at;
-}
-
-TextView::Position TextView::PreviousWord(Position position) const {
-  const Position start = store_.ParagraphStart(store_.ParagraphOf(position));
-  if (position <= start) {
-    return std::max<Position>(position - 1, 0);
-  }
-  Position at = position;
-  while (at > start && IsWhiteSpace(store_.At(at - 1))) {
-    --at;
-  }
-  if (at > start && IsWordSeparator(store_.At(at - 1))) {
-    --at;
-    while (at > start && IsWordSeparator(store_.At(at - 1))) {
-      --at;
-    }
-  } else {
-    while (at > start && !IsWhiteSpace(store_.At(at - 1)) && !IsWordSeparator(store_.At(at - 1))) {
-      --at;
-    }
-  }
-  return at;
-}
-
-TextView::Position TextView::StartOfWord(Position position) const {
-  // As Qt finds it: a step back by words from just after the position,
-  // unless the paragraph ends there after a space or a separator.
-  const Position paragraph = store_.ParagraphOf(position);
-  const Position start = store_.ParagraphStart(paragraph);
-  const Position end = store_.ParagraphEnd(paragraph);
-  if (position <= start) {
-    return position;
-  }
-  const char16_t before = store_.At(position - 1);
-  if (position == end && (IsWhiteSpace(before) || IsWordSeparator(before))) {
-    return position;
-  }
-  return PreviousWord(position < end ? position + 1 : position);
-}
-
-TextView::Position TextView::EndOfWord(Position position) const {
-  const Position end = store_.ParagraphEnd(store_.ParagraphOf(position));
-  Position last = position;
-  if (last < end && IsWordSeparator(store_.At(last))) {
-    ++last;
-    while (last < end && IsWordSeparator(store_.At(last))) {
-      ++last;
-    }
-  } else {
-    while (last < end && !IsWhiteSpace(store_.At(last)) && !IsWordSeparator(store_.At(last))) {
-      ++last;
-    }
-  }
-  return last;
-}
-
-std::pair<TextView::Position, TextView::Position> TextView::WordAt(Position position) const {
-  const Position first = StartOfWord(position);
-  return {first, EndOfWord(first)};
 }
 
 TextView::Position TextView::LineEndForCaret(Position line) const {
@@ -218,17 +135,17 @@ void TextView::moveCursor(QTextCursor::MoveOperation operation, QTextCursor::Mov
       break;
     case QTextCursor::WordLeft:
     case QTextCursor::PreviousWord:
-      to = PreviousWord(caret_);
+      to = PreviousWord(store_, caret_);
       break;
     case QTextCursor::WordRight:
     case QTextCursor::NextWord:
-      to = NextWord(caret_);
+      to = NextWord(store_, caret_);
       break;
     case QTextCursor::StartOfWord:
-      to = WordAt(caret_).first;
+      to = WordAt(store_, caret_).first;
       break;
     case QTextCursor::EndOfWord:
-      to = WordAt(caret_).second;
+      to = WordAt(store_, caret_).second;
       break;
     case QTextCursor::Up:
     case QTextCursor::Down: {

@@ -10,6 +10,7 @@
 #include "textview/face_lines.h"
 #include "textview/text_view.h"
 #include "textview/text_view_units.h"
+#include "textview/word_motion.h"
 
 namespace dorvexa {
 
@@ -94,8 +95,8 @@ void TextView::ExtendWordwise(Position at, int x, bool ensureVisible) {
   }
   // Qt's box takes the word under the pointer only while the pointer is
   // over it, and then to its nearer end.
-  const Position start = StartOfWord(at);
-  const Position end = EndOfWord(start);
+  const Position start = StartOfWord(store_, at);
+  const Position end = EndOfWord(store_, start);
   const auto& layout = lines_->Layout();
   const Position line = layout.LineOf(start);
   if (start == at || end == start || layout.LineOf(end) != line) {
@@ -187,7 +188,7 @@ void TextView::mouseDoubleClickEvent(QMouseEvent* event) {
   const auto& layout = lines_->Layout();
   const auto line = layout.LineAt(layout.LineOf(at));
   if (line.end > line.start) {
-    const auto word = WordAt(at);
+    const auto word = WordAt(store_, at);
     MoveTo(word.first, word.second, true);
     SetPrimarySelection();
   } else {
