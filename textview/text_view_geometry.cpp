@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "textview/face_lines.h"
+#include "textview/scroll_geometry.h"
 #include "textview/text_view.h"
 #include "textview/text_view_units.h"
 
@@ -32,16 +33,12 @@ int TextView::LineY(Position line) const {
 }
 
 TextView::Position TextView::LineAtY(int y) const {
-  const int height = lines_->Height();
-  const int offset = y - TopMargin();
-  const Position rows = offset < 0 ? (offset - height + 1) / height : offset / height;
+  const Position rows = scroll::RowsTo(y - TopMargin(), lines_->Height());
   return std::clamp<Position>(TopLine() + rows, 0, lineCount() - 1);
 }
 
 int TextView::FullyVisibleLines() const {
-  // As a plain text box counts them: what fits above the bottom margin.
-  const int room = viewport()->height() - 2 * kMargin - 1;
-  return room < 0 ? 0 : room / lines_->Height();
+  return scroll::FullyVisibleLines(viewport()->height(), kMargin, lines_->Height());
 }
 
 void TextView::AdjustScrollBars() {

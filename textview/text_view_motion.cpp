@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "textview/face_lines.h"
+#include "textview/scroll_geometry.h"
 #include "textview/text_view.h"
 #include "textview/text_view_units.h"
 #include "textview/word_motion.h"
@@ -176,20 +177,9 @@ void TextView::moveCursor(QTextCursor::MoveOperation operation, QTextCursor::Mov
 }
 
 int TextView::TopOffset(Position top) const {
-  // How far below the top paragraph's first line the view begins, in whole
-  // pixels, as a plain text box scrolls: to the bottom of the line above the
-  // top one, at that line's height before rounding, which the box scrolls
-  // to the pixel below when it comes from above, and above when from below.
-  if (top == 0) {
-    return -kMargin;
-  }
-  const Position first = lines_->Layout().FirstLineOf(lines_->Layout().LineAt(top).paragraph);
-  if (top == first) {
-    return 0;
-  }
-  const qreal exact = lines_->ExactHeight();
-  const auto bottom = static_cast<int>(scrolledUp_ ? std::ceil(exact) : std::floor(exact));
-  return static_cast<int>((top - 1 - first) * lines_->Height() + bottom);
+  const auto& layout = lines_->Layout();
+  return scroll::TopOffset(top, layout.FirstLineOf(layout.LineAt(top).paragraph), lines_->Height(),
+                           lines_->ExactHeight(), scrolledUp_, kMargin);
 }
 
 bool TextView::EndsParagraph(Position line) const {
@@ -199,41 +189,15 @@ bool TextView::EndsParagraph(Position line) const {
 }
 
 TextView::Position TextView::PageTop(bool down) const {
-  // A plain text box's paging, in lines: down, the first line that did not
-  // fit wholly; up, the first line wholly in the page above.
   const auto& layout = lines_->Layout();
   const Position top = TopLine();
   const Position first = layout.FirstLineOf(layout.LineAt(top).paragraph);
-  const Position height = lines_->Height();
-  const qreal exact = lines_->ExactHeight();
-  const Position last = layout.LineCount() - 1;
   if (down) {
-    const Position bottom = TopOffset(top) + viewport()->height();
-    if ((last + 1 - first) * height + kMargin <= bottom) {
-      return -1;  // the text ends in view
-    }
-    const Position next = first +
-                          static_cast<Position>(std::floor((static_cast<qreal>(bottom) - exact) /
-                                                           static_cast<qreal>(height))) +
-                          1;
-    const Position above = std::max(next, first) - 1;
-    if (above >= first && EndsParagraph(above) &&
-        (above + 1 - first) * height + (above == last ? kMargin : 0) > bottom) {
-      return above;
-    }
-    return std::min(std::max(next, first), last);
+    return scroll::PageDownTop(first, layout.LineCount() - 1, TopOffset(top) + viewport()->height(),
+                               lines_->Height(), lines_->ExactHeight(), kMargin,
+                               [this](Position line) { return EndsParagraph(line); });
   }
-  const Position pageTop = TopOffset(top) - viewport()->height();
-  if (pageTop > 0) {
-    return first + (pageTop + height - 1) / height;
-  }
-  if (-first * height >= pageTop) {
-    return 0;
-  }
-  if (pageTop > -height) {
-    return first - 1;
-  }
-  return first - (-pageTop) / height;
+  return scroll::PageUpTop(first, TopOffset(top) - viewport()->height(), lines_->Height());
 }
 
 void TextView::PageMove(bool down, QTextCursor::MoveMode mode) {
