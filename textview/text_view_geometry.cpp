@@ -1,6 +1,6 @@
-// Where the lines stand in the viewport: the scroll bar, the line at a
-// height, a line shaped as it shows, the caret's rectangle and the position
-// at a point.
+// The lines on screen, their face and wrap, and where they stand in the
+// viewport: the scroll bar, the line at a height, a line shaped as it shows,
+// the caret's rectangle and the position at a point.
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QTextLayout>
@@ -13,6 +13,63 @@
 #include "textview/text_view_units.h"
 
 namespace dorvexa {
+
+TextView::Position TextView::lineCount() const { return lines_->Layout().LineCount(); }
+
+std::pair<TextView::Position, TextView::Position> TextView::lineRange(Position line) const {
+  const auto found = lines_->Layout().LineAt(line);
+  return {found.start, found.end};
+}
+
+QTextOption::WrapMode TextView::wordWrapMode() const { return lines_->Wrap(); }
+
+void TextView::setWordWrapMode(QTextOption::WrapMode mode) {
+  if (mode != QTextOption::WrapAnywhere) {
+    mode = QTextOption::WrapAtWordBoundaryOrAnywhere;
+  }
+  if (mode == lines_->Wrap()) {
+    return;
+  }
+  lines_->Show(lines_->Font(), mode);
+  Relaid();
+}
+
+void TextView::prepareFont(const QFont& font, QTextOption::WrapMode mode) {
+  if (mode != QTextOption::WrapAnywhere) {
+    mode = QTextOption::WrapAtWordBoundaryOrAnywhere;
+  }
+  lines_->Prepare(font.resolve(this->font()), mode);
+}
+
+void TextView::buildPreparedFont() { lines_->BuildPrepared(); }
+
+void TextView::Relaid() {
+  x_ = -1;
+  pageY_.reset();
+  viewport()->update();
+  if (!lines_->Pending()) {
+    AdjustScrollBars();
+    updateMicroFocus();
+  } else if (!relayoutPosted_) {
+    // The lines are built when first needed, after whatever else changes now.
+    relayoutPosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          relayoutPosted_ = false;
+          AdjustScrollBars();
+          updateMicroFocus();
+        },
+        Qt::QueuedConnection);
+  }
+}
+
+void TextView::setReadOnly(bool readOnly) {
+  readOnly_ = readOnly;
+  setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
+  ShowCaret();
+  viewport()->update();
+}
 
 int TextView::TopMargin() const {
   const Position top = TopLine();

@@ -13,6 +13,27 @@
 
 namespace dorvexa {
 
+namespace {
+
+// In a right-to-left paragraph, as in Qt's box, left is on in the text and
+// right back.
+QTextCursor::MoveOperation InRightToLeft(QTextCursor::MoveOperation operation) {
+  using enum QTextCursor::MoveOperation;
+  constexpr std::pair<QTextCursor::MoveOperation, QTextCursor::MoveOperation> kSwapped[] = {
+      {Left, NextCharacter},
+      {Right, PreviousCharacter},
+      {WordLeft, NextWord},
+      {WordRight, PreviousWord}};
+  for (const auto& [visual, logical] : kSwapped) {
+    if (operation == visual) {
+      return logical;
+    }
+  }
+  return operation;
+}
+
+}  // namespace
+
 TextView::Position TextView::NextCharacter(Position position) const {
   const Position paragraph = store_.ParagraphOf(position);
   const Position end = store_.ParagraphEnd(paragraph);
@@ -78,25 +99,8 @@ TextView::Position TextView::VerticalMove(Position position, Position lines) {
 }
 
 void TextView::moveCursor(QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode) {
-  // In a right-to-left paragraph, as in Qt's box, left is on in the text
-  // and right back.
   if (RightToLeft(store_.ParagraphOf(caret_))) {
-    switch (operation) {
-      case QTextCursor::Left:
-        operation = QTextCursor::NextCharacter;
-        break;
-      case QTextCursor::Right:
-        operation = QTextCursor::PreviousCharacter;
-        break;
-      case QTextCursor::WordLeft:
-        operation = QTextCursor::NextWord;
-        break;
-      case QTextCursor::WordRight:
-        operation = QTextCursor::PreviousWord;
-        break;
-      default:
-        break;
-    }
+    operation = InRightToLeft(operation);
   }
   const auto& layout = lines_->Layout();
   const bool keep = mode == QTextCursor::KeepAnchor;
