@@ -30,6 +30,7 @@ FaceLines::FaceLines(const TextStore& store, const QFont& font, QTextOption::Wra
 void FaceLines::Show(QFont font, QTextOption::WrapMode wrap) {
   const Look look{std::move(font), wrap};
   shown_.wanted = shown_.lines->look;
+  shown_.stale = false;
   if (shown_.lines->look.Is(look)) {
     return;
   }
@@ -49,6 +50,7 @@ void FaceLines::Show(QFont font, QTextOption::WrapMode wrap) {
     return;
   }
   shown_.wanted = look;
+  shown_.stale = true;
 }
 
 void FaceLines::Prepare(QFont font, QTextOption::WrapMode wrap) {
@@ -119,12 +121,14 @@ void FaceLines::Rebuild() {
   }
   shown_.wanted = shown.look;
   shown_.lines = std::move(shown);
+  shown_.stale = false;
   other_ = std::move(other);
 }
 
 void FaceLines::Resolve() {
-  if (!shown_.Ready()) {
+  if (shown_.stale) {
     shown_.lines = Make(shown_.wanted);
+    shown_.stale = false;
   }
 }
 

@@ -38,7 +38,7 @@ class FaceLines {
     return shown_.lines->exactHeight;
   }
   // Whether the shown face's lines wait to be built.
-  bool Pending() const { return !shown_.Ready(); }
+  bool Pending() const { return shown_.stale; }
 
   // Shows the face and wrap: at once from the prepared lines when they are
   // these, else when the lines are next asked for, so that a wrap and a font
@@ -86,7 +86,9 @@ class FaceLines {
     Look wanted;
     std::optional<Face> lines;
 
-    bool Ready() const { return lines && lines->look.Is(wanted); }
+    // The lines are of an earlier face, the wanted one not built yet: a
+    // flag, since comparing faces is too slow for every question asked.
+    bool stale = false;
     bool Built() const { return lines.has_value(); }
   };
 
@@ -98,7 +100,7 @@ class FaceLines {
   const TextStore& store_;
   int width_;
   int margin_;
-  Slot shown_;  // always holds lines, of its wanted face once resolved
+  Slot shown_;  // always holds lines
   // The face a switch will want: built, or waiting for the switch.
   std::optional<Slot> other_;
 };

@@ -64,13 +64,6 @@ void TextView::Relaid() {
   }
 }
 
-void TextView::setReadOnly(bool readOnly) {
-  readOnly_ = readOnly;
-  setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
-  ShowCaret();
-  viewport()->update();
-}
-
 int TextView::TopMargin() const {
   const Position top = TopLine();
   const auto& layout = lines_->Layout();

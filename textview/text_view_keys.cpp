@@ -13,6 +13,13 @@ namespace dorvexa {
 
 using text_units::kLineSeparator;
 
+void TextView::setReadOnly(bool readOnly) {
+  readOnly_ = readOnly;
+  setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
+  ShowCaret();
+  viewport()->update();
+}
+
 void TextView::keyPressEvent(QKeyEvent* event) {
   if (readOnly_) {
     ReadOnlyKey(event);
