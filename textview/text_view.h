@@ -24,6 +24,7 @@ class QMimeData;
 
 namespace dorvexa {
 
+class FaceLines;
 class SelectionOffer;
 
 // A plain multi-line text box for texts of any size: one paragraph of
@@ -200,9 +201,9 @@ class TextView : public QAbstractScrollArea {
   bool focusNextPrevChild(bool next) override;
 
  private:
-  class Lines;
+  // Each group below is defined in the file it names.
 
-  // How an edit joins the undo steps beside it.
+  // text_view.cpp: how an edit joins the undo steps beside it.
   enum class Step { kTyping, kPaste, kRemoval };
   // Replaces units and records the step; every edit of the text goes here.
   void Edit(Position position, Position removed, const QString& added, Step kind);
@@ -211,18 +212,19 @@ class TextView : public QAbstractScrollArea {
   void Apply(Position position, Position removed, std::u16string_view added,
              std::u16string_view removedUnits);
   void Unapply(Position position, Position added, std::u16string_view removedUnits);
-  void Replay(Position position, const std::u16string& out, const std::u16string& in, bool undoing);
   void AfterChange(Position position, Position removed, Position added, const QString& removedText);
   void ReplaceSelection(const QString& text, Step kind);
-  void DeletePrevious();
+
+  // text_view_undo.cpp
+  void Replay(Position position, const std::u16string& out, const std::u16string& in, bool undoing);
   void EmitUndoState();
 
-  // Sets the selection and tells of what changed.
+  // text_view_selection.cpp: sets the selection and tells of what changed.
   void MoveTo(Position anchor, Position caret, bool ensureVisible, bool tellCaret = true);
   void ShowCaret();
-  void Relaid();  // after the lines changed without the text
 
-  // Geometry: the first line shown is the scroll bar's value.
+  // text_view_geometry.cpp: the first line shown is the scroll bar's value.
+  void Relaid();  // after the lines changed without the text
   Position TopLine() const;
   int TopMargin() const;
   int LineY(Position line) const;
@@ -235,18 +237,15 @@ class TextView : public QAbstractScrollArea {
   std::unique_ptr<QTextLayout> LayoutOf(Position line, bool withPreedit) const;
   Position PositionAt(const QPoint& point) const;
 
-  // Whether a paragraph reads right to left: its first strong character does.
+  // text_view_direction.cpp: whether a paragraph reads right to left, as its
+  // first strong character does.
   bool RightToLeft(Position paragraph) const;
   // Keeps what RightToLeft read valid across an edit.
   void KeepDirection(Position position, Position removed, std::u16string_view added);
 
+  // text_view_motion.cpp
   Position NextCharacter(Position position) const;
   Position PreviousCharacter(Position position) const;
-  Position NextWord(Position position) const;
-  Position PreviousWord(Position position) const;
-  Position StartOfWord(Position position) const;
-  Position EndOfWord(Position position) const;
-  std::pair<Position, Position> WordAt(Position position) const;
   Position LineEndForCaret(Position line) const;
   // The position `lines` lines away at the remembered x, or -1 past the text.
   Position VerticalMove(Position position, Position lines);
@@ -256,28 +255,34 @@ class TextView : public QAbstractScrollArea {
   Position PageTop(bool down) const;
   void PageMove(bool down, QTextCursor::MoveMode mode);
 
+  // text_view_keys.cpp
   bool MoveKey(QKeyEvent* event);
   bool EditKey(QKeyEvent* event);
   bool IsAcceptableInput(const QKeyEvent& event) const;
   void ReadOnlyKey(QKeyEvent* event);
+  void DeletePrevious();
 
+  // text_view_clipboard.cpp
   void Paste(QClipboard::Mode mode);
   // The selection as the X selection, offered to be read when asked for.
   void SetPrimarySelection();
-  // Raw text as a copy carries it: each line break as "\n".
-  static QString MimeText(QString text);
-  void SelectTo(const QPoint& point);
+
+  // text_view_mouse.cpp: extends the selection to a point, by paragraphs or
+  // words after a triple or double click, else by characters.
+  void SelectTo(const QPoint& point, bool ensureVisible);
   void ExtendWordwise(Position at, int x, bool ensureVisible);
   void ExtendBlockwise(Position at, bool ensureVisible);
   void ClearMouseSelections();
+  void AutoScroll();
+
+  // text_view_drag.cpp
   void StartDrag();
   void EndDragOver();
   void MoveSelection(Position at, const QString& dropped);
-  void AutoScroll();
 
   TextStore store_;
   UndoHistory history_;
-  std::unique_ptr<Lines> lines_;
+  std::unique_ptr<FaceLines> lines_;
   Position anchor_ = 0;
   Position caret_ = 0;
   bool tabChangesFocus_ = false;
@@ -291,10 +296,9 @@ class TextView : public QAbstractScrollArea {
   bool redoTold_ = false;
   qreal x_ = -1;              // kept by Up and Down; -1 when to be taken from the caret
   std::optional<int> pageY_;  // the caret's row kept by Page Up and Down
-  bool scrolledUp_ = false;
+  bool scrolledUp_ = false;   // the last scroll went towards the text's start
   bool relayoutPosted_ = false;
-  QBasicTimer settle_;  // breaks the lines an edit left unsettled  // the last scroll went towards
-                        // the text's start
+  QBasicTimer settle_;  // breaks the lines an edit left unsettled
 
   QString preedit_;
   int preeditCursor_ = 0;

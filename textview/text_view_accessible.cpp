@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "textview/text_view.h"
+#include "textview/text_view_units.h"
 
 namespace dorvexa {
 
@@ -233,9 +234,7 @@ class TextViewInterface final : public QAccessibleWidget,
   // the text.
   Position OrCaret(int offset) const { return IsOffset(offset) ? offset : View().caretPosition(); }
 
-  static int Offset(Position position) {
-    return static_cast<int>(std::min<Position>(position, std::numeric_limits<int>::max()));
-  }
+  static int Offset(Position position) { return text_units::SaturatedInt(position); }
 
   // The raw text's units with each paragraph break as "\n".
   QString Units(Range range) const {

@@ -202,44 +202,44 @@ class TextViewTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void pixels_data();
-  void pixels();
-  void keys_data();
-  void keys();
-  void keysThenPixels_data();
-  void keysThenPixels();
-  void mouse_data();
-  void mouse();
-  void autoScroll();
-  void pasteTakesLineBreaksAsParagraphs();
-  void pasteOfNothingDoesNothing();
-  void contextMenu_data();
-  void contextMenu();
-  void inputMethod();
-  void caretPixels();
-  void told_data();
-  void told();
-  void fontSwitch();
+  void pixels_asQts_data();
+  void pixels_asQts();
+  void keys_asQts_data();
+  void keys_asQts();
+  void keys_thenPixelsAsQts_data();
+  void keys_thenPixelsAsQts();
+  void mouse_asQts_data();
+  void mouse_asQts();
+  void autoScroll_asFarAsQts();
+  void paste_takesLineBreaksAsParagraphs();
+  void paste_ofNothingDoesNothing();
+  void contextMenu_asQts_data();
+  void contextMenu_asQts();
+  void inputMethod_asQts();
+  void caret_drawnWhereQtDrawsIt();
+  void signals_toldAsQts_data();
+  void signals_toldAsQts();
+  void fontSwitch_toAPreparedFaceAsQts();
   void fontSwitch_onALongText();
-  void wrapChangedWhileTold();
-  void readOnly();
-  void tabMovesFocus();
-  void drop();
-  void dragOver();
-  void dragAndDrop_data();
-  void dragAndDrop();
-  void primarySelection_data();
-  void primarySelection();
-  void wheel();
-  void geometry();
-  void settlesWhileIdle();
-  void linesAsQt_data();
-  void linesAsQt();
-  void hugeLine_data();
-  void hugeLine();
+  void wrap_changedWhileTold();
+  void readOnly_refusesEditsButCopies();
+  void tab_movesFocusWhenAsked();
+  void drop_asQts();
+  void dragOver_showsWhereItWouldDrop();
+  void dragAndDrop_asQtsUnderX_data();
+  void dragAndDrop_asQtsUnderX();
+  void primarySelection_asQts_data();
+  void primarySelection_asQts();
+  void wheel_asQts();
+  void geometry_asQts();
+  void lines_settleWhileIdle();
+  void lines_breakAsQts_data();
+  void lines_breakAsQts();
+  void hugeLine_typesMovesAndScrolls_data();
+  void hugeLine_typesMovesAndScrolls();
 };
 
-void TextViewTest::pixels_data() {
+void TextViewTest::pixels_asQts_data() {
   QTest::addColumn<bool>("morse");
   QTest::addColumn<QString>("text");
   QTest::addColumn<int>("anchor");
@@ -280,7 +280,7 @@ void TextViewTest::pixels_data() {
   QTest::newRow("break opportunities") << false << kOpportunities.repeated(2) << 0 << 0 << 0 << 0;
 }
 
-void TextViewTest::pixels() {
+void TextViewTest::pixels_asQts() {
   QFETCH(bool, morse);
   QFETCH(QString, text);
   QFETCH(int, anchor);
@@ -296,7 +296,7 @@ void TextViewTest::pixels() {
   ComparePixels(pair, QTest::currentDataTag());
 }
 
-void TextViewTest::keys_data() {
+void TextViewTest::keys_asQts_data() {
   QTest::addColumn<bool>("morse");
   QTest::addColumn<QString>("text");
   QTest::addColumn<int>("caret");
@@ -397,7 +397,7 @@ void TextViewTest::keys_data() {
       << false << kOpportunities.repeated(2) << 0 << "End Down End Down End Up S+Up";
 }
 
-void TextViewTest::keysThenPixels_data() {
+void TextViewTest::keys_thenPixelsAsQts_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("keys");
   QTest::newRow("pages selected and deleted in a paragraph")
@@ -415,7 +415,7 @@ void TextViewTest::keysThenPixels_data() {
 
 // After the keys the two text areas show the same pixels. (Qt's scroll bar
 // counts a paragraph it has not laid out yet as one line, so the bars differ.)
-void TextViewTest::keysThenPixels() {
+void TextViewTest::keys_thenPixelsAsQts() {
   QFETCH(QString, text);
   QFETCH(QString, keys);
   Pair pair(false, text);
@@ -438,7 +438,7 @@ void TextViewTest::keysThenPixels() {
   QVERIFY2(Difference(expected, actual).isEmpty(), qPrintable(Difference(expected, actual)));
 }
 
-void TextViewTest::keys() {
+void TextViewTest::keys_asQts() {
   QFETCH(bool, morse);
   QFETCH(QString, text);
   QFETCH(int, caret);
@@ -505,7 +505,7 @@ void SendMouse(QWidget& viewport, const QString& action) {
   }
 }
 
-void TextViewTest::mouse_data() {
+void TextViewTest::mouse_asQts_data() {
   QTest::addColumn<bool>("morse");
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("actions");
@@ -531,7 +531,7 @@ void TextViewTest::mouse_data() {
       << false << kProse.repeated(6) << "d:30,10 p:30,10 m:60,157 r:60,157 t:30,40 m:30,158";
 }
 
-void TextViewTest::mouse() {
+void TextViewTest::mouse_asQts() {
   QFETCH(bool, morse);
   QFETCH(QString, text);
   QFETCH(QString, actions);
@@ -559,7 +559,7 @@ void TextViewTest::mouse() {
 }
 
 // Held below the box, a drag scrolls as far as Qt's box in the same time.
-void TextViewTest::autoScroll() {
+void TextViewTest::autoScroll_asFarAsQts() {
   Pair pair(false, kProse.repeated(30));
   for (QAbstractScrollArea* box : {static_cast<QAbstractScrollArea*>(&pair.plain),
                                    static_cast<QAbstractScrollArea*>(&pair.view)}) {
@@ -581,7 +581,7 @@ void TextViewTest::autoScroll() {
            qPrintable(QStringLiteral("%1 lines, Qt %2").arg(scrolled).arg(expected)));
 }
 
-void TextViewTest::pasteTakesLineBreaksAsParagraphs() {
+void TextViewTest::paste_takesLineBreaksAsParagraphs() {
   TextView view;
   view.setPlainText(QStringLiteral("ab"));
   view.setCaretPosition(1);
@@ -593,7 +593,7 @@ void TextViewTest::pasteTakesLineBreaksAsParagraphs() {
   QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a1\n2"));
 }
 
-void TextViewTest::pasteOfNothingDoesNothing() {
+void TextViewTest::paste_ofNothingDoesNothing() {
   // As the clipboard is when nothing owns it: data, but no format at all.
   TextView view;
   view.setPlainText(QStringLiteral("ab"));
@@ -612,14 +612,14 @@ void TextViewTest::pasteOfNothingDoesNothing() {
   QVERIFY(!(*paste)->isEnabled());
 }
 
-void TextViewTest::contextMenu_data() {
+void TextViewTest::contextMenu_asQts_data() {
   QTest::addColumn<bool>("inCzech");
   QTest::newRow("English") << false;
   QTest::newRow("Czech") << true;
 }
 
 // The menu's entries as Qt's own box has them, in every state that changes one.
-void TextViewTest::contextMenu() {
+void TextViewTest::contextMenu_asQts() {
   const auto describe = [](QMenu& menu) {
     QStringList entries;
     for (const QAction* action : menu.actions()) {
@@ -673,7 +673,7 @@ void TextViewTest::contextMenu() {
   }
 }
 
-void TextViewTest::inputMethod() {
+void TextViewTest::inputMethod_asQts() {
   Pair pair(false, QStringLiteral("Dobrý den"));
   pair.Select(5, 5);
   // A dead key's preedit, then its composed letter, then a replacement.
@@ -712,7 +712,7 @@ void TextViewTest::inputMethod() {
 }
 
 // The caret where Qt draws it, each box grabbed while it has the focus.
-void TextViewTest::caretPixels() {
+void TextViewTest::caret_drawnWhereQtDrawsIt() {
   const auto grabFocused = [](QWidget& box) {
     box.show();
     box.activateWindow();
@@ -736,7 +736,7 @@ void TextViewTest::caretPixels() {
 }
 
 // Where a position shows, and the position under a point, as in Qt's box.
-void TextViewTest::geometry() {
+void TextViewTest::geometry_asQts() {
   Pair pair(false, kProse + QStringLiteral("\nKrátký.\n") + kProse.repeated(3));
   for (const int top : {0, 4}) {
     pair.Scroll(top);
@@ -756,7 +756,7 @@ void TextViewTest::geometry() {
 
 // Morse without spaces in the serif face: an edit near its start moves
 // thousands of lines, which the box breaks again while idle.
-void TextViewTest::settlesWhileIdle() {
+void TextViewTest::lines_settleWhileIdle() {
   const QString text = QStringLiteral(".-..--.-.").repeated(40000);
   TextView view;
   SetUp(view, false);
@@ -780,7 +780,7 @@ void TextViewTest::settlesWhileIdle() {
   QCOMPARE(view.verticalScrollBar()->maximum(), fresh.verticalScrollBar()->maximum());
 }
 
-void TextViewTest::wheel() {
+void TextViewTest::wheel_asQts() {
   Pair pair(true, kMorse.repeated(12));
   for (const int notches : {-2, -1, 3, -20}) {
     for (QAbstractScrollArea* box : {static_cast<QAbstractScrollArea*>(&pair.plain),
@@ -794,7 +794,7 @@ void TextViewTest::wheel() {
   }
 }
 
-void TextViewTest::linesAsQt_data() {
+void TextViewTest::lines_breakAsQts_data() {
   QTest::addColumn<bool>("morse");
   QTest::addColumn<QString>("text");
   QString prose;
@@ -829,7 +829,7 @@ void TextViewTest::linesAsQt_data() {
 }
 
 // The lines break where Qt's box breaks them.
-void TextViewTest::linesAsQt() {
+void TextViewTest::lines_breakAsQts() {
   QFETCH(bool, morse);
   QFETCH(QString, text);
   Pair pair(morse, text);
@@ -897,7 +897,7 @@ struct Told {
   QString heard;
 };
 
-void TextViewTest::told_data() {
+void TextViewTest::signals_toldAsQts_data() {
   QTest::addColumn<QString>("keys");
   QTest::newRow("typing and moving") << "'ab Left Left Right";
   QTest::newRow("selecting") << "'abc S+Left S+Left Left S+Right Right";
@@ -907,7 +907,7 @@ void TextViewTest::told_data() {
 }
 
 // The signals a listener hears, key by key, as from Qt's box.
-void TextViewTest::told() {
+void TextViewTest::signals_toldAsQts() {
   QFETCH(QString, keys);
   Pair pair(false, QStringLiteral("Dobrý den"));
   Told plain(pair.plain);
@@ -924,7 +924,7 @@ void TextViewTest::told() {
 
 // A face prepared beforehand is kept through edits, and switched to shows
 // what Qt's box shows in it.
-void TextViewTest::fontSwitch() {
+void TextViewTest::fontSwitch_toAPreparedFaceAsQts() {
   Pair pair(false, kProse + QStringLiteral("\n") + kMorse.repeated(2));
   pair.view.prepareFont(Face(true), WrapFor(true));
   for (QPlainTextEdit* box : {&pair.plain}) {
@@ -973,7 +973,7 @@ void TextViewTest::fontSwitch_onALongText() {
 
 // A listener may change the wrap when told of a change, as the window's
 // boxes do; what it then sees is laid out already.
-void TextViewTest::wrapChangedWhileTold() {
+void TextViewTest::wrap_changedWhileTold() {
   TextView view;
   SetUp(view, true);
   view.show();
@@ -1000,7 +1000,7 @@ void TextViewTest::wrapChangedWhileTold() {
   QCOMPARE(last.second, view.characterCount());
 }
 
-void TextViewTest::readOnly() {
+void TextViewTest::readOnly_refusesEditsButCopies() {
   TextView view;
   SetUp(view, false);
   view.setPlainText(kProse);
@@ -1014,7 +1014,7 @@ void TextViewTest::readOnly() {
   QVERIFY(!view.inputMethodQuery(Qt::ImEnabled).toBool());
 }
 
-void TextViewTest::tabMovesFocus() {
+void TextViewTest::tab_movesFocusWhenAsked() {
   QWidget window;
   auto* view = new TextView(&window);
   auto* next = new QPlainTextEdit(&window);
@@ -1031,7 +1031,7 @@ void TextViewTest::tabMovesFocus() {
   QVERIFY(next->hasFocus());
 }
 
-void TextViewTest::drop() {
+void TextViewTest::drop_asQts() {
   Pair pair(false, kProse);
   QMimeData data;
   data.setText(QStringLiteral("X\nY"));
@@ -1049,7 +1049,7 @@ void TextViewTest::drop() {
 
 // A drag over the box shows where it would drop, and keeps the selection
 // that may be the one dragged, through a leave (Esc) as well.
-void TextViewTest::dragOver() {
+void TextViewTest::dragOver_showsWhereItWouldDrop() {
   Pair pair(false, QStringLiteral("alfa beta gama delta ") + kProse);
   pair.Select(5, 9);
   QMimeData data;
@@ -1076,7 +1076,7 @@ void TextViewTest::dragOver() {
   }
 }
 
-void TextViewTest::dragAndDrop_data() {
+void TextViewTest::dragAndDrop_asQtsUnderX_data() {
   QTest::addColumn<QString>("to");
   QTest::addColumn<int>("toX");
   QTest::addColumn<int>("toY");
@@ -1094,7 +1094,7 @@ void TextViewTest::dragAndDrop_data() {
 
 // A real drag under X, in a window with Qt's boxes and in one with ours:
 // the same texts, selection and undo afterwards.
-void TextViewTest::dragAndDrop() {
+void TextViewTest::dragAndDrop_asQtsUnderX() {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) {
     QSKIP("A drag runs only on a real display: the offscreen platform's ends at once");
   }
@@ -1191,7 +1191,7 @@ QString ReadPrimary() {
   return QString::fromUtf8(xclip.readAllStandardOutput());
 }
 
-void TextViewTest::primarySelection_data() {
+void TextViewTest::primarySelection_asQts_data() {
   QTest::addColumn<QString>("select");
   QTest::addColumn<QString>("then");
   QTest::newRow("typed before it") << "S+Right S+Right S+Right"
@@ -1212,7 +1212,7 @@ void TextViewTest::primarySelection_data() {
 
 // A selection is the X selection as in Qt's box: the text selected, also
 // once the text has changed since, or the box is gone.
-void TextViewTest::primarySelection() {
+void TextViewTest::primarySelection_asQts() {
   if (!QGuiApplication::clipboard()->supportsSelection()) {
     QSKIP("No X selection on this platform");
   }
@@ -1245,7 +1245,7 @@ void TextViewTest::primarySelection() {
   QCOMPARE(actual, expected);
 }
 
-void TextViewTest::hugeLine_data() {
+void TextViewTest::hugeLine_typesMovesAndScrolls_data() {
   QTest::addColumn<int>("length");
   QTest::newRow("20 M") << 20'000'000;
   QTest::newRow("200 M") << 200'000'000;
@@ -1253,8 +1253,11 @@ void TextViewTest::hugeLine_data() {
 
 // One line of Morse far longer than Qt's own box can lay out: it types,
 // moves, scrolls and always shows the text where the scroll bar says.
-void TextViewTest::hugeLine() {
+void TextViewTest::hugeLine_typesMovesAndScrolls() {
   QFETCH(int, length);
+  if (qEnvironmentVariableIsSet("DORVEXA_SLOW_ROWS_APART")) {
+    QSKIP("CTest runs each of these rows as a test of its own, labelled slow");
+  }
   TextView view;
   SetUp(view, true);
   // Shown first, as the window's boxes are, so the lines are broken once.
