@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QThread>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +68,16 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::bad_alloc&) {
+  }
+  // The hearer's and the player's threads have events too; a message box is
+  // made on the GUI thread only. Should even the posting fail, nothing is told.
+  if (QThread::currentThread() != thread()) {
+    try {
+      QMetaObject::invokeMethod(
+          this, [] { TellOutOfMemory(activeWindow()); }, Qt::QueuedConnection);
+    } catch (const std::bad_alloc&) {
+    }
+    return false;
   }
   TellOutOfMemory(receiver != nullptr && receiver->isWidgetType() ? static_cast<QWidget*>(receiver)
                                                                   : activeWindow());
