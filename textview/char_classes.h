@@ -130,11 +130,17 @@ inline bool BreakOpportunities::Before(char32_t character) {
   bool breaks = !kForbiddenBreaks[static_cast<std::size_t>(last_)][static_cast<std::size_t>(value)];
   // LB8a: never after a joiner; LB21a: never after a hyphen that follows a
   // Hebrew letter; LB30a: regional indicators in pairs.
-  if (afterJoiner_ || (beforeLast_ == kHL && (last_ == kHY || last_ == kBA))) breaks = false;
-  if (last_ == kRI && value == kRI) breaks = regionalIndicators_ % 2 == 0;
+  if (afterJoiner_ || (beforeLast_ == kHL && (last_ == kHY || last_ == kBA))) {
+    breaks = false;
+  }
+  if (last_ == kRI && value == kRI) {
+    breaks = regionalIndicators_ % 2 == 0;
+  }
   // LB25 as Qt reads it: a slash or a stop joins a digit only within a number.
   const bool joinsNumbers = value == kSY || value == kIS;
-  if ((last_ == kSY || last_ == kIS) && value == kNU) breaks = !inNumber_;
+  if ((last_ == kSY || last_ == kIS) && value == kNU) {
+    breaks = !inNumber_;
+  }
   inNumber_ = value == kNU || (inNumber_ && joinsNumbers);
   regionalIndicators_ = value == kRI ? regionalIndicators_ + 1 : 0;
   beforeLast_ = last_;

@@ -47,7 +47,9 @@ class LineLayout::Reader {
   Reader(const TextStore& store, Position position) : store_(store) { Seek(position); }
 
   char16_t operator[](Position position) {
-    if (position < start_ || position >= end_) Seek(position);
+    if (position < start_ || position >= end_) {
+      Seek(position);
+    }
     return chunk_[static_cast<std::size_t>(position - start_)];
   }
 
@@ -85,14 +87,20 @@ LineLayout::~LineLayout() = default;
 
 inline LineLayout::Advance LineLayout::AdvanceOfUnit(char16_t unit) {
   Advance& advance = advances_[unit];
-  if (advance < 0) advance = std::max<Advance>(advanceOf_(unit), 0);
+  if (advance < 0) {
+    advance = std::max<Advance>(advanceOf_(unit), 0);
+  }
   return advance;
 }
 
 inline LineLayout::Advance LineLayout::OverhangOfUnit(char16_t unit) {
-  if (overhangs_.empty()) return 0;
+  if (overhangs_.empty()) {
+    return 0;
+  }
   Advance& overhang = overhangs_[unit];
-  if (overhang < 0) overhang = std::max<Advance>(overhangOf_(unit), 0);
+  if (overhang < 0) {
+    overhang = std::max<Advance>(overhangOf_(unit), 0);
+  }
   return overhang;
 }
 
@@ -104,52 +112,76 @@ LineLayout::Advance LineLayout::SurrogateAdvance(char16_t unit, char16_t next) {
   // A character beyond the Basic Multilingual Plane is measured whole, its
   // advance on its first unit and none on its second; a first half alone is
   // measured as it stands.
-  if (IsLowSurrogate(unit)) return 0;
-  if (!IsLowSurrogate(next)) return AdvanceOfUnit(unit);
+  if (IsLowSurrogate(unit)) {
+    return 0;
+  }
+  if (!IsLowSurrogate(next)) {
+    return AdvanceOfUnit(unit);
+  }
   const char32_t character = CodePoint(unit, next);
   const auto known = astralAdvances_.find(character);
-  if (known != astralAdvances_.end()) return known->second;
+  if (known != astralAdvances_.end()) {
+    return known->second;
+  }
   const Advance advance = std::max<Advance>(advanceOf_(character), 0);
   astralAdvances_.emplace(character, advance);
   return advance;
 }
 
 inline LineLayout::Advance LineLayout::PairAdvance(char16_t unit, char16_t next) {
-  if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) return SurrogateAdvance(unit, next);
-  if (kernings_.empty() || next == 0) return AdvanceOfUnit(unit);
+  if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+    return SurrogateAdvance(unit, next);
+  }
+  if (kernings_.empty() || next == 0) {
+    return AdvanceOfUnit(unit);
+  }
   const auto letter = [this](char16_t of) -> unsigned {
     std::uint8_t& number = letters_[of];
-    if (number == 0 && letterCount_ < 255) number = static_cast<std::uint8_t>(++letterCount_);
+    if (number == 0 && letterCount_ < 255) {
+      number = static_cast<std::uint8_t>(++letterCount_);
+    }
     return number;
   };
   const unsigned first = letter(unit);
   const unsigned second = letter(next);
   if (first != 0 && second != 0) {
     Advance& advance = letterPairs_[first << 8 | second];
-    if (advance == kUnknownAdvance) advance = KernedAdvance(unit, next);
+    if (advance == kUnknownAdvance) {
+      advance = KernedAdvance(unit, next);
+    }
     return advance;
   }
   constexpr unsigned kMask = (1u << kKerningBits) - 1;
   const std::uint32_t key = (std::uint32_t{unit} << 16 | next) + 1;
   Kerning& slot = kernings_[(unit & kMask) << kKerningBits | (next & kMask)];
-  if (slot.key != key) slot = {key, KernedAdvance(unit, next)};
+  if (slot.key != key) {
+    slot = {key, KernedAdvance(unit, next)};
+  }
   return slot.advance;
 }
 
 LineLayout::Position LineLayout::UnitsPerLine(Advance advance) const {
-  if (advance <= 0) return std::numeric_limits<Position>::max();
+  if (advance <= 0) {
+    return std::numeric_limits<Position>::max();
+  }
   return std::max<Position>(1, width_ / advance);
 }
 
 LineLayout::Position LineLayout::ArithmeticLines(Position length, Advance advance) const {
-  if (length == 0) return 1;
+  if (length == 0) {
+    return 1;
+  }
   const Position perLine = UnitsPerLine(advance);
   return length / perLine + (length % perLine != 0 ? 1 : 0);
 }
 
 LineLayout::Advance LineLayout::UniformAdvance(Position from, Position to, Advance advance) {
-  if (from >= to) return advance;
-  if (advance == kAnyAdvance) advance = AdvanceOfUnit(store_->At(from));
+  if (from >= to) {
+    return advance;
+  }
+  if (advance == kAnyAdvance) {
+    advance = AdvanceOfUnit(store_->At(from));
+  }
   // A line holds as many such units as fit, so the last one's ink must fit
   // in what they leave, unless even one is wider than the line.
   const Position perLine = UnitsPerLine(advance);
@@ -162,7 +194,9 @@ LineLayout::Advance LineLayout::UniformAdvance(Position from, Position to, Advan
   };
   const bool words = wrap_ != Wrap::kAnywhere;
   char16_t previous = store_->At(from);
-  if (!regular(previous)) return kNotUniform;
+  if (!regular(previous)) {
+    return kNotUniform;
+  }
   // Each pair is checked once: a long paragraph of one advance has few.
   std::array<std::uint32_t, 256> checked{};
   for (Position at = from + 1; at < to;) {
@@ -172,10 +206,14 @@ LineLayout::Advance LineLayout::UniformAdvance(Position from, Position to, Advan
       const std::uint32_t key = (std::uint32_t{previous} << 16 | unit) + 1;
       std::uint32_t& slot = checked[(key * 2654435761u) >> 24];
       if (slot != key) {
-        if (!regular(unit) || PairAdvance(previous, unit) != advance) return kNotUniform;
+        if (!regular(unit) || PairAdvance(previous, unit) != advance) {
+          return kNotUniform;
+        }
         // Lines by arithmetic fill to the edge: with word wrapping, only
         // where no two units may break apart.
-        if (words && MayBreakBetween(previous, unit)) return kNotUniform;
+        if (words && MayBreakBetween(previous, unit)) {
+          return kNotUniform;
+        }
         slot = key;
       }
       previous = unit;
@@ -206,7 +244,9 @@ LineLayout::Position LineLayout::BreakFrom(Position start, Position paragraphEnd
   bool holds = false;  // a unit, even white space before a tab
   while (position < paragraphEnd) {
     const CharClass kind = ClassOf(unit);
-    if (kind == CharClass::kLineBreak) return position + 1;
+    if (kind == CharClass::kLineBreak) {
+      return position + 1;
+    }
     if (kind == CharClass::kSpace) {
       spaces = std::min(spaces + PairAdvance(unit, next), width_);
       ++spaceUnits;
@@ -216,13 +256,17 @@ LineLayout::Position LineLayout::BreakFrom(Position start, Position paragraphEnd
     if (kind == CharClass::kTab) {
       // The white space before a tab joins the line if it fits; a tab that
       // passes the width still ends the line, after it.
-      if (holds && committed + spaces > width_) return position;
+      if (holds && committed + spaces > width_) {
+        return position;
+      }
       committed += spaces;
       holds = holds || spaceUnits > 0;
       spaces = 0;
       spaceUnits = 0;
       const Advance tab = (committed / tabStop_ + 1) * tabStop_ - committed;
-      if (holds && committed + tab > width_) return position + 1;
+      if (holds && committed + tab > width_) {
+        return position + 1;
+      }
       committed += tab;
       holds = true;
       step();
@@ -239,7 +283,9 @@ LineLayout::Position LineLayout::BreakFrom(Position start, Position paragraphEnd
     Position cluster = position;  // where the letter being read starts
     Position brokenAt = -1;
     BreakOpportunities breaks;
-    if (!anywhere) breaks.Start(CharacterAt(unit, next));
+    if (!anywhere) {
+      breaks.Start(CharacterAt(unit, next));
+    }
     while (true) {
       const CharClass read = ClassOf(unit);
       last = unit;
@@ -254,15 +300,23 @@ LineLayout::Position LineLayout::BreakFrom(Position start, Position paragraphEnd
         break;
       }
       // Known not to fit before its end: a long word is not read to its end.
-      if (!anywhere && committed + spaces + advance > width_) break;
+      if (!anywhere && committed + spaces + advance > width_) {
+        break;
+      }
       const CharClass following = ClassOf(unit);
       if (anywhere) {
-        if (following != CharClass::kJoin) break;
+        if (following != CharClass::kJoin) {
+          break;
+        }
         continue;
       }
-      if (IsWhiteSpace(following) || following == CharClass::kLineBreak) break;
+      if (IsWhiteSpace(following) || following == CharClass::kLineBreak) {
+        break;
+      }
       // Or where the Unicode rules let a line break between two characters.
-      if (following != CharClass::kJoin && breaks.Before(CharacterAt(unit, next))) break;
+      if (following != CharClass::kJoin && breaks.Before(CharacterAt(unit, next))) {
+        break;
+      }
       // Only the first word of a line is ever broken anywhere.
       if (!holds && following != CharClass::kJoin) {
         if (brokenAt < 0 && cluster > word && spaces + advance + OverhangOfUnit(last) > width_) {
@@ -272,10 +326,16 @@ LineLayout::Position LineLayout::BreakFrom(Position start, Position paragraphEnd
       }
     }
     if (committed + spaces + advance + hyphen + OverhangOfUnit(last) > width_) {
-      if (holds) return word;
+      if (holds) {
+        return word;
+      }
       if (!anywhere) {
-        if (brokenAt < 0 && cluster > word) brokenAt = cluster;
-        if (brokenAt >= 0) return brokenAt;
+        if (brokenAt < 0 && cluster > word) {
+          brokenAt = cluster;
+        }
+        if (brokenAt >= 0) {
+          return brokenAt;
+        }
         // One letter wider than the line: laid as a line of its own.
         return BreakFrom(start, paragraphEnd, true);
       }
@@ -344,13 +404,19 @@ namespace {
 
 // The lines of a paragraph as it was laid out.
 Position StartOf(const auto& paragraph, Position line, Position perLine) {
-  if (line == 0) return 0;
-  if (paragraph.Arithmetic()) return line * perLine;
+  if (line == 0) {
+    return 0;
+  }
+  if (paragraph.Arithmetic()) {
+    return line * perLine;
+  }
   return paragraph.starts[static_cast<std::size_t>(line - 1)];
 }
 
 Position LineIndexOf(const auto& paragraph, Position offset, Position perLine) {
-  if (paragraph.Arithmetic()) return std::min(offset / perLine, paragraph.lines - 1);
+  if (paragraph.Arithmetic()) {
+    return std::min(offset / perLine, paragraph.lines - 1);
+  }
   return std::upper_bound(paragraph.starts.begin(), paragraph.starts.end(), offset) -
          paragraph.starts.begin();
 }
@@ -358,7 +424,9 @@ Position LineIndexOf(const auto& paragraph, Position offset, Position perLine) {
 }  // namespace
 
 void LineLayout::Apply(const TextStore::Edit& edit) {
-  if (edit.removed == 0 && edit.added == 0) return;
+  if (edit.removed == 0 && edit.added == 0) {
+    return;
+  }
   const Position delta = edit.added - edit.removed;
   const Position editEnd = edit.position + edit.added;  // in the text as it is now
   const Position firstParagraph = edit.paragraph;
@@ -394,7 +462,9 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
     const bool head = first && edit.position > start;
     const bool tail = last && editEnd < end;
     Advance advance = kAnyAdvance;
-    if (head) advance = oldFirst.Arithmetic() ? oldFirst.advance : kNotUniform;
+    if (head) {
+      advance = oldFirst.Arithmetic() ? oldFirst.advance : kNotUniform;
+    }
     if (tail && advance != kNotUniform) {
       const bool same =
           oldLast.Arithmetic() && (advance == kAnyAdvance || advance == oldLast.advance);
@@ -407,7 +477,9 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
       advance = UniformAdvance(from, to, advance);
     }
     if (advance != kNotUniform) {
-      if (touchesUnsettled && alone) unsettled_ = {};
+      if (touchesUnsettled && alone) {
+        unsettled_ = {};
+      }
       paragraph.advance = advance == kAnyAdvance ? 0 : advance;
       paragraph.lines = ArithmeticLines(paragraph.length, paragraph.advance);
       start = end + 1;
@@ -448,7 +520,9 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
       }
       fresh.push_back(static_cast<std::uint32_t>(next - start));
       line = next;
-      if (!last || next < editEnd) continue;
+      if (!last || next < editEnd) {
+        continue;
+      }
       const Position oldOffset = next - delta - oldLastStart;
       const Position oldLine = LineIndexOf(oldLast, oldOffset, lastPerLine);
       if (oldLine > 0 && StartOf(oldLast, oldLine, lastPerLine) == oldOffset) {
@@ -486,18 +560,26 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
           keptFrom = *to;
         }
         std::vector<std::uint32_t> cuts;
-        if (touchesUnsettled) cuts.swap(unsettled_.cuts);
+        if (touchesUnsettled) {
+          cuts.swap(unsettled_.cuts);
+        }
         const auto firstGone = std::lower_bound(cuts.begin(), cuts.end(), brokenFrom);
         const auto firstKept = std::lower_bound(firstGone, cuts.end(), keptFrom);
-        for (auto c = firstKept; c != cuts.end(); ++c) *c += moved;
+        for (auto c = firstKept; c != cuts.end(); ++c) {
+          *c += moved;
+        }
         const auto at = cuts.erase(firstGone, firstKept);
-        if (cut) cuts.insert(at, fresh.back());
+        if (cut) {
+          cuts.insert(at, fresh.back());
+        }
         unsettled_ = {cuts.empty() ? -1 : firstParagraph, std::move(cuts)};
       }
       const auto after = static_cast<std::size_t>(kept) + fresh.size();
       starts.erase(from, to);
       starts.insert(starts.begin() + static_cast<std::ptrdiff_t>(kept), fresh.begin(), fresh.end());
-      for (std::size_t i = after; i < starts.size(); ++i) starts[i] += moved;
+      for (std::size_t i = after; i < starts.size(); ++i) {
+        starts[i] += moved;
+      }
     } else {
       const Position later = resumed > 0 ? oldLast.lines - 1 - resumed : 0;
       starts.reserve(static_cast<std::size_t>(kept + later) + fresh.size());
@@ -526,16 +608,22 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
 }
 
 LineLayout::Position LineLayout::WordStart(Position paragraphStart, Position position) {
-  if (wrap_ == Wrap::kAnywhere) return -1;
+  if (wrap_ == Wrap::kAnywhere) {
+    return -1;
+  }
   // Bounded, for a word of zero-width units too.
   constexpr Position kFarthest = 4096;
   Advance advance = 0;
   char16_t next = store_->At(position);
   for (Position at = position; at > paragraphStart; --at) {
     const char16_t unit = store_->At(at - 1);
-    if (BreaksAfter(ClassOf(unit))) return at;
+    if (BreaksAfter(ClassOf(unit))) {
+      return at;
+    }
     advance += PairAdvance(unit, next);
-    if (advance > width_ || position - at >= kFarthest) return -1;
+    if (advance > width_ || position - at >= kFarthest) {
+      return -1;
+    }
     next = unit;
   }
   return paragraphStart;
@@ -575,7 +663,9 @@ LineLayout::Position LineLayout::SettleCut(Position lines) {
       met = true;
       break;
     }
-    while (old < starts.size() && starts[old] < next - start) ++old;
+    while (old < starts.size() && starts[old] < next - start) {
+      ++old;
+    }
     if (old < starts.size() && starts[old] == next - start) {
       met = true;
       break;
@@ -587,13 +677,17 @@ LineLayout::Position LineLayout::SettleCut(Position lines) {
   const std::uint32_t reached =
       old < starts.size() ? starts[old] : std::numeric_limits<std::uint32_t>::max();
   const auto at = cuts.erase(cuts.begin(), std::lower_bound(cuts.begin(), cuts.end(), reached));
-  if (!met) cuts.insert(at, fresh.back());
+  if (!met) {
+    cuts.insert(at, fresh.back());
+  }
   starts.erase(starts.begin() + static_cast<std::ptrdiff_t>(verified),
                starts.begin() + static_cast<std::ptrdiff_t>(old));
   starts.insert(starts.begin() + static_cast<std::ptrdiff_t>(verified), fresh.begin(), fresh.end());
   paragraph.lines = static_cast<Position>(starts.size()) + 1;
   Recount(Locate(number).first, 1);
-  if (cuts.empty()) unsettled_ = {};
+  if (cuts.empty()) {
+    unsettled_ = {};
+  }
   return broken;
 }
 
@@ -639,9 +733,13 @@ void LineLayout::ReplaceParagraphs(Position first, Position count, std::vector<P
   for (std::size_t b = firstBlock; b <= lastBlock; ++b) {
     for (Paragraph& paragraph : blocks_[b].paragraphs) {
       if (number == first) {
-        for (Paragraph& replacement : made) all.push_back(std::move(replacement));
+        for (Paragraph& replacement : made) {
+          all.push_back(std::move(replacement));
+        }
       }
-      if (number < first || number >= first + count) all.push_back(std::move(paragraph));
+      if (number < first || number >= first + count) {
+        all.push_back(std::move(paragraph));
+      }
       ++number;
     }
   }
