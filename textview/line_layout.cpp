@@ -35,10 +35,6 @@ constexpr unsigned kKerningBits = 7;
 constexpr std::size_t kKerningSlots = std::size_t{1} << (2 * kKerningBits);
 constexpr Advance kUnknownAdvance = std::numeric_limits<Advance>::min();
 
-// Paragraphs per block: a block is moved whole when its paragraphs change.
-constexpr std::size_t kMaxBlock = 512;
-constexpr std::size_t kMinBlock = kMaxBlock / 4;
-
 }  // namespace
 
 // Reads the store forward from a position, a piece at a time.
@@ -383,45 +379,8 @@ void LineLayout::Rebuild() {
   for (Position paragraph = 0; paragraph < count; ++paragraph) {
     paragraphs.push_back(Lay(store_->ParagraphStart(paragraph), store_->ParagraphEnd(paragraph)));
   }
-  blocks_.clear();
-  blockParagraphs_.assign(1, 0);
-  blockLines_.assign(1, 0);
-  const std::size_t blockCount = (paragraphs.size() + kMaxBlock - 1) / kMaxBlock;
-  blocks_.resize(blockCount);
-  std::size_t next = 0;
-  for (std::size_t b = 0; b < blockCount; ++b) {
-    const std::size_t size =
-        paragraphs.size() / blockCount + (b < paragraphs.size() % blockCount ? 1 : 0);
-    auto from = paragraphs.begin() + static_cast<std::ptrdiff_t>(next);
-    blocks_[b].paragraphs.assign(std::make_move_iterator(from),
-                                 std::make_move_iterator(from + static_cast<std::ptrdiff_t>(size)));
-    next += size;
-  }
-  Recount(0, blocks_.size());
+  lines_.Assign(std::move(paragraphs));
 }
-
-namespace {
-
-// The lines of a paragraph as it was laid out.
-Position StartOf(const auto& paragraph, Position line, Position perLine) {
-  if (line == 0) {
-    return 0;
-  }
-  if (paragraph.Arithmetic()) {
-    return line * perLine;
-  }
-  return paragraph.starts[static_cast<std::size_t>(line - 1)];
-}
-
-Position LineIndexOf(const auto& paragraph, Position offset, Position perLine) {
-  if (paragraph.Arithmetic()) {
-    return std::min(offset / perLine, paragraph.lines - 1);
-  }
-  return std::upper_bound(paragraph.starts.begin(), paragraph.starts.end(), offset) -
-         paragraph.starts.begin();
-}
-
-}  // namespace
 
 void LineLayout::Apply(const TextStore::Edit& edit) {
   if (edit.removed == 0 && edit.added == 0) {
@@ -431,8 +390,8 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
   const Position editEnd = edit.position + edit.added;  // in the text as it is now
   const Position firstParagraph = edit.paragraph;
   const Position lastParagraph = firstParagraph + edit.addedSeparators;
-  const Paragraph& oldFirst = ParagraphAt(firstParagraph);
-  const Paragraph& oldLast = ParagraphAt(firstParagraph + edit.removedSeparators);
+  const Paragraph& oldFirst = lines_.At(firstParagraph);
+  const Paragraph& oldLast = lines_.At(firstParagraph + edit.removedSeparators);
   const Position firstStart = store_->ParagraphStart(firstParagraph);
   // Where the last paragraph the edit touched began, in the text as it was.
   const Position oldLastStart = store_->ParagraphEnd(lastParagraph) - delta - oldLast.length;
@@ -493,16 +452,16 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
     if (head) {
       // The unit before the edit changes too: its kerning goes by the unit
       // that now follows it, and a narrower one may move up a line.
-      Position edited = LineIndexOf(oldFirst, edit.position - 1 - firstStart, firstPerLine);
+      Position edited = oldFirst.LineOf(edit.position - 1 - firstStart, firstPerLine);
       // With word wrapping, a word that the edit shortens or splits may move
       // up to the line before the one it starts on, if what of it comes
       // before the edit is narrower than a line.
       const Position word = WordStart(firstStart, edit.position);
       if (word >= 0) {
-        edited = std::min(edited, LineIndexOf(oldFirst, word - firstStart, firstPerLine));
+        edited = std::min(edited, oldFirst.LineOf(word - firstStart, firstPerLine));
       }
       kept = std::max<Position>(edited - 1, 0);
-      line = firstStart + StartOf(oldFirst, kept, firstPerLine);
+      line = firstStart + oldFirst.StartOf(kept, firstPerLine);
     }
     std::vector<std::uint32_t> fresh;  // the starts of the lines broken again
     Position resumed = 0;  // the old last paragraph's line whose start the last fresh one is
@@ -524,8 +483,8 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
         continue;
       }
       const Position oldOffset = next - delta - oldLastStart;
-      const Position oldLine = LineIndexOf(oldLast, oldOffset, lastPerLine);
-      if (oldLine > 0 && StartOf(oldLast, oldLine, lastPerLine) == oldOffset) {
+      const Position oldLine = oldLast.LineOf(oldOffset, lastPerLine);
+      if (oldLine > 0 && oldLast.StartOf(oldLine, lastPerLine) == oldOffset) {
         resumed = oldLine;
         break;
       }
@@ -540,7 +499,7 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
     if (inPlace) {
       // One paragraph before and after: its starts change in place. Cut
       // short, the old lines that start after the last new one stay.
-      starts = std::move(ParagraphAt(firstParagraph).starts);
+      starts = std::move(lines_.At(firstParagraph).starts);
       const auto from = starts.begin() + static_cast<std::ptrdiff_t>(kept);
       auto to = resumed > 0 ? starts.begin() + static_cast<std::ptrdiff_t>(resumed) : starts.end();
       if (cut) {
@@ -584,11 +543,11 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
       const Position later = resumed > 0 ? oldLast.lines - 1 - resumed : 0;
       starts.reserve(static_cast<std::size_t>(kept + later) + fresh.size());
       for (Position i = 1; i <= kept; ++i) {
-        starts.push_back(static_cast<std::uint32_t>(StartOf(oldFirst, i, firstPerLine)));
+        starts.push_back(static_cast<std::uint32_t>(oldFirst.StartOf(i, firstPerLine)));
       }
       starts.insert(starts.end(), fresh.begin(), fresh.end());
       for (Position i = resumed + 1; resumed > 0 && i < oldLast.lines; ++i) {
-        starts.push_back(static_cast<std::uint32_t>(StartOf(oldLast, i, lastPerLine) + shift));
+        starts.push_back(static_cast<std::uint32_t>(oldLast.StartOf(i, lastPerLine) + shift));
       }
     }
     paragraph.lines = static_cast<Position>(starts.size()) + 1;
@@ -604,7 +563,7 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
     }
     unsettled_ = {};
   }
-  ReplaceParagraphs(firstParagraph, edit.removedSeparators + 1, std::move(made));
+  lines_.Replace(firstParagraph, edit.removedSeparators + 1, std::move(made));
 }
 
 LineLayout::Position LineLayout::WordStart(Position paragraphStart, Position position) {
@@ -638,7 +597,7 @@ bool LineLayout::Settle(Position lines) {
 
 LineLayout::Position LineLayout::SettleCut(Position lines) {
   const Position number = unsettled_.paragraph;
-  Paragraph& paragraph = ParagraphAt(number);
+  Paragraph& paragraph = lines_.At(number);
   const Position start = store_->ParagraphStart(number);
   const Position end = start + paragraph.length;
   auto& starts = paragraph.starts;
@@ -646,7 +605,7 @@ LineLayout::Position LineLayout::SettleCut(Position lines) {
   // Break on from the first cut until a break meets an old line start: the
   // old lines after it follow one another as they should, up to the next cut.
   const std::uint32_t cut = cuts.front();
-  const auto verified = static_cast<std::size_t>(LineIndexOf(paragraph, cut, 0));
+  const auto verified = static_cast<std::size_t>(paragraph.LineOf(cut, 0));
   Position line = start + cut;
   std::size_t old = verified;  // the first old start not passed yet
   std::vector<std::uint32_t> fresh;
@@ -684,133 +643,38 @@ LineLayout::Position LineLayout::SettleCut(Position lines) {
                starts.begin() + static_cast<std::ptrdiff_t>(old));
   starts.insert(starts.begin() + static_cast<std::ptrdiff_t>(verified), fresh.begin(), fresh.end());
   paragraph.lines = static_cast<Position>(starts.size()) + 1;
-  Recount(Locate(number).first, 1);
+  lines_.Recount(number);
   if (cuts.empty()) {
     unsettled_ = {};
   }
   return broken;
 }
 
-std::pair<std::size_t, std::size_t> LineLayout::Locate(Position paragraph) const {
-  const auto after = std::upper_bound(blockParagraphs_.begin(), blockParagraphs_.end(), paragraph);
-  const auto block =
-      std::min(static_cast<std::size_t>(after - blockParagraphs_.begin()) - 1, blocks_.size() - 1);
-  return {block, static_cast<std::size_t>(paragraph - blockParagraphs_[block])};
-}
-
-const LineLayout::Paragraph& LineLayout::ParagraphAt(Position paragraph) const {
-  const auto [block, index] = Locate(paragraph);
-  return blocks_[block].paragraphs[index];
-}
-
-LineLayout::Paragraph& LineLayout::ParagraphAt(Position paragraph) {
-  const auto [block, index] = Locate(paragraph);
-  return blocks_[block].paragraphs[index];
-}
-
-void LineLayout::ReplaceParagraphs(Position first, Position count, std::vector<Paragraph> made) {
-  auto [firstBlock, firstIndex] = Locate(first);
-  auto lastBlock = Locate(first + count - 1).first;
-  if (firstBlock == lastBlock && made.size() == static_cast<std::size_t>(count)) {
-    // As many paragraphs as before: in place.
-    std::move(made.begin(), made.end(),
-              blocks_[firstBlock].paragraphs.begin() + static_cast<std::ptrdiff_t>(firstIndex));
-    Recount(firstBlock, 1);
-    return;
-  }
-  // The touched blocks' paragraphs, with a neighbour's if they are few, cut
-  // into blocks again.
-  const Position kept = blockParagraphs_[lastBlock + 1] - blockParagraphs_[firstBlock] - count;
-  if (kept + static_cast<Position>(made.size()) < static_cast<Position>(kMinBlock)) {
-    if (lastBlock + 1 < blocks_.size()) {
-      ++lastBlock;
-    } else if (firstBlock > 0) {
-      --firstBlock;
-    }
-  }
-  std::vector<Paragraph> all;
-  Position number = blockParagraphs_[firstBlock];
-  for (std::size_t b = firstBlock; b <= lastBlock; ++b) {
-    for (Paragraph& paragraph : blocks_[b].paragraphs) {
-      if (number == first) {
-        for (Paragraph& replacement : made) {
-          all.push_back(std::move(replacement));
-        }
-      }
-      if (number < first || number >= first + count) {
-        all.push_back(std::move(paragraph));
-      }
-      ++number;
-    }
-  }
-  const std::size_t blockCount = (all.size() + kMaxBlock - 1) / kMaxBlock;
-  std::vector<Block> cut(blockCount);
-  std::size_t next = 0;
-  for (std::size_t b = 0; b < blockCount; ++b) {
-    const std::size_t size = all.size() / blockCount + (b < all.size() % blockCount ? 1 : 0);
-    const auto from = all.begin() + static_cast<std::ptrdiff_t>(next);
-    cut[b].paragraphs.assign(std::make_move_iterator(from),
-                             std::make_move_iterator(from + static_cast<std::ptrdiff_t>(size)));
-    next += size;
-  }
-  const auto at = blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(firstBlock),
-                                blocks_.begin() + static_cast<std::ptrdiff_t>(lastBlock) + 1);
-  blocks_.insert(at, std::make_move_iterator(cut.begin()), std::make_move_iterator(cut.end()));
-  Recount(firstBlock, cut.size());
-}
-
-void LineLayout::Recount(std::size_t block, std::size_t changed) {
-  for (std::size_t b = block; b < block + changed; ++b) {
-    Block& counted = blocks_[b];
-    counted.firstLines.resize(counted.paragraphs.size() + 1);
-    for (std::size_t i = 0; i < counted.paragraphs.size(); ++i) {
-      counted.firstLines[i + 1] = counted.firstLines[i] + counted.paragraphs[i].lines;
-    }
-  }
-  blockParagraphs_.resize(blocks_.size() + 1);
-  blockLines_.resize(blocks_.size() + 1);
-  for (std::size_t b = block; b < blocks_.size(); ++b) {
-    blockParagraphs_[b + 1] =
-        blockParagraphs_[b] + static_cast<Position>(blocks_[b].paragraphs.size());
-    blockLines_[b + 1] = blockLines_[b] + blocks_[b].firstLines.back();
-  }
-}
-
-LineLayout::Position LineLayout::LineCount() const { return blockLines_.back(); }
+LineLayout::Position LineLayout::LineCount() const { return lines_.LineCount(); }
 
 LineLayout::Position LineLayout::FirstLineOf(Position paragraph) const {
-  paragraph = std::clamp<Position>(paragraph, 0, blockParagraphs_.back() - 1);
-  const auto [block, index] = Locate(paragraph);
-  return blockLines_[block] + blocks_[block].firstLines[index];
+  return lines_.FirstLineOf(paragraph);
 }
 
 LineLayout::Line LineLayout::LineAt(Position line) const {
-  line = std::clamp<Position>(line, 0, LineCount() - 1);
-  const auto after = std::upper_bound(blockLines_.begin(), blockLines_.end(), line);
-  const auto block = static_cast<std::size_t>(after - blockLines_.begin()) - 1;
-  const auto& firstLines = blocks_[block].firstLines;
-  const Position within = line - blockLines_[block];
-  const auto index = static_cast<std::size_t>(
-      std::upper_bound(firstLines.begin(), firstLines.end(), within) - firstLines.begin() - 1);
-  const Position rest = within - firstLines[index];
-  const Paragraph& paragraph = blocks_[block].paragraphs[index];
-  const Position number = blockParagraphs_[block] + static_cast<Position>(index);
+  const auto [number, rest] = lines_.Find(line);
+  const Paragraph& paragraph = lines_.At(number);
   const Position start = store_->ParagraphStart(number);
   const Position perLine = UnitsPerLine(paragraph.advance);
   Line result;
   result.paragraph = number;
-  result.start = start + StartOf(paragraph, rest, perLine);
-  result.end = rest + 1 < paragraph.lines ? start + StartOf(paragraph, rest + 1, perLine)
+  result.start = start + paragraph.StartOf(rest, perLine);
+  result.end = rest + 1 < paragraph.lines ? start + paragraph.StartOf(rest + 1, perLine)
                                           : start + paragraph.length;
   return result;
 }
 
 LineLayout::Position LineLayout::LineOf(Position position) const {
   const Position number = store_->ParagraphOf(position);
-  const Paragraph& paragraph = ParagraphAt(number);
+  const Paragraph& paragraph = lines_.At(number);
   const Position offset =
       std::clamp<Position>(position - store_->ParagraphStart(number), 0, paragraph.length);
-  return FirstLineOf(number) + LineIndexOf(paragraph, offset, UnitsPerLine(paragraph.advance));
+  return FirstLineOf(number) + paragraph.LineOf(offset, UnitsPerLine(paragraph.advance));
 }
 
 }  // namespace dorvexa

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "textview/line_index.h"
 #include "textview/text_store.h"
 
 namespace dorvexa {
@@ -90,24 +91,7 @@ class LineLayout {
   Position FirstLineOf(Position paragraph) const;
 
  private:
-  // A paragraph's lines: by arithmetic when every unit is an ordinary one of
-  // the same advance, else from the starts of its lines.
-  struct Paragraph {
-    Position length = 0;  // without its separator
-    Position lines = 1;
-    Advance advance = -1;  // of every unit when its lines are arithmetic, else negative
-    // Where its lines after the first start, relative to the paragraph.
-    std::vector<std::uint32_t> starts;
-
-    bool Arithmetic() const { return advance >= 0; }
-  };
-  // Paragraphs in runs of bounded size, so that adding or removing one moves
-  // little and finding one by its number or its lines costs a logarithm.
-  struct Block {
-    std::vector<Paragraph> paragraphs;
-    // The lines before each paragraph within the block, and one past the last.
-    std::vector<Position> firstLines;
-  };
+  using Paragraph = LineIndex::Paragraph;
   class Reader;
 
   Advance AdvanceOfUnit(char16_t unit);
@@ -132,15 +116,6 @@ class LineLayout {
 
   // Settles from the first cut, breaking at most `lines` lines; how many it broke.
   Position SettleCut(Position lines);
-
-  const Paragraph& ParagraphAt(Position paragraph) const;
-  Paragraph& ParagraphAt(Position paragraph);
-  std::pair<std::size_t, std::size_t> Locate(Position paragraph) const;
-  // Puts `made` in place of paragraphs [first, first + count).
-  void ReplaceParagraphs(Position first, Position count, std::vector<Paragraph> made);
-  // Counts the lines of blocks [block, block + changed) again, and the
-  // running counts from `block` on.
-  void Recount(std::size_t block, std::size_t changed);
 
   const TextStore* store_;  // a pointer, so that a layout may be moved into another
   AdvanceOf advanceOf_;
@@ -172,10 +147,7 @@ class LineLayout {
   Advance width_;
   Advance tabStop_;
   Wrap wrap_;
-  std::vector<Block> blocks_;
-  // Per block and one past the last: the paragraphs and the lines before it.
-  std::vector<Position> blockParagraphs_;
-  std::vector<Position> blockLines_;
+  LineIndex lines_;
 };
 
 }  // namespace dorvexa
