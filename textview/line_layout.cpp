@@ -65,25 +65,8 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
     Paragraph& paragraph = made[static_cast<std::size_t>(k - firstParagraph)];
     paragraph.length = end - start;
 
-    // Arithmetic when the units kept on either side and those added are all
-    // ordinary units of one advance.
     const bool head = first && edit.position > start;
-    const bool tail = last && editEnd < end;
-    Advance advance = LineBreaker::kAnyAdvance;
-    if (head) {
-      advance = oldFirst.Arithmetic() ? oldFirst.advance : LineBreaker::kNotUniform;
-    }
-    if (tail && advance != LineBreaker::kNotUniform) {
-      const bool same = oldLast.Arithmetic() &&
-                        (advance == LineBreaker::kAnyAdvance || advance == oldLast.advance);
-      advance = same ? oldLast.advance : LineBreaker::kNotUniform;
-    }
-    if (advance != LineBreaker::kNotUniform) {
-      // With the units on either side, for the kerning of the pairs across.
-      const Position from = first ? std::max(edit.position - 1, start) : start;
-      const Position to = last ? std::min(editEnd + 1, end) : end;
-      advance = breaker_.UniformAdvance(from, to, advance);
-    }
+    const Advance advance = EditedAdvance(edit, start, end, head, last && editEnd < end);
     if (advance != LineBreaker::kNotUniform) {
       if (touchesUnsettled && alone) {
         unsettled_ = {};
@@ -162,20 +145,8 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
         } else if (to != starts.end()) {
           keptFrom = *to;
         }
-        std::vector<std::uint32_t> cuts;
-        if (touchesUnsettled) {
-          cuts.swap(unsettled_.cuts);
-        }
-        const auto firstGone = std::lower_bound(cuts.begin(), cuts.end(), brokenFrom);
-        const auto firstKept = std::lower_bound(firstGone, cuts.end(), keptFrom);
-        for (auto c = firstKept; c != cuts.end(); ++c) {
-          *c += moved;
-        }
-        const auto at = cuts.erase(firstGone, firstKept);
-        if (cut) {
-          cuts.insert(at, fresh.back());
-        }
-        unsettled_ = {cuts.empty() ? -1 : firstParagraph, std::move(cuts)};
+        MoveCuts(firstParagraph, touchesUnsettled, brokenFrom, keptFrom, moved,
+                 cut ? fresh.back() : kNoCut);
       }
       const auto after = static_cast<std::size_t>(kept) + fresh.size();
       starts.erase(from, to);
@@ -209,6 +180,52 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
     unsettled_ = {};
   }
   lines_.Replace(firstParagraph, edit.removedSeparators + 1, std::move(made));
+}
+
+LineLayout::Advance LineLayout::EditedAdvance(const TextStore::Edit& edit, Position start,
+                                              Position end, bool head, bool tail) {
+  // Arithmetic when the units kept on either side and those added are all
+  // ordinary units of one advance: the kept ones are known to be if their
+  // paragraph's lines were by arithmetic.
+  const Paragraph& oldFirst = lines_.At(edit.paragraph);
+  const Paragraph& oldLast = lines_.At(edit.paragraph + edit.removedSeparators);
+  Advance advance = LineBreaker::kAnyAdvance;
+  if (head) {
+    advance = oldFirst.Arithmetic() ? oldFirst.advance : LineBreaker::kNotUniform;
+  }
+  if (tail && advance != LineBreaker::kNotUniform) {
+    const bool same =
+        oldLast.Arithmetic() && (advance == LineBreaker::kAnyAdvance || advance == oldLast.advance);
+    advance = same ? oldLast.advance : LineBreaker::kNotUniform;
+  }
+  if (advance == LineBreaker::kNotUniform) {
+    return advance;
+  }
+  // With the units on either side, for the kerning of the pairs across.
+  const Position editEnd = edit.position + edit.added;
+  const bool first = start <= edit.position;
+  const bool last = editEnd <= end;
+  const Position from = first ? std::max(edit.position - 1, start) : start;
+  const Position to = last ? std::min(editEnd + 1, end) : end;
+  return breaker_.UniformAdvance(from, to, advance);
+}
+
+void LineLayout::MoveCuts(Position paragraph, bool touched, std::uint32_t brokenFrom,
+                          std::uint32_t keptFrom, std::uint32_t moved, std::uint32_t cutAt) {
+  std::vector<std::uint32_t> cuts;
+  if (touched) {
+    cuts.swap(unsettled_.cuts);
+  }
+  const auto firstGone = std::lower_bound(cuts.begin(), cuts.end(), brokenFrom);
+  const auto firstKept = std::lower_bound(firstGone, cuts.end(), keptFrom);
+  for (auto c = firstKept; c != cuts.end(); ++c) {
+    *c += moved;
+  }
+  const auto at = cuts.erase(firstGone, firstKept);
+  if (cutAt != kNoCut) {
+    cuts.insert(at, cutAt);
+  }
+  unsettled_ = {cuts.empty() ? -1 : paragraph, std::move(cuts)};
 }
 
 bool LineLayout::Settle(Position lines) {

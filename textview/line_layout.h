@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "textview/face_advances.h"
@@ -83,6 +84,19 @@ class LineLayout {
  private:
   using Paragraph = LineIndex::Paragraph;
 
+  static constexpr std::uint32_t kNoCut = std::numeric_limits<std::uint32_t>::max();
+
+  // The advance of every unit of a paragraph [start, end) that an edit
+  // leaves, if they share one, else LineBreaker::kNotUniform; `head` and
+  // `tail` say whether it keeps units before and after the edit.
+  Advance EditedAdvance(const TextStore::Edit& edit, Position start, Position end, bool head,
+                        bool tail);
+  // Lines of `paragraph` from `brokenFrom` to `keptFrom` (old offsets) were
+  // broken again and those after moved by `moved`: the unsettled cuts among
+  // them are gone (`touched`: the paragraph had them), those after move, and
+  // where the new lines were cut short (unless kNoCut) is one.
+  void MoveCuts(Position paragraph, bool touched, std::uint32_t brokenFrom, std::uint32_t keptFrom,
+                std::uint32_t moved, std::uint32_t cutAt);
   // Settles from the first cut, breaking at most `lines` lines; how many it broke.
   Position SettleCut(Position lines);
 
