@@ -1,10 +1,8 @@
 #include "textview/line_layout.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
-
-#include "textview/char_classes.h"
+#include <utility>
 
 namespace dorvexa {
 
