@@ -10,9 +10,15 @@
 namespace dorvexa {
 
 // Where a store's paragraphs break into lines, in one face, at one line width
-// and one wrap mode, by the rules of Qt's own text layout for a plain
-// paragraph (see LineLayout): a line at a time, or a paragraph whose every
-// unit has the same advance by arithmetic.
+// and one wrap mode: a line at a time, or a paragraph whose every unit has the
+// same advance by arithmetic.
+//
+// The rules are those of Qt's own text layout for a plain paragraph: a line
+// holds what fits its width; with word wrapping it breaks after the last
+// break opportunity that fits (white space other than a no-break space, and
+// U+200B), and anywhere when a run without one is wider than a line; white
+// space at a line's end hangs past the width; U+2028 ends a line; a tab
+// advances to the next tab stop.
 class LineBreaker {
  public:
   using Position = TextStore::Position;

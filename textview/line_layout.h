@@ -18,14 +18,7 @@ namespace dorvexa {
 // and the lines it moves, not to the text: a paragraph whose every unit has
 // the same advance (Morse in a fixed-pitch face) breaks by arithmetic, and
 // any other is broken again from the edited line until its breaks meet the
-// old ones.
-//
-// The rules are those of Qt's own text layout for a plain paragraph: a line
-// holds what fits its width; with word wrapping it breaks after the last
-// break opportunity that fits (white space other than a no-break space, and
-// U+200B), and anywhere when a run without one is wider than a line; white
-// space at a line's end hangs past the width; U+2028 ends a line; a tab
-// advances to the next tab stop.
+// old ones. The rules of a line are LineBreaker's.
 class LineLayout {
  public:
   using Position = TextStore::Position;
