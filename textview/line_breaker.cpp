@@ -201,8 +201,7 @@ LineBreaker::Position LineBreaker::BreakFrom(Position start, Position paragraphE
       }
       // Only the first word of a line is ever broken anywhere.
       if (!holds && following != CharClass::kJoin) {
-        if (brokenAt < 0 && cluster > word &&
-            spaces + advance + advances_.InkPast(last) > width_) {
+        if (brokenAt < 0 && cluster > word && spaces + advance + advances_.InkPast(last) > width_) {
           brokenAt = cluster;
         }
         cluster = position;
@@ -260,7 +259,11 @@ LineBreaker::Position LineBreaker::WordStart(Position paragraphStart, Position p
     if (BreaksAfter(ClassOf(unit))) {
       return at;
     }
-    advance += advances_.OfPair(unit, next);
+    // A first half just before the edit may pair with what it added into a
+    // character that the Unicode rules may break before: the part of the
+    // word before that character is what may move up.
+    const bool pairedByEdit = at == position && IsHighSurrogate(unit) && IsLowSurrogate(next);
+    advance += pairedByEdit ? 0 : advances_.OfPair(unit, next);
     if (advance > width_ || position - at >= kFarthest) {
       return -1;
     }
