@@ -68,18 +68,36 @@ constexpr bool In(LB value, std::initializer_list<LB> set) {
 constexpr bool Forbidden(LB a, LB b) {
   using enum LineBreakClass;
   // LB6 to LB13: before line ends, joiners, marks and closing punctuation.
-  if (In(b, {kBK, kCR, kLF, kNL, kSP, kZW, kCM, kZWJ, kWJ}) || In(a, {kZWJ, kWJ, kGL})) return true;
-  if (b == kGL && !In(a, {kBA, kHY})) return true;
-  if (In(b, {kCL, kCP, kEX, kIS, kSY})) return true;
+  if (In(b, {kBK, kCR, kLF, kNL, kSP, kZW, kCM, kZWJ, kWJ}) || In(a, {kZWJ, kWJ, kGL})) {
+    return true;
+  }
+  if (b == kGL && !In(a, {kBA, kHY})) {
+    return true;
+  }
+  if (In(b, {kCL, kCP, kEX, kIS, kSY})) {
+    return true;
+  }
   // LB14 to LB19.
-  if (a == kOP || (a == kQU && b == kOP) || (In(a, {kCL, kCP}) && b == kNS)) return true;
-  if ((a == kB2 && b == kB2) || a == kQU || b == kQU) return true;
+  if (a == kOP || (a == kQU && b == kOP) || (In(a, {kCL, kCP}) && b == kNS)) {
+    return true;
+  }
+  if ((a == kB2 && b == kB2) || a == kQU || b == kQU) {
+    return true;
+  }
   // LB20: a break on either side of a contingent break.
-  if (a == kCB || b == kCB) return false;
+  if (a == kCB || b == kCB) {
+    return false;
+  }
   // LB21 to LB30b.
-  if (In(b, {kBA, kHY, kNS}) || a == kBB || (a == kSY && b == kHL) || b == kIN) return true;
-  if ((In(a, {kAL, kHL}) && b == kNU) || (a == kNU && In(b, {kAL, kHL}))) return true;
-  if ((a == kPR && In(b, {kID, kEB, kEM})) || (In(a, {kID, kEB, kEM}) && b == kPO)) return true;
+  if (In(b, {kBA, kHY, kNS}) || a == kBB || (a == kSY && b == kHL) || b == kIN) {
+    return true;
+  }
+  if ((In(a, {kAL, kHL}) && b == kNU) || (a == kNU && In(b, {kAL, kHL}))) {
+    return true;
+  }
+  if ((a == kPR && In(b, {kID, kEB, kEM})) || (In(a, {kID, kEB, kEM}) && b == kPO)) {
+    return true;
+  }
   if ((In(a, {kPR, kPO}) && In(b, {kAL, kHL})) || (In(a, {kAL, kHL}) && In(b, {kPR, kPO}))) {
     return true;
   }
@@ -95,9 +113,15 @@ constexpr bool Forbidden(LB a, LB b) {
       (a == kPR && In(b, {kJL, kJV, kJT, kH2, kH3}))) {
     return true;
   }
-  if (In(a, {kAL, kHL}) && In(b, {kAL, kHL})) return true;
-  if (a == kIS && In(b, {kAL, kHL})) return true;
-  if ((In(a, {kAL, kHL, kNU}) && b == kOP) || (a == kCP && In(b, {kAL, kHL, kNU}))) return true;
+  if (In(a, {kAL, kHL}) && In(b, {kAL, kHL})) {
+    return true;
+  }
+  if (a == kIS && In(b, {kAL, kHL})) {
+    return true;
+  }
+  if ((In(a, {kAL, kHL, kNU}) && b == kOP) || (a == kCP && In(b, {kAL, kHL, kNU}))) {
+    return true;
+  }
   return a == kEB && b == kEM;
 }
 

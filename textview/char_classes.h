@@ -30,6 +30,16 @@ inline bool BreaksAfter(CharClass kind) {
          kind == CharClass::kBreakAfter || kind == CharClass::kSoftHyphen;
 }
 
+// White space, which may hang past a line's end.
+inline bool IsWhiteSpace(CharClass kind) {
+  return kind == CharClass::kSpace || kind == CharClass::kTab;
+}
+
+// Whether Qt shapes the unit with its neighbours, so that kerning applies.
+inline bool Kerns(CharClass kind) {
+  return kind == CharClass::kOrdinary || kind == CharClass::kSpace;
+}
+
 // The Unicode line-break classes (UAX #14), resolved as the rules read them:
 // AI, SG and XX as AL, CJ as NS, SA as CM or AL.
 enum class LineBreakClass : std::uint8_t {
@@ -130,11 +140,17 @@ inline bool BreakOpportunities::Before(char32_t character) {
   bool breaks = !kForbiddenBreaks[static_cast<std::size_t>(last_)][static_cast<std::size_t>(value)];
   // LB8a: never after a joiner; LB21a: never after a hyphen that follows a
   // Hebrew letter; LB30a: regional indicators in pairs.
-  if (afterJoiner_ || (beforeLast_ == kHL && (last_ == kHY || last_ == kBA))) breaks = false;
-  if (last_ == kRI && value == kRI) breaks = regionalIndicators_ % 2 == 0;
+  if (afterJoiner_ || (beforeLast_ == kHL && (last_ == kHY || last_ == kBA))) {
+    breaks = false;
+  }
+  if (last_ == kRI && value == kRI) {
+    breaks = regionalIndicators_ % 2 == 0;
+  }
   // LB25 as Qt reads it: a slash or a stop joins a digit only within a number.
   const bool joinsNumbers = value == kSY || value == kIS;
-  if ((last_ == kSY || last_ == kIS) && value == kNU) breaks = !inNumber_;
+  if ((last_ == kSY || last_ == kIS) && value == kNU) {
+    breaks = !inNumber_;
+  }
   inNumber_ = value == kNU || (inNumber_ && joinsNumbers);
   regionalIndicators_ = value == kRI ? regionalIndicators_ + 1 : 0;
   beforeLast_ = last_;
@@ -147,6 +163,11 @@ inline bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0x
 inline bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 inline char32_t CodePoint(char16_t high, char16_t low) {
   return 0x10000 + ((char32_t{high} - 0xD800) << 10) + (char32_t{low} - 0xDC00);
+}
+// The character that starts at `unit` when `next` follows it: a surrogate
+// pair's, else the unit's own.
+inline char32_t CharacterAt(char16_t unit, char16_t next) {
+  return IsHighSurrogate(unit) && IsLowSurrogate(next) ? CodePoint(unit, next) : unit;
 }
 
 }  // namespace dorvexa

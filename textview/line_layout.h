@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
-#include <unordered_map>
-#include <utility>
+#include <limits>
 #include <vector>
 
+#include "textview/face_advances.h"
+#include "textview/line_breaker.h"
+#include "textview/line_index.h"
 #include "textview/text_store.h"
 
 namespace dorvexa {
@@ -17,33 +18,17 @@ namespace dorvexa {
 // and the lines it moves, not to the text: a paragraph whose every unit has
 // the same advance (Morse in a fixed-pitch face) breaks by arithmetic, and
 // any other is broken again from the edited line until its breaks meet the
-// old ones.
-//
-// The rules are those of Qt's own text layout for a plain paragraph: a line
-// holds what fits its width; with word wrapping it breaks after the last
-// break opportunity that fits (white space other than a no-break space, and
-// U+200B), and anywhere when a run without one is wider than a line; white
-// space at a line's end hangs past the width; U+2028 ends a line; a tab
-// advances to the next tab stop.
+// old ones. The rules of a line are LineBreaker's.
 class LineLayout {
  public:
   using Position = TextStore::Position;
-  // Advances in 1/64 px, as Qt's fixed point counts them.
-  using Advance = std::int32_t;
-  // The advance of one character in the face; asked once per distinct one.
-  // A character beyond the Basic Multilingual Plane is asked for whole, and
-  // so is a surrogate half alone.
-  using AdvanceOf = std::function<Advance(char32_t character)>;
-  // How far a unit's ink reaches past its advance, zero for most: Qt counts
-  // it for the last unit of a line, so an "ř" or a "V" may not end a line that
-  // its advance alone would fit. Asked once per distinct unit.
-  using OverhangOf = std::function<Advance(char16_t unit)>;
-  // What a face's kerning adds to the first unit's advance when the second
-  // follows it, as Qt shapes a whole paragraph at once. Asked once per
-  // distinct pair of ordinary units or white space.
-  using KerningOf = std::function<Advance(char16_t first, char16_t second)>;
-
-  enum class Wrap { kAnywhere, kAtWordBoundaryOrAnywhere };
+  // Advances in 1/64 px, as Qt's fixed point counts them; how they are asked
+  // for, see FaceAdvances.
+  using Advance = FaceAdvances::Advance;
+  using AdvanceOf = FaceAdvances::AdvanceOf;
+  using OverhangOf = FaceAdvances::OverhangOf;
+  using KerningOf = FaceAdvances::KerningOf;
+  using Wrap = LineBreaker::Wrap;
 
   struct Line {
     Position start = 0;  // store positions; a line's end never includes its
@@ -78,8 +63,8 @@ class LineLayout {
   // True when settled.
   bool Settle(Position lines);
 
-  Wrap WrapMode() const { return wrap_; }
-  Advance Width() const { return width_; }
+  Wrap WrapMode() const { return breaker_.WrapMode(); }
+  Advance Width() const { return breaker_.Width(); }
 
   // Never less than one: an empty text shows one empty line.
   Position LineCount() const;
@@ -90,76 +75,26 @@ class LineLayout {
   Position FirstLineOf(Position paragraph) const;
 
  private:
-  // A paragraph's lines: by arithmetic when every unit is an ordinary one of
-  // the same advance, else from the starts of its lines.
-  struct Paragraph {
-    Position length = 0;  // without its separator
-    Position lines = 1;
-    Advance advance = -1;  // of every unit when its lines are arithmetic, else negative
-    // Where its lines after the first start, relative to the paragraph.
-    std::vector<std::uint32_t> starts;
+  using Paragraph = LineIndex::Paragraph;
 
-    bool Arithmetic() const { return advance >= 0; }
-  };
-  // Paragraphs in runs of bounded size, so that adding or removing one moves
-  // little and finding one by its number or its lines costs a logarithm.
-  struct Block {
-    std::vector<Paragraph> paragraphs;
-    // The lines before each paragraph within the block, and one past the last.
-    std::vector<Position> firstLines;
-  };
-  class Reader;
+  static constexpr std::uint32_t kNoCut = std::numeric_limits<std::uint32_t>::max();
 
-  Advance AdvanceOfUnit(char16_t unit);
-  Advance OverhangOfUnit(char16_t unit);
-  // The unit's advance with its kerning to the next one (0: none).
-  Advance PairAdvance(char16_t unit, char16_t next);
-  Advance KernedAdvance(char16_t unit, char16_t next);
-  Advance SurrogateAdvance(char16_t unit, char16_t next);
-  Position UnitsPerLine(Advance advance) const;
-  Position ArithmeticLines(Position length, Advance advance) const;
-  // The common advance of units [from, to) if all are ordinary and share
-  // `advance` (or any, when negative), else a negative value.
-  Advance UniformAdvance(Position from, Position to, Advance advance);
-  // Where the line that starts at `start` in a paragraph ending at
-  // `paragraphEnd` ends and the next begins.
-  Position BreakLine(Position start, Position paragraphEnd);
-  Position BreakFrom(Position start, Position paragraphEnd, bool anywhere);
-  Paragraph Lay(Position paragraphStart, Position paragraphEnd);
-  // Where the word that ends at `position` starts, if it is narrower than a
-  // line (else, or wrapping anywhere, negative).
-  Position WordStart(Position paragraphStart, Position position);
-
+  // The advance of every unit of a paragraph [start, end) that an edit
+  // leaves, if they share one, else LineBreaker::kNotUniform; `head` and
+  // `tail` say whether it keeps units before and after the edit.
+  Advance EditedAdvance(const TextStore::Edit& edit, Position start, Position end, bool head,
+                        bool tail);
+  // Lines of `paragraph` from `brokenFrom` to `keptFrom` (old offsets) were
+  // broken again and those after moved by `moved`: the unsettled cuts among
+  // them are gone (`touched`: the paragraph had them), those after move, and
+  // where the new lines were cut short (unless kNoCut) is one.
+  void MoveCuts(Position paragraph, bool touched, std::uint32_t brokenFrom, std::uint32_t keptFrom,
+                std::uint32_t moved, std::uint32_t cutAt);
   // Settles from the first cut, breaking at most `lines` lines; how many it broke.
   Position SettleCut(Position lines);
 
-  const Paragraph& ParagraphAt(Position paragraph) const;
-  Paragraph& ParagraphAt(Position paragraph);
-  std::pair<std::size_t, std::size_t> Locate(Position paragraph) const;
-  // Puts `made` in place of paragraphs [first, first + count).
-  void ReplaceParagraphs(Position first, Position count, std::vector<Paragraph> made);
-  // Counts the lines of blocks [block, block + changed) again, and the
-  // running counts from `block` on.
-  void Recount(std::size_t block, std::size_t changed);
-
   const TextStore* store_;  // a pointer, so that a layout may be moved into another
-  AdvanceOf advanceOf_;
-  OverhangOf overhangOf_;
-  std::vector<Advance> advances_;  // per code unit, negative until asked
-  std::unordered_map<char32_t, Advance> astralAdvances_;
-  std::vector<Advance> overhangs_;
-  KerningOf kerningOf_;
-  // The first 255 distinct units met are letters 1 to 255; the first's
-  // advance kerned to the second is kept per pair of letters. Pairs of other
-  // units go to a table by the pair's low bits, asked again when they collide.
-  std::vector<std::uint8_t> letters_;
-  unsigned letterCount_ = 0;
-  std::vector<Advance> letterPairs_;
-  struct Kerning {
-    std::uint32_t key = 0;
-    Advance advance = 0;
-  };
-  std::vector<Kerning> kernings_;
+  LineBreaker breaker_;
   // The paragraph whose lines are not all broken again yet: `cuts` are where
   // the lines start (relative to it, in order) whose ends may be wrong; the
   // lines from each to the next follow one another as they should.
@@ -169,13 +104,7 @@ class LineLayout {
   };
   Unsettled unsettled_;
   Position linesAtOnce_ = kLinesAtOnce;
-  Advance width_;
-  Advance tabStop_;
-  Wrap wrap_;
-  std::vector<Block> blocks_;
-  // Per block and one past the last: the paragraphs and the lines before it.
-  std::vector<Position> blockParagraphs_;
-  std::vector<Position> blockLines_;
+  LineIndex lines_;
 };
 
 }  // namespace dorvexa

@@ -32,10 +32,14 @@ std::size_t NextSeparator(const char16_t* units, std::size_t from, std::size_t s
     return ((difference - kOnes) & ~difference & kHighs) != 0;
   };
   for (; i + 8 <= size; i += 8) {
-    if (hasSeparator(i) || hasSeparator(i + 4)) break;
+    if (hasSeparator(i) || hasSeparator(i + 4)) {
+      break;
+    }
   }
   for (; i < size; ++i) {
-    if (units[i] == TextStore::kParagraphSeparator) return i;
+    if (units[i] == TextStore::kParagraphSeparator) {
+      return i;
+    }
   }
   return size;
 }
@@ -52,27 +56,29 @@ Position SizeOf(std::u16string_view units) { return static_cast<Position>(units.
 
 }  // namespace
 
-TextStore::TextStore() : starts_{0}, separatorsBefore_{0} {}
+TextStore::TextStore() = default;
 
-TextStore::Position TextStore::Size() const { return starts_.back(); }
+TextStore::Position TextStore::Size() const { return pieces_.Total(kUnits); }
 
 std::size_t TextStore::PieceOf(Position position) const {
-  const auto after = std::upper_bound(starts_.begin(), starts_.end(), position);
-  const auto piece = static_cast<std::size_t>(after - starts_.begin()) - 1;
-  return std::min(piece, pieces_.size() - 1);
+  return pieces_.ChunkOf(kUnits, position);
 }
 
 char16_t TextStore::At(Position position) const {
-  if (position < 0 || position >= Size()) return u'\0';
+  if (position < 0 || position >= Size()) {
+    return u'\0';
+  }
   const std::size_t piece = PieceOf(position);
-  return pieces_[piece].units[static_cast<std::size_t>(position - starts_[piece])];
+  return pieces_[piece].units[static_cast<std::size_t>(position - pieces_.Before(kUnits, piece))];
 }
 
 std::u16string_view TextStore::Chunk(Position position) const {
-  if (position < 0 || position >= Size()) return {};
+  if (position < 0 || position >= Size()) {
+    return {};
+  }
   const std::size_t piece = PieceOf(position);
   return std::u16string_view(pieces_[piece].units)
-      .substr(static_cast<std::size_t>(position - starts_[piece]));
+      .substr(static_cast<std::size_t>(position - pieces_.Before(kUnits, piece)));
 }
 
 std::u16string TextStore::Text(Position position, Position count) const {
@@ -91,24 +97,24 @@ std::u16string TextStore::Text(Position position, Position count) const {
 }
 
 TextStore::Position TextStore::SeparatorsBefore(Position position) const {
-  if (pieces_.empty()) return 0;
+  if (pieces_.Empty()) {
+    return 0;
+  }
   const std::size_t piece = PieceOf(position);
   const auto& separators = pieces_[piece].separators;
-  const auto offset = position - starts_[piece];
+  const auto offset = position - pieces_.Before(kUnits, piece);
   const auto before = std::lower_bound(separators.begin(), separators.end(), offset,
                                        [](std::uint16_t a, Position b) { return a < b; });
-  return separatorsBefore_[piece] + (before - separators.begin());
+  return pieces_.Before(kSeparators, piece) + (before - separators.begin());
 }
 
 TextStore::Position TextStore::SeparatorPosition(Position separator) const {
-  const auto after =
-      std::upper_bound(separatorsBefore_.begin(), separatorsBefore_.end(), separator);
-  const auto piece = static_cast<std::size_t>(after - separatorsBefore_.begin()) - 1;
-  const auto index = static_cast<std::size_t>(separator - separatorsBefore_[piece]);
-  return starts_[piece] + pieces_[piece].separators[index];
+  const std::size_t piece = pieces_.ChunkOf(kSeparators, separator);
+  const auto index = static_cast<std::size_t>(separator - pieces_.Before(kSeparators, piece));
+  return pieces_.Before(kUnits, piece) + pieces_[piece].separators[index];
 }
 
-TextStore::Position TextStore::ParagraphCount() const { return separatorsBefore_.back() + 1; }
+TextStore::Position TextStore::ParagraphCount() const { return pieces_.Total(kSeparators) + 1; }
 
 TextStore::Position TextStore::ParagraphOf(Position position) const {
   return SeparatorsBefore(std::clamp<Position>(position, 0, Size()));
@@ -134,24 +140,36 @@ TextStore::Edit TextStore::Replace(Position position, Position removed, std::u16
   edit.added = SizeOf(added);
   edit.paragraph = SeparatorsBefore(position);
   edit.removedSeparators = SeparatorsBefore(position + removed) - edit.paragraph;
-  if (removed == 0 && added.empty()) return edit;
-  const Position separatorsBefore = separatorsBefore_.back();
-  if (!ReplaceInPiece(position, removed, added)) ReplacePieces(position, removed, added);
+  if (removed == 0 && added.empty()) {
+    return edit;
+  }
+  const Position separatorsBefore = pieces_.Total(kSeparators);
+  if (!ReplaceInPiece(position, removed, added)) {
+    ReplacePieces(position, removed, added);
+  }
   // Counted from the pieces, not by a second pass over a long added text.
-  edit.addedSeparators = separatorsBefore_.back() - separatorsBefore + edit.removedSeparators;
+  edit.addedSeparators = pieces_.Total(kSeparators) - separatorsBefore + edit.removedSeparators;
   return edit;
 }
 
 bool TextStore::ReplaceInPiece(Position position, Position removed, std::u16string_view added) {
-  if (pieces_.empty()) return false;
+  if (pieces_.Empty()) {
+    return false;
+  }
   const std::size_t index = PieceOf(position);
   Piece& piece = pieces_[index];
-  const Position offset = position - starts_[index];
+  const Position offset = position - pieces_.Before(kUnits, index);
   const Position size = SizeOf(piece.units);
   const Position newSize = size - removed + SizeOf(added);
-  if (offset + removed > size || newSize > kMaxPiece) return false;
-  if (newSize < kMinPiece && pieces_.size() > 1) return false;
-  if (newSize == 0) return false;
+  if (offset + removed > size || newSize > kMaxPiece) {
+    return false;
+  }
+  if (newSize < kMinPiece && pieces_.Size() > 1) {
+    return false;
+  }
+  if (newSize == 0) {
+    return false;
+  }
 
   // Everything that allocates comes before the first change, so that a
   // failed allocation leaves the piece as it was.
@@ -177,11 +195,7 @@ bool TextStore::ReplaceInPiece(Position position, Position removed, std::u16stri
   const auto at = separators.erase(separators.begin() + firstIndex, separators.begin() + lastIndex);
   separators.insert(at, addedSeparators.begin(), addedSeparators.end());
 
-  const Position separatorDelta = static_cast<Position>(addedSeparators.size()) - removedSeparators;
-  for (std::size_t k = index + 1; k < starts_.size(); ++k) {
-    starts_[k] += delta;
-    separatorsBefore_[k] += separatorDelta;
-  }
+  pieces_.Recount(index);
   return true;
 }
 
@@ -193,21 +207,26 @@ void TextStore::ReplacePieces(Position position, Position removed, std::u16strin
   std::size_t partCount = 0;
   std::size_t first = 0;
   std::size_t last = 0;
-  if (pieces_.empty()) {
+  if (pieces_.Empty()) {
     parts[partCount++] = added;
   } else {
     first = PieceOf(position);
     last = PieceOf(end);
-    if (last > first && end == starts_[last]) --last;
+    if (last > first && end == pieces_.Before(kUnits, last)) {
+      --last;
+    }
     const std::u16string_view head = pieces_[first].units;
     const std::u16string_view tail = pieces_[last].units;
-    parts[partCount++] = head.substr(0, static_cast<std::size_t>(position - starts_[first]));
+    parts[partCount++] =
+        head.substr(0, static_cast<std::size_t>(position - pieces_.Before(kUnits, first)));
     parts[partCount++] = added;
-    parts[partCount++] = tail.substr(static_cast<std::size_t>(end - starts_[last]));
+    parts[partCount++] = tail.substr(static_cast<std::size_t>(end - pieces_.Before(kUnits, last)));
     Position total = 0;
-    for (std::size_t k = 0; k < partCount; ++k) total += SizeOf(parts[k]);
+    for (std::size_t k = 0; k < partCount; ++k) {
+      total += SizeOf(parts[k]);
+    }
     if (total < kMinPiece) {
-      if (last + 1 < pieces_.size()) {
+      if (last + 1 < pieces_.Size()) {
         parts[partCount++] = pieces_[++last].units;
       } else if (first > 0) {
         std::move_backward(parts.begin(), parts.begin() + partCount, parts.begin() + partCount + 1);
@@ -218,15 +237,18 @@ void TextStore::ReplacePieces(Position position, Position removed, std::u16strin
   }
 
   Position total = 0;
-  for (std::size_t k = 0; k < partCount; ++k) total += SizeOf(parts[k]);
+  for (std::size_t k = 0; k < partCount; ++k) {
+    total += SizeOf(parts[k]);
+  }
   // Pieces of even size, so that none is left short.
-  const Position count = (total + kMaxPiece - 1) / kMaxPiece;
-  std::vector<Piece> made(static_cast<std::size_t>(count));
+  const auto units = static_cast<std::size_t>(total);
+  const std::size_t count = EvenChunkCount(units, static_cast<std::size_t>(kMaxPiece));
+  std::vector<Piece> made(count);
   std::size_t part = 0;
   std::size_t partOffset = 0;
-  for (Position k = 0; k < count; ++k) {
-    Piece& piece = made[static_cast<std::size_t>(k)];
-    const auto size = static_cast<std::size_t>(total / count + (k < total % count ? 1 : 0));
+  for (std::size_t k = 0; k < count; ++k) {
+    Piece& piece = made[k];
+    const std::size_t size = EvenChunkSize(units, count, k);
     piece.units.reserve(size);
     while (piece.units.size() < size) {
       const std::u16string_view from = parts[part].substr(partOffset, size - piece.units.size());
@@ -241,30 +263,7 @@ void TextStore::ReplacePieces(Position position, Position removed, std::u16strin
     piece.separators.shrink_to_fit();
   }
 
-  // Room for the new pieces and their counts first; from here on nothing allocates.
-  const std::size_t replaced = pieces_.empty() ? 0 : last - first + 1;
-  const std::size_t pieceCount = pieces_.size() - replaced + made.size();
-  pieces_.reserve(pieceCount);
-  starts_.reserve(pieceCount + 1);
-  separatorsBefore_.reserve(pieceCount + 1);
-  if (pieces_.empty()) {
-    pieces_ = std::move(made);
-  } else {
-    const auto at = pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(first),
-                                  pieces_.begin() + static_cast<std::ptrdiff_t>(last) + 1);
-    pieces_.insert(at, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
-  }
-  RecountFrom(first);
-}
-
-void TextStore::RecountFrom(std::size_t piece) {
-  starts_.resize(pieces_.size() + 1);
-  separatorsBefore_.resize(pieces_.size() + 1);
-  for (std::size_t k = piece; k < pieces_.size(); ++k) {
-    starts_[k + 1] = starts_[k] + SizeOf(pieces_[k].units);
-    separatorsBefore_[k + 1] =
-        separatorsBefore_[k] + static_cast<Position>(pieces_[k].separators.size());
-  }
+  pieces_.Replace(first, pieces_.Empty() ? 0 : last + 1, std::move(made));
 }
 
 }  // namespace dorvexa

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "textview/chunked_sequence.h"
 
 namespace dorvexa {
 
@@ -62,6 +65,15 @@ class TextStore {
     std::vector<std::uint16_t> separators;
   };
 
+  struct PieceMeasure {
+    std::array<Position, 2> operator()(const Piece& piece) const {
+      return {static_cast<Position>(piece.units.size()),
+              static_cast<Position>(piece.separators.size())};
+    }
+  };
+  // What the pieces count: units, and paragraph separators.
+  enum : std::size_t { kUnits, kSeparators };
+
   // The piece that holds `position`, the last one for Size(); needs a piece.
   std::size_t PieceOf(Position position) const;
   Position SeparatorsBefore(Position position) const;
@@ -70,12 +82,8 @@ class TextStore {
   bool ReplaceInPiece(Position position, Position removed, std::u16string_view added);
   // Any other edit: the pieces it touches are cut again around it.
   void ReplacePieces(Position position, Position removed, std::u16string_view added);
-  void RecountFrom(std::size_t piece);
 
-  std::vector<Piece> pieces_;
-  // Per piece and one past the last: the units and the separators before it.
-  std::vector<Position> starts_;
-  std::vector<Position> separatorsBefore_;
+  ChunkedSequence<Piece, 2, PieceMeasure> pieces_;
 };
 
 }  // namespace dorvexa

@@ -90,13 +90,17 @@ bool UndoHistory::CanRedo() const { return done_ < steps_.size(); }
 
 const UndoHistory::Step* UndoHistory::Undo() {
   lastOpen_ = false;
-  if (!CanUndo()) return nullptr;
+  if (!CanUndo()) {
+    return nullptr;
+  }
   return &steps_[--done_];
 }
 
 const UndoHistory::Step* UndoHistory::Redo() {
   lastOpen_ = false;
-  if (!CanRedo()) return nullptr;
+  if (!CanRedo()) {
+    return nullptr;
+  }
   return &steps_[done_++];
 }
 

@@ -23,7 +23,9 @@ using dorvexa::UndoHistory;
 using Position = TextStore::Position;
 
 void Require(bool holds) {
-  if (!holds) std::abort();
+  if (!holds) {
+    std::abort();
+  }
 }
 
 // The units an edit may add: what Morse and Czech text hold, and every unit

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "bench/czech_prose.h"
-#include "textview/char_classes.h"
 #include "textview/line_layout.h"
 
 namespace dorvexa {
