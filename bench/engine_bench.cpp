@@ -38,12 +38,12 @@ const Texts& TextsOf(std::size_t length) {
   auto [at, added] = cache.try_emplace(length);
   if (added) {
     at->second.prose = CzechProse(length, kSeed);
-    morse::EncodeText(at->second.prose, at->second.morseText, [](std::u16string_view) {});
+    engine::EncodeText(at->second.prose, at->second.morseText, [](std::u16string_view) {});
     // Decoding gives one character per character of prose only when the
     // encoder read all of it.
     std::u16string decoded;
-    morse::DecodeMorse(morse::FilledCodeTable(), at->second.morseText, decoded,
-                       [](std::u16string_view) {});
+    engine::DecodeMorse(engine::FilledCodeTable(), at->second.morseText, decoded,
+                        [](std::u16string_view) {});
     if (decoded.size() != length) {
       std::fprintf(stderr, "the prose of %zu characters is not all translatable\n", length);
       std::abort();
@@ -73,7 +73,7 @@ void BM_Encode(benchmark::State& state) {
   for (auto _ : state) {
     std::u16string OutputText;
     LatestOutput receiver;
-    morse::EncodeText(texts.prose, OutputText, receiver);
+    engine::EncodeText(texts.prose, OutputText, receiver);
     benchmark::DoNotOptimize(receiver.latest);
     benchmark::ClobberMemory();
   }
@@ -85,7 +85,7 @@ void BM_Decode(benchmark::State& state) {
   for (auto _ : state) {
     std::u16string OutputText;
     LatestOutput receiver;
-    morse::DecodeMorse(morse::FilledCodeTable(), texts.morseText, OutputText, receiver);
+    engine::DecodeMorse(engine::FilledCodeTable(), texts.morseText, OutputText, receiver);
     benchmark::DoNotOptimize(receiver.latest);
     benchmark::ClobberMemory();
   }
@@ -98,7 +98,7 @@ void BM_EncodeUnwatched(benchmark::State& state) {
   const Texts& texts = TextsOf(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     std::u16string OutputText;
-    morse::EncodeText(texts.prose, OutputText);
+    engine::EncodeText(texts.prose, OutputText);
     benchmark::DoNotOptimize(OutputText.data());
     benchmark::ClobberMemory();
   }
@@ -109,7 +109,7 @@ void BM_DecodeUnwatched(benchmark::State& state) {
   const Texts& texts = TextsOf(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     std::u16string OutputText;
-    morse::DecodeMorse(morse::FilledCodeTable(), texts.morseText, OutputText);
+    engine::DecodeMorse(engine::FilledCodeTable(), texts.morseText, OutputText);
     benchmark::DoNotOptimize(OutputText.data());
     benchmark::ClobberMemory();
   }
@@ -125,7 +125,7 @@ void BM_EncodeWarm(benchmark::State& state) {
   for (auto _ : state) {
     OutputText.clear();
     LatestOutput receiver;
-    morse::EncodeText(texts.prose, OutputText, receiver);
+    engine::EncodeText(texts.prose, OutputText, receiver);
     benchmark::DoNotOptimize(receiver.latest);
     benchmark::ClobberMemory();
   }
@@ -138,7 +138,7 @@ void BM_DecodeWarm(benchmark::State& state) {
   for (auto _ : state) {
     OutputText.clear();
     LatestOutput receiver;
-    morse::DecodeMorse(morse::FilledCodeTable(), texts.morseText, OutputText, receiver);
+    engine::DecodeMorse(engine::FilledCodeTable(), texts.morseText, OutputText, receiver);
     benchmark::DoNotOptimize(receiver.latest);
     benchmark::ClobberMemory();
   }
@@ -148,7 +148,7 @@ void BM_DecodeWarm(benchmark::State& state) {
 // A window behind the virtual calls of the real one that either answers as
 // the main window does, declining the notifications, or follows them and
 // notes the latest output.
-class NotingWindow final : public morse::TranslationWindow {
+class NotingWindow final : public engine::TranslationWindow {
  public:
   NotingWindow(const std::u16string& input, std::u16string_view direction, bool follows)
       : input_(input), direction_(direction), follows_(follows) {}
@@ -178,24 +178,25 @@ void RunCommand(benchmark::State& state, const std::u16string& input, std::u16st
   std::u16string InputText;
   std::u16string OutputText;
   for (auto _ : state) {
-    morse::RunTranslation(window, morse::FilledCodeTable(), InputText, OutputText);
+    engine::RunTranslation(window, engine::FilledCodeTable(), InputText, OutputText);
     benchmark::DoNotOptimize(window.shown);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
 }
 
 void BM_RunEncode(benchmark::State& state) {
-  RunCommand(state, TextsOf(static_cast<std::size_t>(state.range(0))).prose, morse::kNormalToMorse);
+  RunCommand(state, TextsOf(static_cast<std::size_t>(state.range(0))).prose,
+             engine::kNormalToMorse);
 }
 
 void BM_RunDecode(benchmark::State& state) {
   RunCommand(state, TextsOf(static_cast<std::size_t>(state.range(0))).morseText,
-             morse::kMorseToNormal);
+             engine::kMorseToNormal);
 }
 
 void BM_RunDecodeFollowed(benchmark::State& state) {
   RunCommand(state, TextsOf(static_cast<std::size_t>(state.range(0))).morseText,
-             morse::kMorseToNormal, true);
+             engine::kMorseToNormal, true);
 }
 
 constexpr std::int64_t kSizes[] = {1'000, 1'000'000, 10'000'000};

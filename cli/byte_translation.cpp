@@ -10,13 +10,13 @@
 #include <emmintrin.h>
 #endif
 
-namespace dorvexa::cli {
+namespace cli {
 
 namespace {
 
 // The most output bytes one input byte makes ("." sends "....../"), and the
 // room one eight-byte copy may write past the end.
-constexpr std::size_t kMostPerByte = morse::kLongestCode + 1;
+constexpr std::size_t kMostPerByte = engine::kLongestCode + 1;
 constexpr std::size_t kCopySlack = 8;
 // The junction of a carried end and the next block: the carry is at most
 // two bytes (a part of the byte-order mark), and three decide any of it.
@@ -73,9 +73,9 @@ MorseBytes MorseBytesOf(const unsigned char* data) {
 
 }  // namespace
 
-ByteTranslation::ByteTranslation(Direction direction, const morse::CodeTable& table)
+ByteTranslation::ByteTranslation(Direction direction, const engine::CodeTable& table)
     : direction_(direction), table_(table) {
-  namespace detail = morse::detail;
+  namespace detail = engine::detail;
   const std::size_t characters = std::min(detail::kUnitOfCharacter.size(), twoBytes_.size());
   for (std::size_t c = 0; c < characters; ++c) {
     const std::size_t unit = detail::kUnitOfCharacter[c];
@@ -95,7 +95,7 @@ ByteTranslation::ByteTranslation(Direction direction, const morse::CodeTable& ta
   SetSent(digraph_.bytes, digraph_.length,
           std::u16string_view(digraph.padded.data(), digraph.length));
 
-  for (std::size_t length = 0; length <= morse::kLongestCode; ++length) {
+  for (std::size_t length = 0; length <= engine::kLongestCode; ++length) {
     for (std::uint64_t signs = 0; signs < (std::uint64_t{1} << length); ++signs) {
       std::u16string code;
       for (std::size_t i = 0; i < length; ++i) {
@@ -219,8 +219,8 @@ std::size_t ByteTranslation::Run(const unsigned char* data, std::size_t size, bo
 
 std::size_t ByteTranslation::Encode(const unsigned char* data, std::size_t from, std::size_t size,
                                     bool last) {
-  constexpr auto kFirst = static_cast<unsigned char>(morse::detail::kDigraphFirst);
-  constexpr auto kSecond = static_cast<unsigned char>(morse::detail::kDigraphSecond);
+  constexpr auto kFirst = static_cast<unsigned char>(engine::detail::kDigraphFirst);
+  constexpr auto kSecond = static_cast<unsigned char>(engine::detail::kDigraphSecond);
   // The output bytes may alias any member, so the loop keeps its own
   // pointer and count and gives them back once.
   char* out = output_.data() + written_;
@@ -297,8 +297,8 @@ std::size_t ByteTranslation::Decode(const unsigned char* data, std::size_t from,
   std::uint64_t signs = signs_;
   std::size_t count = signCount_;
   const auto addSigns = [&signs, &count](std::uint64_t dashes, std::size_t added) {
-    if (count + added > morse::kLongestCode) {
-      count = morse::kLongestCode + 1;
+    if (count + added > engine::kLongestCode) {
+      count = engine::kLongestCode + 1;
       return;
     }
     signs |= (dashes & ((std::uint64_t{1} << added) - 1)) << count;
@@ -306,7 +306,7 @@ std::size_t ByteTranslation::Decode(const unsigned char* data, std::size_t from,
   };
   const auto closeCode = [&] {
     const Sent& sent =
-        codes_[count <= morse::kLongestCode ? (std::size_t{1} << count) - 1 + signs : kTooLong];
+        codes_[count <= engine::kLongestCode ? (std::size_t{1} << count) - 1 + signs : kTooLong];
     std::memcpy(out, &sent.bytes, sizeof sent.bytes);
     out += sent.length;
     signs = 0;
@@ -377,4 +377,4 @@ std::size_t ByteTranslation::Decode(const unsigned char* data, std::size_t from,
   return done(at);
 }
 
-}  // namespace dorvexa::cli
+}  // namespace cli

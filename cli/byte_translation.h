@@ -12,7 +12,7 @@
 #include "engine/alphabet.h"
 #include "engine/code_table.h"
 
-namespace dorvexa::cli {
+namespace cli {
 
 // StreamTranslation's output and stops, byte for byte, made without the
 // engine's UTF-16 text: the encoder's characters and the Morse signs go
@@ -26,7 +26,7 @@ namespace dorvexa::cli {
 class ByteTranslation {
  public:
   // `table` must have been filled and must outlive the translation.
-  ByteTranslation(Direction direction, const morse::CodeTable& table);
+  ByteTranslation(Direction direction, const engine::CodeTable& table);
 
   // The translation of the next block of input, valid until the next call:
   // nothing once the translation has stopped (see stop()).
@@ -59,7 +59,7 @@ class ByteTranslation {
   std::string_view Output() const { return {output_.data(), written_}; }
 
   Direction direction_;
-  const morse::CodeTable& table_;
+  const engine::CodeTable& table_;
 
   // Encoding: the output of every ASCII character and of every character of
   // two bytes, by its value (length 0 for the ones decided elsewhere), the
@@ -72,8 +72,8 @@ class ByteTranslation {
   // Decoding: the text of every code by its length and its signs, the first
   // in the lowest bit ("-" a 1), at (1 << length) - 1 + signs, and one slot
   // more, empty, for every longer code; the code not yet closed.
-  static constexpr std::size_t kTooLong = morse::kCodeSlots;
-  std::array<Sent, morse::kCodeSlots + 1> codes_{};
+  static constexpr std::size_t kTooLong = engine::kCodeSlots;
+  std::array<Sent, engine::kCodeSlots + 1> codes_{};
   std::uint64_t signs_ = 0;
   std::size_t signCount_ = 0;
 
@@ -95,4 +95,4 @@ class ByteTranslation {
   std::string plainOutput_;
 };
 
-}  // namespace dorvexa::cli
+}  // namespace cli

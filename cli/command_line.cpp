@@ -72,7 +72,7 @@ int ReportUsageError(const CLI::App& app, const CLI::Formatter& formatter,
 
 }  // namespace
 
-namespace dorvexa::cli {
+namespace cli {
 
 int RunCommandLine(int argc, char** argv, const SoundCommands& soundCommands) {
   CLI::App app(kDescription, "dorvexa-cli");
@@ -99,4 +99,4 @@ int RunCommandLine(int argc, char** argv, const SoundCommands& soundCommands) {
   return exitStatus;
 }
 
-}  // namespace dorvexa::cli
+}  // namespace cli

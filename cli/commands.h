@@ -5,7 +5,7 @@
 
 #include "cli/sound_commands.h"
 
-namespace dorvexa::cli {
+namespace cli {
 
 // Every subcommand of dorvexa-cli lives in a file of its own and adds itself
 // to the program's parser here. Its callback runs the command and sets
@@ -30,4 +30,4 @@ void AddListenCommand(CLI::App& app, int& exitStatus,
 // (cli/command_line.cpp).
 int RunCommandLine(int argc, char** argv, const SoundCommands& soundCommands);
 
-}  // namespace dorvexa::cli
+}  // namespace cli

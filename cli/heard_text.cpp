@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace dorvexa::cli {
+namespace cli {
 
 void HeardText::AddCode(std::string_view code, std::u16string& text) {
   if (code.empty() ||
@@ -28,4 +28,4 @@ void HeardText::AddCode(std::string_view code, std::u16string& text) {
   written_ = true;
 }
 
-}  // namespace dorvexa::cli
+}  // namespace cli

@@ -6,7 +6,7 @@
 #include "engine/code_table.h"
 #include "engine/decoder.h"
 
-namespace dorvexa::cli {
+namespace cli {
 
 // Heard Morse written as text, one code at a time: the codes a listener
 // decided, in the project's Morse notation (each code closed by "/", a word
@@ -21,18 +21,18 @@ class HeardText {
   enum class Form { kText, kMorse };
 
   // `table` must have been filled, and outlive this.
-  HeardText(const morse::CodeTable& table, Form form) : decoder_(table), form_(form) {}
+  HeardText(const engine::CodeTable& table, Form form) : decoder_(table), form_(form) {}
 
   // Appends what a heard code of "." and "-" gives, after the gap before it.
   void AddCode(std::string_view code, std::u16string& text);
   void AddWordGap() { gapPending_ = written_; }
 
  private:
-  morse::MorseDecoder decoder_;
+  engine::MorseDecoder decoder_;
   Form form_;
   // Whether a word was written yet: a gap before the first is no gap.
   bool written_ = false;
   bool gapPending_ = false;
 };
 
-}  // namespace dorvexa::cli
+}  // namespace cli

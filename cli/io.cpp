@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace dorvexa::cli {
+namespace cli {
 
 namespace {
 
@@ -54,4 +54,4 @@ void WriteToStandardOutput(std::string_view bytes) {
   }
 }
 
-}  // namespace dorvexa::cli
+}  // namespace cli

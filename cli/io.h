@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace dorvexa::cli {
+namespace cli {
 
 // A file or standard output that failed; what() is the message for the user,
 // naming it and the system's reason.
@@ -42,4 +42,4 @@ class Input {
 // once. Throws IoError.
 void WriteToStandardOutput(std::string_view bytes);
 
-}  // namespace dorvexa::cli
+}  // namespace cli

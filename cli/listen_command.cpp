@@ -4,7 +4,7 @@
 #include "cli/commands.h"
 #include "cli/sound_commands.h"
 
-namespace dorvexa::cli {
+namespace cli {
 
 void AddListenCommand(CLI::App& app, int& exitStatus,
                       const std::function<int(const ListenOptions&)>& run) {
@@ -40,4 +40,4 @@ void AddListenCommand(CLI::App& app, int& exitStatus,
   command->callback([&exitStatus, options, run] { exitStatus = run(*options); });
 }
 
-}  // namespace dorvexa::cli
+}  // namespace cli

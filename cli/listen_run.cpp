@@ -18,7 +18,7 @@
 #include "engine/code_table.h"
 #include "hearing/morse_listener.h"
 
-namespace dorvexa::cli {
+namespace cli {
 
 namespace {
 
@@ -77,7 +77,7 @@ class Report {
 // Writes the signs a listener decided, as soon as they are decided.
 class HeardOutput {
  public:
-  HeardOutput(const ListenOptions& options, const morse::CodeTable& table)
+  HeardOutput(const ListenOptions& options, const engine::CodeTable& table)
       : text_(table, options.morse ? HeardText::Form::kMorse : HeardText::Form::kText),
         verbose_(options.verbose) {}
 
@@ -122,7 +122,7 @@ int Listen(const ListenOptions& options) {
           "--tone", "the tone must be below half the sample rate, " +
                         std::to_string(static_cast<int>(input->SampleRate() / 2)) + " Hz");
     }
-    morse::CodeTable table;
+    engine::CodeTable table;
     table.Fill();
     hearing::MorseListener listener(input->SampleRate(),
                                     {options.toneHz.value_or(0), options.wpm.value_or(0)});
@@ -165,4 +165,4 @@ int RunListen(const ListenOptions& options) {
   return Listen(options);
 }
 
-}  // namespace dorvexa::cli
+}  // namespace cli

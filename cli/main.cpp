@@ -8,6 +8,6 @@
 #include "cli/sound_helper.h"
 
 int main(int argc, char** argv) {
-  const auto handOver = [argv](const auto&) { return dorvexa::cli::RunInSoundHelper(argv); };
-  return dorvexa::cli::RunCommandLine(argc, argv, {handOver, handOver});
+  const auto handOver = [argv](const auto&) { return cli::RunInSoundHelper(argv); };
+  return cli::RunCommandLine(argc, argv, {handOver, handOver});
 }

@@ -4,7 +4,7 @@
 #include "cli/commands.h"
 #include "cli/sound_commands.h"
 
-namespace dorvexa::cli {
+namespace cli {
 
 void AddSoundCommand(CLI::App& app, int& exitStatus,
                      const std::function<int(const SoundOptions&)>& run) {
@@ -42,4 +42,4 @@ void AddSoundCommand(CLI::App& app, int& exitStatus,
   command->callback([&exitStatus, options, run] { exitStatus = run(*options); });
 }
 
-}  // namespace dorvexa::cli
+}  // namespace cli

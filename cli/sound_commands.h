@@ -6,7 +6,7 @@
 
 #include "sound/tone_settings.h"
 
-namespace dorvexa::cli {
+namespace cli {
 
 // The commands that need the sound libraries, sound and listen, as the parser
 // leaves them. dorvexa-cli parses them itself but runs them in its sound
@@ -43,4 +43,4 @@ struct SoundCommands {
 int RunSound(const SoundOptions& options);
 int RunListen(const ListenOptions& options);
 
-}  // namespace dorvexa::cli
+}  // namespace cli

@@ -9,7 +9,7 @@
 #include "cli/io.h"
 #include "cli/sound_input.h"
 
-namespace dorvexa::cli {
+namespace cli {
 
 namespace {
 
@@ -65,4 +65,4 @@ std::unique_ptr<SoundInput> OpenDefaultInput() {
 
 void StopListening() { stopped.store(true); }
 
-}  // namespace dorvexa::cli
+}  // namespace cli

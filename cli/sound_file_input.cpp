@@ -11,7 +11,7 @@
 #include "cli/io.h"
 #include "cli/sound_input.h"
 
-namespace dorvexa::cli {
+namespace cli {
 
 namespace {
 
@@ -106,4 +106,4 @@ std::unique_ptr<SoundInput> OpenSoundFile(const std::string& path) {
   return std::make_unique<SoundFileInput>(fd, file, info, path);
 }
 
-}  // namespace dorvexa::cli
+}  // namespace cli

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-namespace dorvexa::cli {
+namespace cli {
 
 namespace {
 
@@ -36,4 +36,4 @@ int RunInSoundHelper(char** argv) {
   return 1;
 }
 
-}  // namespace dorvexa::cli
+}  // namespace cli

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace dorvexa::cli {
+namespace cli {
 
 // Runs the command line `argv` in dorvexa-cli's sound helper, the program
 // that links the sound libraries and runs sound and listen
@@ -12,4 +12,4 @@ namespace dorvexa::cli {
 // helper cannot be started.
 int RunInSoundHelper(char** argv);
 
-}  // namespace dorvexa::cli
+}  // namespace cli

@@ -6,6 +6,5 @@
 #include "cli/sound_commands.h"
 
 int main(int argc, char** argv) {
-  return dorvexa::cli::RunCommandLine(argc, argv,
-                                      {dorvexa::cli::RunSound, dorvexa::cli::RunListen});
+  return cli::RunCommandLine(argc, argv, {cli::RunSound, cli::RunListen});
 }

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-namespace dorvexa::cli {
+namespace cli {
 
 // Where listen hears its samples: a sound file, or the default sound input.
 // Each gives mono samples at full scale +-1, several channels mixed into one.
@@ -34,4 +34,4 @@ std::unique_ptr<SoundInput> OpenSoundFile(const std::string& path);
 std::unique_ptr<SoundInput> OpenDefaultInput();
 void StopListening();
 
-}  // namespace dorvexa::cli
+}  // namespace cli

@@ -10,7 +10,7 @@
 
 #include "cli/io.h"
 
-namespace dorvexa::cli {
+namespace cli {
 
 namespace {
 
@@ -44,4 +44,4 @@ void PlayOnDefaultOutput(sound::Synthesiser& synthesiser, int sampleRate) {
   Check(pa_simple_drain(stream.get(), &error) == 0, error);
 }
 
-}  // namespace dorvexa::cli
+}  // namespace cli

@@ -2,7 +2,7 @@
 
 #include "sound/synthesiser.h"
 
-namespace dorvexa::cli {
+namespace cli {
 
 // Plays every sample the synthesiser has on the default sound output
 // (PulseAudio, or PipeWire through its PulseAudio service) and returns once
@@ -10,4 +10,4 @@ namespace dorvexa::cli {
 // on or it fails.
 void PlayOnDefaultOutput(sound::Synthesiser& synthesiser, int sampleRate);
 
-}  // namespace dorvexa::cli
+}  // namespace cli

@@ -12,7 +12,7 @@
 #include "sound/sound_file.h"
 #include "sound/synthesiser.h"
 
-namespace dorvexa::cli {
+namespace cli {
 
 namespace {
 
@@ -112,4 +112,4 @@ int RunSound(const SoundOptions& options) {
   return Sound(options);
 }
 
-}  // namespace dorvexa::cli
+}  // namespace cli

@@ -4,7 +4,7 @@
 
 #include "cli/utf8_encoder.h"
 
-namespace dorvexa::cli {
+namespace cli {
 
 namespace {
 
@@ -44,4 +44,4 @@ std::string StopMessage(const Stop& stop, Direction direction) {
   return message;
 }
 
-}  // namespace dorvexa::cli
+}  // namespace cli

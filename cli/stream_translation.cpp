@@ -2,7 +2,7 @@
 
 #include "engine/encoder.h"
 
-namespace dorvexa::cli {
+namespace cli {
 
 namespace {
 
@@ -58,14 +58,14 @@ char32_t CharacterAt(std::u16string_view text, std::size_t at) {
 
 }  // namespace
 
-StreamTranslation::StreamTranslation(Direction direction, const morse::CodeTable& table)
+StreamTranslation::StreamTranslation(Direction direction, const engine::CodeTable& table)
     : direction_(direction) {
   if (direction == Direction::kDecode) {
     decoder_.emplace(table);
   }
 }
 
-StreamTranslation::StreamTranslation(Direction direction, const morse::CodeTable& table,
+StreamTranslation::StreamTranslation(Direction direction, const engine::CodeTable& table,
                                      TextPosition from, std::uint64_t byteOffset)
     : StreamTranslation(direction, table) {
   utf8_ = Utf8Decoder(byteOffset);
@@ -74,9 +74,9 @@ StreamTranslation::StreamTranslation(Direction direction, const morse::CodeTable
 
 bool StreamTranslation::TranslateText(bool last, std::string& output) {
   translated_.clear();
-  const morse::PartRead read =
+  const engine::PartRead read =
       direction_ == Direction::kEncode
-          ? morse::EncodeTextPart(text_, translated_, last, kNoNotification)
+          ? engine::EncodeTextPart(text_, translated_, last, kNoNotification)
           : decoder_->DecodePart(text_, translated_, last, kNoNotification);
   AppendOutput(translated_, output);
   const std::u16string_view done = std::u16string_view(text_).substr(0, read.read);
@@ -118,4 +118,4 @@ bool StreamTranslation::Finish(std::string& output) {
   return wellFormed || StopAtBadUtf8();
 }
 
-}  // namespace dorvexa::cli
+}  // namespace cli

@@ -10,7 +10,7 @@
 #include "engine/code_table.h"
 #include "engine/decoder.h"
 
-namespace dorvexa::cli {
+namespace cli {
 
 enum class Direction { kEncode, kDecode };
 
@@ -35,12 +35,12 @@ struct Stop {
 class StreamTranslation {
  public:
   // `table` must have been filled and must outlive the translation.
-  StreamTranslation(Direction direction, const morse::CodeTable& table);
+  StreamTranslation(Direction direction, const engine::CodeTable& table);
   // The translation of the rest of an input, from `byteOffset`, the byte at
   // `from`. Nothing before it may wait on what follows (a "c", a carriage
   // return, a part of a character), and a code no "/" has closed only when
   // the byte there stops the translation.
-  StreamTranslation(Direction direction, const morse::CodeTable& table, TextPosition from,
+  StreamTranslation(Direction direction, const engine::CodeTable& table, TextPosition from,
                     std::uint64_t byteOffset);
 
   // Appends to `output` the translation of the next block of input. Returns
@@ -61,7 +61,7 @@ class StreamTranslation {
 
   Direction direction_;
   Utf8Decoder utf8_;
-  std::optional<morse::MorseDecoder> decoder_;
+  std::optional<engine::MorseDecoder> decoder_;
   // Decoded but not yet translated: at most one character between blocks.
   std::u16string text_;
   // Where text_ begins.
@@ -70,4 +70,4 @@ class StreamTranslation {
   std::optional<Stop> stop_;
 };
 
-}  // namespace dorvexa::cli
+}  // namespace cli

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace dorvexa::cli {
+namespace cli {
 
 namespace {
 
@@ -22,4 +22,4 @@ void TextPosition::Advance(std::u16string_view text) {
                                   std::count_if(lastLine.begin(), lastLine.end(), IsLowSurrogate));
 }
 
-}  // namespace dorvexa::cli
+}  // namespace cli

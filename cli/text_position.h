@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace dorvexa::cli {
+namespace cli {
 
 // A place in the input as a user counts it: line and column from 1, the
 // column in characters.
@@ -16,4 +16,4 @@ struct TextPosition {
   void Advance(std::u16string_view text);
 };
 
-}  // namespace dorvexa::cli
+}  // namespace cli

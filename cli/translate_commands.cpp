@@ -5,7 +5,7 @@
 #include "cli/io.h"
 #include "cli/translated_input.h"
 
-namespace dorvexa::cli {
+namespace cli {
 
 namespace {
 
@@ -39,4 +39,4 @@ void AddTranslateCommands(CLI::App& app, int& exitStatus) {
                       "Example:\n  dorvexa-cli decode text.morse > text.txt");
 }
 
-}  // namespace dorvexa::cli
+}  // namespace cli

@@ -6,12 +6,12 @@
 #include "cli/stop_message.h"
 #include "engine/code_table.h"
 
-namespace dorvexa::cli {
+namespace cli {
 
 TranslatedInput::TranslatedInput(Input& input, Direction direction)
     : input_(input),
       direction_(direction),
-      translation_(direction, morse::FilledCodeTable()),
+      translation_(direction, engine::FilledCodeTable()),
       block_(std::make_unique_for_overwrite<std::array<char, kBlockBytes>>()) {}
 
 bool TranslatedInput::Next(std::string_view& output) {
@@ -48,4 +48,4 @@ int ReportingFailures(const std::function<int()>& command) {
   return 1;
 }
 
-}  // namespace dorvexa::cli
+}  // namespace cli

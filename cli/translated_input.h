@@ -11,7 +11,7 @@
 #include "cli/io.h"
 #include "cli/stream_translation.h"
 
-namespace dorvexa::cli {
+namespace cli {
 
 // The input bytes read and translated at a time: big enough that the system
 // calls cost little, small enough that the output of one block (up to seven
@@ -53,4 +53,4 @@ bool TranslateInput(Input& input, Direction direction,
 // standard error and gives status 1.
 int ReportingFailures(const std::function<int()>& command);
 
-}  // namespace dorvexa::cli
+}  // namespace cli

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace dorvexa::cli {
+namespace cli {
 
 namespace {
 
@@ -154,4 +154,4 @@ bool Utf8Decoder::Finish() {
   return missing_ == 0;
 }
 
-}  // namespace dorvexa::cli
+}  // namespace cli

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace dorvexa::cli {
+namespace cli {
 
 // Turns UTF-8, given in blocks that may split a character anywhere, into the
 // engine's text: UTF-16, with every line break as CR LF. A line feed is a line
@@ -52,4 +52,4 @@ class Utf8Decoder {
   std::uint8_t badByte_ = 0;
 };
 
-}  // namespace dorvexa::cli
+}  // namespace cli

@@ -1,6 +1,6 @@
 #include "cli/utf8_encoder.h"
 
-namespace dorvexa::cli {
+namespace cli {
 
 void AppendUtf8(char32_t c, std::string& out) {
   if (c < 0x80) {
@@ -20,4 +20,4 @@ void AppendUtf8(char32_t c, std::string& out) {
   }
 }
 
-}  // namespace dorvexa::cli
+}  // namespace cli

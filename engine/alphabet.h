@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace morse {
+namespace engine {
 
 // One row of the program's Morse alphabet: its plain text, its code, and the
 // other characters the encoder sends with that code (the capital, and the
@@ -126,4 +126,4 @@ constexpr std::size_t SlotOf(std::u16string_view code) noexcept {
   return slot;
 }
 
-}  // namespace morse
+}  // namespace engine

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-namespace morse {
+namespace engine {
 
 namespace {
 
@@ -71,4 +71,4 @@ const CodeTable& FilledCodeTable() {
   return table;
 }
 
-}  // namespace morse
+}  // namespace engine

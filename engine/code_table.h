@@ -8,7 +8,7 @@
 
 #include "engine/alphabet.h"
 
-namespace morse {
+namespace engine {
 
 // The program's Morse alphabet as the main window holds it: 47 ordered rows
 // of (text, code). Column 1 holds the plain text (a space, a lower-case
@@ -42,4 +42,4 @@ class CodeTable {
 // tests, the fuzz target and the benchmarks. Safe to call from any thread.
 const CodeTable& FilledCodeTable();
 
-}  // namespace morse
+}  // namespace engine

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace morse {
+namespace engine {
 
 namespace detail {
 
@@ -131,4 +131,4 @@ std::size_t DecodeMorse(const CodeTable& table, std::u16string_view InputText,
   return decoder.DecodePart(InputText, OutputText, true).read;
 }
 
-}  // namespace morse
+}  // namespace engine

@@ -12,7 +12,7 @@
 #include "engine/sign_chunks.h"
 #include "engine/text_part.h"
 
-namespace morse {
+namespace engine {
 
 namespace detail {
 
@@ -174,4 +174,4 @@ requires std::invocable<Receiver&, std::u16string_view> std::size_t DecodeMorse(
 std::size_t DecodeMorse(const CodeTable& table, std::u16string_view InputText,
                         std::u16string& OutputText);
 
-}  // namespace morse
+}  // namespace engine

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-namespace morse {
+namespace engine {
 
 // The two values of the translation direction, held as the direction label's caption.
 inline constexpr std::u16string_view kNormalToMorse = u"normal -> morse";
 inline constexpr std::u16string_view kMorseToNormal = u"morse -> normal";
 
-}  // namespace morse
+}  // namespace engine

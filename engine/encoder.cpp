@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace morse {
+namespace engine {
 
 namespace {
 
@@ -122,4 +122,4 @@ PartRead EncodeTextPart(std::u16string_view part, std::u16string& OutputText, bo
   return {read, read < part.size()};
 }
 
-}  // namespace morse
+}  // namespace engine

@@ -12,7 +12,7 @@
 #include "engine/encoder_table.h"
 #include "engine/text_part.h"
 
-namespace morse {
+namespace engine {
 
 namespace detail {
 
@@ -183,4 +183,4 @@ requires std::invocable<Receiver&, std::u16string_view> PartRead EncodeTextPart(
 // that takes none.
 PartRead EncodeTextPart(std::u16string_view part, std::u16string& OutputText, bool last);
 
-}  // namespace morse
+}  // namespace engine

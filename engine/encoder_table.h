@@ -5,7 +5,7 @@
 
 #include "engine/alphabet.h"
 
-namespace morse {
+namespace engine {
 
 // One character the encoder accepts and the CodeTable row whose code it sends.
 struct EncoderEntry {
@@ -39,4 +39,4 @@ inline constexpr auto kEncoderTable = [] {
   return table;
 }();
 
-}  // namespace morse
+}  // namespace engine

@@ -8,7 +8,7 @@
 #define DORVEXA_HAS_X86_LOOPS 1
 #endif
 
-namespace morse::detail {
+namespace engine::detail {
 
 namespace {
 
@@ -193,4 +193,4 @@ ChunkLoop ChosenChunkLoop() {
   return chosen;
 }
 
-}  // namespace morse::detail
+}  // namespace engine::detail

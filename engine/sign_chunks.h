@@ -6,7 +6,7 @@
 
 #include "engine/alphabet.h"
 
-namespace morse::detail {
+namespace engine::detail {
 
 // The decoder's loop for a run that nobody watches: it reads the input 32
 // characters at a time, as bit masks of its "/" and "-", and decodes every
@@ -59,4 +59,4 @@ ChunkLoop Avx2ChunkLoop();
 // x86-64, else the portable one.
 ChunkLoop ChosenChunkLoop();
 
-}  // namespace morse::detail
+}  // namespace engine::detail

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace morse {
+namespace engine {
 
 // How far a translator got in one part of a longer text. A part ends where the
 // caller's block of input ends, not where the text does, so a translator may
@@ -16,4 +16,4 @@ struct PartRead {
   bool stopped;
 };
 
-}  // namespace morse
+}  // namespace engine

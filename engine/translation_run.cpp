@@ -5,7 +5,7 @@
 #include "engine/decoder.h"
 #include "engine/encoder.h"
 
-namespace morse {
+namespace engine {
 
 namespace {
 
@@ -90,4 +90,4 @@ RunOutcome RunTranslation(TranslationWindow& window, const CodeTable& table,
   return outOfMemory ? RunOutcome::kOutOfMemory : RunOutcome::kDone;
 }
 
-}  // namespace morse
+}  // namespace engine

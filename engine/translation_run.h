@@ -6,7 +6,7 @@
 #include "engine/code_table.h"
 #include "engine/direction.h"
 
-namespace morse {
+namespace engine {
 
 // What a translation run needs of the main window.
 class TranslationWindow {
@@ -52,4 +52,4 @@ enum class RunOutcome {
 RunOutcome RunTranslation(TranslationWindow& window, const CodeTable& table,
                           std::u16string& InputText, std::u16string& OutputText) noexcept;
 
-}  // namespace morse
+}  // namespace engine

@@ -36,7 +36,7 @@ struct Candidate {
 const std::vector<Candidate>& Candidates() {
   static const std::vector<Candidate> candidates = [] {
     std::vector<Candidate> all;
-    for (const morse::AlphabetRow& row : morse::kAlphabet) {
+    for (const engine::AlphabetRow& row : engine::kAlphabet) {
       if (row.code.empty()) {
         continue;
       }

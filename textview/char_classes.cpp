@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <iterator>
 
-namespace dorvexa {
+namespace textview {
 
 namespace {
 
@@ -157,4 +157,4 @@ bool MayBreakBetween(char16_t first, char16_t second) {
          (In(a, {LB::kSY, LB::kIS}) && b == LB::kNU);
 }
 
-}  // namespace dorvexa
+}  // namespace textview

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace dorvexa {
+namespace textview {
 
 // What a UTF-16 code unit is to the breaking of a text into lines, the one
 // classification that wrapping and the search for runs wider than a line
@@ -170,4 +170,4 @@ inline char32_t CharacterAt(char16_t unit, char16_t next) {
   return IsHighSurrogate(unit) && IsLowSurrogate(next) ? CodePoint(unit, next) : unit;
 }
 
-}  // namespace dorvexa
+}  // namespace textview

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace dorvexa {
+namespace textview {
 
 // How many chunks of at most `most` items hold `total` items, and how many
 // of them the k-th holds, when they are cut as evenly as they can be: the
@@ -89,4 +89,4 @@ class ChunkedSequence {
   std::array<std::vector<Count>, kMeasures> before_{};
 };
 
-}  // namespace dorvexa
+}  // namespace textview

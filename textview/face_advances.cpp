@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace dorvexa {
+namespace textview {
 
 FaceAdvances::FaceAdvances(AdvanceOf advanceOf, OverhangOf overhangOf, KerningOf kerningOf)
     : advanceOf_(std::move(advanceOf)),
@@ -38,4 +38,4 @@ FaceAdvances::Advance FaceAdvances::Surrogate(char16_t unit, char16_t next) {
   return advance;
 }
 
-}  // namespace dorvexa
+}  // namespace textview

@@ -9,7 +9,7 @@
 
 #include "textview/char_classes.h"
 
-namespace dorvexa {
+namespace textview {
 
 // What a face gives the line breaking, each asked once: the advance of every
 // distinct unit or character, how far its ink reaches past it, and what
@@ -115,4 +115,4 @@ class FaceAdvances {
   std::vector<Kerning> kernings_;
 };
 
-}  // namespace dorvexa
+}  // namespace textview

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace dorvexa {
+namespace textview {
 
 namespace {
 
@@ -167,4 +167,4 @@ FaceLines::Face FaceLines::Make(const Look& look) const {
   return face;
 }
 
-}  // namespace dorvexa
+}  // namespace textview

@@ -8,7 +8,7 @@
 #include "textview/line_layout.h"
 #include "textview/text_store.h"
 
-namespace dorvexa {
+namespace textview {
 
 // The lines of the text in two faces (a font and a wrap each): the one
 // shown, and one more that a later font switch will want, both kept current
@@ -105,4 +105,4 @@ class FaceLines {
   std::optional<Slot> other_;
 };
 
-}  // namespace dorvexa
+}  // namespace textview

@@ -7,7 +7,7 @@
 
 #include "textview/char_classes.h"
 
-namespace dorvexa {
+namespace textview {
 
 // Reads the store forward from a position, a piece at a time.
 class LineBreaker::Reader {
@@ -272,4 +272,4 @@ LineBreaker::Position LineBreaker::WordStart(Position paragraphStart, Position p
   return paragraphStart;
 }
 
-}  // namespace dorvexa
+}  // namespace textview

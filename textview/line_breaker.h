@@ -7,7 +7,7 @@
 #include "textview/line_index.h"
 #include "textview/text_store.h"
 
-namespace dorvexa {
+namespace textview {
 
 // Where a store's paragraphs break into lines, in one face, at one line width
 // and one wrap mode: a line at a time, or a paragraph whose every unit has the
@@ -103,4 +103,4 @@ class LineBreaker {
   Wrap wrap_;
 };
 
-}  // namespace dorvexa
+}  // namespace textview

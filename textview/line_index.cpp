@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-namespace dorvexa {
+namespace textview {
 
 namespace {
 
@@ -143,4 +143,4 @@ std::pair<Position, Position> LineIndex::Find(Position line) const {
           within - firstLines[index]};
 }
 
-}  // namespace dorvexa
+}  // namespace textview

@@ -8,7 +8,7 @@
 
 #include "textview/chunked_sequence.h"
 
-namespace dorvexa {
+namespace textview {
 
 // The lines of every paragraph of a text, as a layout broke them: found by
 // paragraph or by line in a logarithm, and changed a paragraph or a run of
@@ -79,4 +79,4 @@ class LineIndex {
   ChunkedSequence<Block, 2, BlockMeasure> blocks_;
 };
 
-}  // namespace dorvexa
+}  // namespace textview

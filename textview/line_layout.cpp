@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-namespace dorvexa {
+namespace textview {
 
 LineLayout::LineLayout(const TextStore& store, AdvanceOf advanceOf, Advance width, Advance tabStop,
                        Wrap wrap, OverhangOf overhangOf, KerningOf kerningOf)
@@ -303,4 +303,4 @@ LineLayout::Position LineLayout::LineOf(Position position) const {
   return FirstLineOf(number) + paragraph.LineOf(offset, breaker_.UnitsPerLine(paragraph.advance));
 }
 
-}  // namespace dorvexa
+}  // namespace textview

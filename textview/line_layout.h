@@ -10,7 +10,7 @@
 #include "textview/line_index.h"
 #include "textview/text_store.h"
 
-namespace dorvexa {
+namespace textview {
 
 // Where a store's text breaks into the lines a box shows, in one face, at one
 // line width and one wrap mode, without shaping it: from a table of each code
@@ -107,4 +107,4 @@ class LineLayout {
   LineIndex lines_;
 };
 
-}  // namespace dorvexa
+}  // namespace textview

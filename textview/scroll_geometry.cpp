@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace dorvexa::scroll {
+namespace textview::scroll {
 
 Line RowsTo(int offset, int height) {
   return offset < 0 ? (offset - height + 1) / height : offset / height;
@@ -56,4 +56,4 @@ Line PageDownTop(Line first, Line last, Line bottom, int height, double exactHei
   return std::min(std::max(next, first), last);
 }
 
-}  // namespace dorvexa::scroll
+}  // namespace textview::scroll

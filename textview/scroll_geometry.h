@@ -9,7 +9,7 @@
 // Pixels are whole but for a line's exact height, which Qt rounds one way or
 // the other by the direction of the last scroll.
 
-namespace dorvexa::scroll {
+namespace textview::scroll {
 
 using Line = std::int64_t;
 
@@ -40,4 +40,4 @@ Line PageUpTop(Line first, Line pageTop, int height);
 Line PageDownTop(Line first, Line last, Line bottom, int height, double exactHeight, int margin,
                  const std::function<bool(Line)>& endsParagraph);
 
-}  // namespace dorvexa::scroll
+}  // namespace textview::scroll

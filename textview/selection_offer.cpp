@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace dorvexa {
+namespace textview {
 
 namespace {
 
@@ -43,4 +43,4 @@ QVariant SelectionOffer::retrieveData(const QString& mimeType, QMetaType) const 
   return copied_ ? *copied_ : reader_(start_, end_);
 }
 
-}  // namespace dorvexa
+}  // namespace textview

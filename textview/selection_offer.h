@@ -8,7 +8,7 @@
 
 #include "textview/text_store.h"
 
-namespace dorvexa {
+namespace textview {
 
 // A range of a text offered as the X selection, read only when a program
 // asks for it: a selection that changes with every key is not copied with
@@ -43,4 +43,4 @@ class SelectionOffer : public QMimeData {
   std::optional<QString> copied_;
 };
 
-}  // namespace dorvexa
+}  // namespace textview

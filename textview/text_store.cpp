@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-namespace dorvexa {
+namespace textview {
 
 namespace {
 
@@ -266,4 +266,4 @@ void TextStore::ReplacePieces(Position position, Position removed, std::u16strin
   pieces_.Replace(first, pieces_.Empty() ? 0 : last + 1, std::move(made));
 }
 
-}  // namespace dorvexa
+}  // namespace textview

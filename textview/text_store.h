@@ -8,7 +8,7 @@
 
 #include "textview/chunked_sequence.h"
 
-namespace dorvexa {
+namespace textview {
 
 // A box's text as UTF-16 code units, paragraphs ended by U+2029 as a Qt
 // document holds them, in pieces of bounded size: an edit anywhere in a
@@ -86,4 +86,4 @@ class TextStore {
   ChunkedSequence<Piece, 2, PieceMeasure> pieces_;
 };
 
-}  // namespace dorvexa
+}  // namespace textview

@@ -11,7 +11,7 @@
 #include "textview/selection_offer.h"
 #include "textview/text_view_units.h"
 
-namespace dorvexa {
+namespace textview {
 
 using text_units::kChunk;
 using text_units::Paragraphs;
@@ -233,4 +233,4 @@ void TextView::ReplaceSelection(const QString& text, Step kind) {
   Edit(start, end - start, text, kind);
 }
 
-}  // namespace dorvexa
+}  // namespace textview

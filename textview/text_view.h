@@ -22,7 +22,7 @@
 class QMenu;
 class QMimeData;
 
-namespace dorvexa {
+namespace textview {
 
 class FaceLines;
 class SelectionOffer;
@@ -333,4 +333,4 @@ class TextView : public QAbstractScrollArea {
   QPointer<SelectionOffer> offer_;
 };
 
-}  // namespace dorvexa
+}  // namespace textview

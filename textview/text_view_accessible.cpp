@@ -13,7 +13,7 @@
 #include "textview/text_view.h"
 #include "textview/text_view_units.h"
 
-namespace dorvexa {
+namespace textview {
 
 namespace {
 
@@ -382,4 +382,4 @@ QAccessibleInterface* TextViewAccessible(const QString&, QObject* object) {
   return nullptr;
 }
 
-}  // namespace dorvexa
+}  // namespace textview

@@ -11,7 +11,7 @@
 #include "textview/text_view.h"
 #include "textview/text_view_units.h"
 
-namespace dorvexa {
+namespace textview {
 
 using text_units::Paragraphs;
 using text_units::ToQString;
@@ -133,4 +133,4 @@ QMenu* TextView::createStandardContextMenu(const QPoint&) {
   return menu;
 }
 
-}  // namespace dorvexa
+}  // namespace textview

@@ -5,7 +5,7 @@
 
 #include "textview/text_view.h"
 
-namespace dorvexa {
+namespace textview {
 
 namespace {
 
@@ -102,4 +102,4 @@ void TextView::KeepDirection(Position position, Position removed, std::u16string
   }
 }
 
-}  // namespace dorvexa
+}  // namespace textview

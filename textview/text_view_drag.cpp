@@ -9,7 +9,7 @@
 #include "textview/text_view.h"
 #include "textview/text_view_units.h"
 
-namespace dorvexa {
+namespace textview {
 
 using text_units::Paragraphs;
 using text_units::ToQString;
@@ -100,4 +100,4 @@ void TextView::MoveSelection(Position at, const QString& dropped) {
   MoveTo(caret, caret, true);
 }
 
-}  // namespace dorvexa
+}  // namespace textview

@@ -10,7 +10,7 @@
 #include "textview/face_lines.h"
 #include "textview/text_view.h"
 
-namespace dorvexa {
+namespace textview {
 
 // The standard shortcuts with a modifier that the box takes before the
 // window's shortcuts do.
@@ -151,4 +151,4 @@ void TextView::timerEvent(QTimerEvent* event) {
   }
 }
 
-}  // namespace dorvexa
+}  // namespace textview

@@ -12,7 +12,7 @@
 #include "textview/text_view.h"
 #include "textview/text_view_units.h"
 
-namespace dorvexa {
+namespace textview {
 
 TextView::Position TextView::lineCount() const { return lines_->Layout().LineCount(); }
 
@@ -229,4 +229,4 @@ TextView::Position TextView::PositionAt(const QPoint& point) const {
   return range.start + layout->lineAt(0).xToCursor(point.x());
 }
 
-}  // namespace dorvexa
+}  // namespace textview

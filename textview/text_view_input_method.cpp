@@ -8,7 +8,7 @@
 #include "textview/text_view.h"
 #include "textview/text_view_units.h"
 
-namespace dorvexa {
+namespace textview {
 
 void TextView::inputMethodEvent(QInputMethodEvent* event) {
   if (readOnly_) {
@@ -91,4 +91,4 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const {
   }
 }
 
-}  // namespace dorvexa
+}  // namespace textview

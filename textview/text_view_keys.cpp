@@ -9,7 +9,7 @@
 #include "textview/text_view_units.h"
 #include "textview/word_motion.h"
 
-namespace dorvexa {
+namespace textview {
 
 using text_units::kLineSeparator;
 
@@ -214,4 +214,4 @@ void TextView::ReadOnlyKey(QKeyEvent* event) {
   event->accept();
 }
 
-}  // namespace dorvexa
+}  // namespace textview

@@ -11,7 +11,7 @@
 #include "textview/text_view_units.h"
 #include "textview/word_motion.h"
 
-namespace dorvexa {
+namespace textview {
 
 namespace {
 
@@ -243,4 +243,4 @@ void TextView::PageMove(bool down, QTextCursor::MoveMode mode) {
   pageY_ = rowY;
 }
 
-}  // namespace dorvexa
+}  // namespace textview

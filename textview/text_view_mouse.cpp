@@ -12,7 +12,7 @@
 #include "textview/text_view_units.h"
 #include "textview/word_motion.h"
 
-namespace dorvexa {
+namespace textview {
 
 void TextView::mousePressEvent(QMouseEvent* event) {
   const QPoint point = event->position().toPoint();
@@ -208,4 +208,4 @@ void TextView::contextMenuEvent(QContextMenuEvent* event) {
   menu->popup(event->globalPos());
 }
 
-}  // namespace dorvexa
+}  // namespace textview

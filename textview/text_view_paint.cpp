@@ -8,7 +8,7 @@
 #include "textview/text_view.h"
 #include "textview/text_view_units.h"
 
-namespace dorvexa {
+namespace textview {
 
 void TextView::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
@@ -66,4 +66,4 @@ void TextView::paintEvent(QPaintEvent* event) {
   }
 }
 
-}  // namespace dorvexa
+}  // namespace textview

@@ -6,7 +6,7 @@
 #include "textview/text_view.h"
 #include "textview/text_view_units.h"
 
-namespace dorvexa {
+namespace textview {
 
 using text_units::SaturatedInt;
 
@@ -78,4 +78,4 @@ void TextView::ShowCaret() {
 // Qt's box does not tell of the caret's move here.
 void TextView::selectAll() { MoveTo(0, store_.Size(), false, false); }
 
-}  // namespace dorvexa
+}  // namespace textview

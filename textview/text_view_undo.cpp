@@ -6,7 +6,7 @@
 #include "textview/text_view.h"
 #include "textview/text_view_units.h"
 
-namespace dorvexa {
+namespace textview {
 
 using text_units::ToQString;
 
@@ -60,4 +60,4 @@ void TextView::Replay(Position position, const std::u16string& out, const std::u
   EmitUndoState();
 }
 
-}  // namespace dorvexa
+}  // namespace textview

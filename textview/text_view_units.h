@@ -13,7 +13,7 @@
 
 #include "textview/text_store.h"
 
-namespace dorvexa::text_units {
+namespace textview::text_units {
 
 using Position = TextStore::Position;
 inline constexpr char16_t kLineSeparator = u'\u2028';
@@ -53,4 +53,4 @@ inline QString WithNewlines(QString text) {
 // previous piece, so a "\r\n" split between two pieces is one break.
 std::u16string Paragraphs(QStringView text, bool& pendingCr);
 
-}  // namespace dorvexa::text_units
+}  // namespace textview::text_units

@@ -1,6 +1,6 @@
 #include "textview/undo_history.h"
 
-namespace dorvexa {
+namespace textview {
 
 namespace {
 
@@ -113,4 +113,4 @@ void UndoHistory::Clear() {
 
 std::size_t UndoHistory::HeldUnits() const { return heldUnits_; }
 
-}  // namespace dorvexa
+}  // namespace textview

@@ -7,7 +7,7 @@
 
 #include "textview/text_store.h"
 
-namespace dorvexa {
+namespace textview {
 
 // The edits of a text box, to undo and redo. Typing and deleting character
 // by character merges into one step, as in Qt's own text boxes: a run of
@@ -63,4 +63,4 @@ class UndoHistory {
   std::size_t heldUnits_ = 0;
 };
 
-}  // namespace dorvexa
+}  // namespace textview

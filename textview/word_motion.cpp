@@ -5,7 +5,7 @@
 
 #include "textview/char_classes.h"
 
-namespace dorvexa {
+namespace textview {
 
 namespace {
 
@@ -90,4 +90,4 @@ std::pair<WordPosition, WordPosition> WordAt(const TextStore& store, WordPositio
   return {first, EndOfWord(store, first)};
 }
 
-}  // namespace dorvexa
+}  // namespace textview

@@ -4,7 +4,7 @@
 
 #include "textview/text_store.h"
 
-namespace dorvexa {
+namespace textview {
 
 // Moving and selecting by words as Qt's text boxes do, within a paragraph:
 // a word is a run of units that are neither white space nor separators, or a
@@ -28,4 +28,4 @@ WordPosition StartOfWord(const TextStore& store, WordPosition position);
 WordPosition EndOfWord(const TextStore& store, WordPosition position);
 std::pair<WordPosition, WordPosition> WordAt(const TextStore& store, WordPosition position);
 
-}  // namespace dorvexa
+}  // namespace textview

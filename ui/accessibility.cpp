@@ -10,7 +10,7 @@
 #include "ui/caption_label.h"
 #include "ui/picture_box.h"
 
-namespace dorvexa {
+namespace ui {
 
 namespace {
 
@@ -112,7 +112,7 @@ class CaptionAccessible final : public SkinControlAccessible {
 };
 
 QAccessibleInterface* SkinControlFactory(const QString& className, QObject* object) {
-  if (QAccessibleInterface* box = TextViewAccessible(className, object)) {
+  if (QAccessibleInterface* box = textview::TextViewAccessible(className, object)) {
     return box;
   }
   if (className == QLatin1String(PictureBox::staticMetaObject.className())) {
@@ -128,4 +128,4 @@ QAccessibleInterface* SkinControlFactory(const QString& className, QObject* obje
 
 void InstallAccessibility() { QAccessible::installFactory(SkinControlFactory); }
 
-}  // namespace dorvexa
+}  // namespace ui

@@ -1,9 +1,9 @@
 #pragma once
 
-namespace dorvexa {
+namespace ui {
 
 // Lets assistive technology name and press the window's picture buttons.
 // Called once, after the QApplication exists.
 void InstallAccessibility();
 
-}  // namespace dorvexa
+}  // namespace ui

@@ -11,7 +11,7 @@
 
 #include "ui/out_of_memory.h"
 
-namespace dorvexa {
+namespace ui {
 
 namespace detail {
 
@@ -84,4 +84,4 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   return false;
 }
 
-}  // namespace dorvexa
+}  // namespace ui

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-namespace dorvexa {
+namespace ui {
 
 namespace detail {
 
@@ -36,4 +36,4 @@ class Application : private detail::StartupMessages, public QApplication {
 // are: it goes to a terminal or a log, where Czech letters may not show.
 inline constexpr const char* kNoDisplayMessage = "dorvexa: no graphical display could be opened";
 
-}  // namespace dorvexa
+}  // namespace ui

@@ -8,26 +8,26 @@
 #include "ui/morse_hearer.h"
 #include "ui/text_box.h"
 
-namespace dorvexa {
+namespace ui {
 
 namespace {
 
 // Inserts at the caret as typing does, but leaves a selection standing
 // instead of replacing it.
 void TypeAtCaret(TextBox& box, const QString& text) {
-  const TextView::Position anchor = box.anchorPosition();
-  const TextView::Position caret = box.caretPosition();
+  const textview::TextView::Position anchor = box.anchorPosition();
+  const textview::TextView::Position caret = box.caretPosition();
   box.setCaretPosition(caret);
   box.insertPlainText(text);
   if (anchor != caret) {
-    const auto length = static_cast<TextView::Position>(text.size());
+    const auto length = static_cast<textview::TextView::Position>(text.size());
     box.setSelection(anchor > caret ? anchor + length : anchor, caret + length);
   }
 }
 
 }  // namespace
 
-BoxListening::BoxListening(QObject* parent, TextBox& box, const morse::CodeTable& table,
+BoxListening::BoxListening(QObject* parent, TextBox& box, const engine::CodeTable& table,
                            std::function<bool()> takesMorse, std::unique_ptr<SignSource> source)
     : QObject(parent),
       box_(box),
@@ -93,4 +93,4 @@ void BoxListening::Type(const std::vector<hearing::HeardSign>& signs) {
   }
 }
 
-}  // namespace dorvexa
+}  // namespace ui

@@ -13,7 +13,7 @@
 class QAction;
 class QMenu;
 
-namespace dorvexa {
+namespace ui {
 
 class SignSource;
 class TextBox;
@@ -28,7 +28,7 @@ class BoxListening : public QObject {
  public:
   // `takesMorse` tells, at each heard sign, whether the box takes Morse now.
   // The window's `table` must outlive this.
-  BoxListening(QObject* parent, TextBox& box, const morse::CodeTable& table,
+  BoxListening(QObject* parent, TextBox& box, const engine::CodeTable& table,
                std::function<bool()> takesMorse, std::unique_ptr<SignSource> source);
   ~BoxListening() override;
 
@@ -43,7 +43,7 @@ class BoxListening : public QObject {
   void Type(const std::vector<hearing::HeardSign>& signs);
 
   TextBox& box_;
-  const morse::CodeTable& table_;
+  const engine::CodeTable& table_;
   std::function<bool()> takesMorse_;
   std::unique_ptr<SignSource> source_;
   // Both forms follow every sign of a hearing, so a direction switch while
@@ -54,4 +54,4 @@ class BoxListening : public QObject {
   bool listening_ = false;
 };
 
-}  // namespace dorvexa
+}  // namespace ui

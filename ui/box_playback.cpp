@@ -12,7 +12,7 @@
 #include "ui/out_of_memory.h"
 #include "ui/text_box.h"
 
-namespace dorvexa {
+namespace ui {
 
 namespace {
 
@@ -48,7 +48,7 @@ std::u16string MorseToPlay(QStringView rawBoxText) {
     return text;
   }
   std::u16string morse;
-  morse::EncodeText(text, morse, [](std::u16string_view) {});
+  engine::EncodeText(text, morse, [](std::u16string_view) {});
   return morse;
 }
 
@@ -124,4 +124,4 @@ void BoxPlayback::PlayOrStop(const TextBox& box) {
   }
 }
 
-}  // namespace dorvexa
+}  // namespace ui

@@ -12,7 +12,7 @@ class QAction;
 class QMenu;
 class QWidget;
 
-namespace dorvexa {
+namespace ui {
 
 class TextBox;
 
@@ -53,4 +53,4 @@ class BoxPlayback : public QObject {
 // first character it has no code for.
 std::u16string MorseToPlay(QStringView rawBoxText);
 
-}  // namespace dorvexa
+}  // namespace ui

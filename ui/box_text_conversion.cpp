@@ -3,7 +3,7 @@
 #include <QChar>
 #include <algorithm>
 
-namespace dorvexa {
+namespace ui {
 
 namespace {
 
@@ -43,4 +43,4 @@ QString BoxTextFromEngine(std::u16string_view text) {
                               static_cast<qsizetype>(text.size()));
 }
 
-}  // namespace dorvexa
+}  // namespace ui

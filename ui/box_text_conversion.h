@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace dorvexa {
+namespace ui {
 
 // The engine sees every line break as CR LF. A box holds a
 // paragraph break as U+2029 and a line break within a paragraph (Shift+Enter)
@@ -28,4 +28,4 @@ bool IsMorseText(QStringView text);
 // A text of the window's tables (a caption, a font face) as a QString of its own.
 inline QString ToQString(std::u16string_view text) { return QStringView(text).toString(); }
 
-}  // namespace dorvexa
+}  // namespace ui

@@ -4,7 +4,7 @@
 
 #include "ui/skin.h"
 
-namespace dorvexa {
+namespace ui {
 
 CaptionLabel::CaptionLabel(const QString& caption, Qt::Alignment horizontal, QWidget* parent)
     : QLabel(parent) {
@@ -28,4 +28,4 @@ void CaptionLabel::mouseReleaseEvent(QMouseEvent* event) {
   }
 }
 
-}  // namespace dorvexa
+}  // namespace ui

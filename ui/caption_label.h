@@ -4,7 +4,7 @@
 
 #include "ui/click_tracker.h"
 
-namespace dorvexa {
+namespace ui {
 
 // A label: its caption in one line along the top edge, white on an opaque
 // black box, no border, no focus. It swallows every mouse event, so a press on
@@ -30,4 +30,4 @@ class CaptionLabel : public QLabel {
   ClickTracker click_;
 };
 
-}  // namespace dorvexa
+}  // namespace ui

@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
-namespace dorvexa {
+namespace ui {
 
 namespace {
 
@@ -34,4 +34,4 @@ void CentreOnScreen(QWidget& window) {
   window.move(area.topLeft() + leftTop.toPoint());
 }
 
-}  // namespace dorvexa
+}  // namespace ui

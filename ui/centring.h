@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace dorvexa {
+namespace ui {
 
 // Left and top of a window centred on a screen, in pixels before any rounding.
 // Worked in twips (15 to a pixel) in single precision, halving the difference
@@ -18,4 +18,4 @@ QPointF CentredPosition(QSizeF windowPx, QSizeF screenPx);
 // QPointF::toPoint() does. Both windows call it from their Form_Load, before they are shown.
 void CentreOnScreen(QWidget& window);
 
-}  // namespace dorvexa
+}  // namespace ui

@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QRect>
 
-namespace dorvexa {
+namespace ui {
 
 // A click, as on a button: a left press and a left release inside the same control.
 class ClickTracker {
@@ -28,4 +28,4 @@ class ClickTracker {
   bool pressed_ = false;
 };
 
-}  // namespace dorvexa
+}  // namespace ui

@@ -5,7 +5,7 @@
 #include "engine/direction.h"
 #include "ui/skin.h"
 
-namespace dorvexa {
+namespace ui {
 
 // The fonts of the text boxes (9 pt is 12 px, 10 pt 13 px).
 inline constexpr ControlFont kMorseBoxFont{kMorseFace, 12};
@@ -19,7 +19,9 @@ struct DirectionFonts {
   ControlFont output;
 };
 
-inline constexpr DirectionFonts kDecodingFonts{morse::kMorseToNormal, kMorseBoxFont, kPlainBoxFont};
-inline constexpr DirectionFonts kEncodingFonts{morse::kNormalToMorse, kPlainBoxFont, kMorseBoxFont};
+inline constexpr DirectionFonts kDecodingFonts{engine::kMorseToNormal, kMorseBoxFont,
+                                               kPlainBoxFont};
+inline constexpr DirectionFonts kEncodingFonts{engine::kNormalToMorse, kPlainBoxFont,
+                                               kMorseBoxFont};
 
-}  // namespace dorvexa
+}  // namespace ui

@@ -12,7 +12,7 @@
 #include "ui/text_box.h"
 #include "ui/window_layout.h"
 
-namespace dorvexa {
+namespace ui {
 
 namespace {
 
@@ -134,4 +134,4 @@ void FrmMorse::mousePressEvent(QMouseEvent* event) { Form_MouseDown(*event); }
 
 void FrmMorse::mouseMoveEvent(QMouseEvent* event) { Form_MouseMove(*event); }
 
-}  // namespace dorvexa
+}  // namespace ui

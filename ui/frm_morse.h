@@ -3,7 +3,7 @@
 // Dorvexa translates plain Czech text into Morse code and back.
 //
 // The parts of the program and how they meet:
-// - engine/ (namespace morse, no Qt): the code table CodeTable, the encoder
+// - engine/ (namespace engine, no Qt): the code table CodeTable, the encoder
 //   EncodeText, the decoder DecodeMorse and RunTranslation, the translate
 //   command, written against the small window interface TranslationWindow.
 // - FrmMorse (this file): the main window. It is built from the tables of its
@@ -39,7 +39,7 @@ class QKeyEvent;
 class QMenu;
 class QMouseEvent;
 
-namespace dorvexa {
+namespace ui {
 
 class BoxListening;
 class BoxPlayback;
@@ -48,7 +48,7 @@ class PictureBox;
 class TextBox;
 struct DirectionFonts;
 
-class FrmMorse : public QWidget, private morse::TranslationWindow {
+class FrmMorse : public QWidget, private engine::TranslationWindow {
   Q_OBJECT
 
  public:
@@ -115,7 +115,7 @@ class FrmMorse : public QWidget, private morse::TranslationWindow {
   // No control shows these three; the window tests read them through this.
   friend struct FrmMorseFields;
 
-  morse::CodeTable codeTable_;
+  engine::CodeTable codeTable_;
   std::u16string InputText;
   std::u16string OutputText;
 
@@ -141,4 +141,4 @@ class FrmMorse : public QWidget, private morse::TranslationWindow {
   BoxListening* listening_ = nullptr;
 };
 
-}  // namespace dorvexa
+}  // namespace ui

@@ -11,7 +11,7 @@
 #include "ui/picture_box.h"
 #include "ui/x11_window_system.h"
 
-namespace dorvexa {
+namespace ui {
 
 namespace {
 
@@ -112,4 +112,4 @@ void FrmMorse::imgExit_Click() { EndProgram(*this); }
 // Returns once the About window has closed and is gone.
 void FrmMorse::imgOProg_Click() { ShowAboutWindow(this); }
 
-}  // namespace dorvexa
+}  // namespace ui

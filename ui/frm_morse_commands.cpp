@@ -9,11 +9,11 @@
 #include "ui/out_of_memory.h"
 #include "ui/text_box.h"
 
-namespace dorvexa {
+namespace ui {
 
 void FrmMorse::imgEnter_Click() {
-  if (morse::RunTranslation(*this, codeTable_, InputText, OutputText) ==
-      morse::RunOutcome::kOutOfMemory) {
+  if (engine::RunTranslation(*this, codeTable_, InputText, OutputText) ==
+      engine::RunOutcome::kOutOfMemory) {
     TellOutOfMemory(this);
   }
 }
@@ -32,7 +32,7 @@ void FrmMorse::imgDelete_Click() {
 }
 
 void FrmMorse::lblSmerDekodovani_Click() {
-  const bool encoding = lblSmerDekodovani->text() == QStringView(morse::kNormalToMorse);
+  const bool encoding = lblSmerDekodovani->text() == QStringView(engine::kNormalToMorse);
   try {
     SetDirection(encoding ? kDecodingFonts : kEncodingFonts);
   } catch (const std::bad_alloc&) {
@@ -58,4 +58,4 @@ void FrmMorse::Form_KeyDown(const QKeyEvent& event) {
   }
 }
 
-}  // namespace dorvexa
+}  // namespace ui

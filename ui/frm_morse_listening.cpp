@@ -8,14 +8,14 @@
 #include "ui/morse_hearer.h"
 #include "ui/text_box.h"
 
-namespace dorvexa {
+namespace ui {
 
 // The input box takes Morse while the window decodes.
 void FrmMorse::WireListening() {
   listening_ = new BoxListening(
       this, *txtVstup, codeTable_,
-      [this] { return lblSmerDekodovani->text() == QStringView(morse::kMorseToNormal); },
+      [this] { return lblSmerDekodovani->text() == QStringView(engine::kMorseToNormal); },
       std::make_unique<MorseHearer>());
 }
 
-}  // namespace dorvexa
+}  // namespace ui

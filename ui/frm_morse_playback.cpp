@@ -7,7 +7,7 @@
 #include "ui/frm_morse.h"
 #include "ui/text_box.h"
 
-namespace dorvexa {
+namespace ui {
 
 void FrmMorse::WirePlayback() {
   playback_ = new BoxPlayback(this);
@@ -31,4 +31,4 @@ void FrmMorse::Form_PlayShortcut() {
   playback_->PlayOrStop(focusWidget() == txtVystup ? *txtVystup : *txtVstup);
 }
 
-}  // namespace dorvexa
+}  // namespace ui

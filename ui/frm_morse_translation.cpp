@@ -5,7 +5,7 @@
 #include "ui/frm_morse.h"
 #include "ui/text_box.h"
 
-namespace dorvexa {
+namespace ui {
 
 std::u16string FrmMorse::InputBoxText() const {
   // The raw text (the plain one would turn a no-break space into a space),
@@ -50,4 +50,4 @@ void FrmMorse::ReplaceOutputBoxText(std::u16string_view text) {
   txtVystup->ReplaceText(BoxTextFromEngine(text));
 }
 
-}  // namespace dorvexa
+}  // namespace ui

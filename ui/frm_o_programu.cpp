@@ -12,7 +12,7 @@
 #include "ui/shown_version.h"
 #include "ui/skin.h"
 
-namespace dorvexa {
+namespace ui {
 
 namespace {
 
@@ -125,4 +125,4 @@ void ShowAboutWindow(QWidget* mainWindow) {
   delete about.data();
 }
 
-}  // namespace dorvexa
+}  // namespace ui

@@ -6,7 +6,7 @@
 
 class QKeyEvent;
 
-namespace dorvexa {
+namespace ui {
 
 class PictureBox;
 
@@ -43,4 +43,4 @@ class FrmOProgramu : public QDialog {
 // has closed; the window no longer exists then.
 void ShowAboutWindow(QWidget* mainWindow);
 
-}  // namespace dorvexa
+}  // namespace ui

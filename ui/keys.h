@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-namespace dorvexa {
+namespace ui {
 
 // The modifier state as the window's handlers count it: 1 Shift, 2 Ctrl,
 // 4 Alt; other modifiers do not count.
@@ -39,4 +39,4 @@ inline constexpr int kShiftCtrl = 3;
 // Key code 13: the Return key and the keypad's Enter alike.
 inline bool IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
-}  // namespace dorvexa
+}  // namespace ui

@@ -17,14 +17,14 @@ int main(int argc, char* argv[]) {
   // for threads that hardly allocate.
   mallopt(M_ARENA_MAX, 1);
 #endif
-  dorvexa::Application application(argc, argv);
+  ui::Application application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Dorvexa"));
   QApplication::setApplicationVersion(QStringLiteral(DORVEXA_RELEASE));
   // Lets the desktop match the window to its menu entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(DORVEXA_APP_ID));
-  dorvexa::InstallAccessibility();
-  dorvexa::InstallCzechQtTranslations();
-  dorvexa::FrmMorse window;
+  ui::InstallAccessibility();
+  ui::InstallCzechQtTranslations();
+  ui::FrmMorse window;
   window.show();
   return application.exec();
 }

@@ -5,7 +5,7 @@
 #include <limits>
 #include <type_traits>
 
-namespace dorvexa {
+namespace ui {
 
 namespace {
 
@@ -60,4 +60,4 @@ qsizetype AppendMonoSamples(const QAudioFormat& format, QByteArrayView bytes,
   }
 }
 
-}  // namespace dorvexa
+}  // namespace ui

@@ -7,7 +7,7 @@
 
 #include "ui/sound_devices.h"
 
-namespace dorvexa {
+namespace ui {
 
 // Lives on the hearer's thread and owns the input and the listener there.
 class MorseHearer::Worker : public QObject {
@@ -133,4 +133,4 @@ void MorseHearer::Stop() {
       worker, [worker] { worker->Stop(true); }, Qt::QueuedConnection);
 }
 
-}  // namespace dorvexa
+}  // namespace ui

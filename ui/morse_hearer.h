@@ -6,7 +6,7 @@
 
 #include "hearing/morse_listener.h"
 
-namespace dorvexa {
+namespace ui {
 
 // Something that hears Morse and tells the signs it decides, on the GUI
 // thread. MorseHearer hears the default sound input; tests tell signs of
@@ -55,4 +55,4 @@ class MorseHearer : public SignSource {
   unsigned hearing_ = 0;
 };
 
-}  // namespace dorvexa
+}  // namespace ui

@@ -6,7 +6,7 @@
 #include "sound/synthesiser.h"
 #include "ui/sound_devices.h"
 
-namespace dorvexa {
+namespace ui {
 
 // Lives on the player's thread and owns the output there.
 class MorsePlayer::Worker : public QObject {
@@ -99,4 +99,4 @@ void MorsePlayer::Finished(unsigned playback) {
   emit finished();
 }
 
-}  // namespace dorvexa
+}  // namespace ui

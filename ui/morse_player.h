@@ -6,7 +6,7 @@
 
 #include "sound/tone_settings.h"
 
-namespace dorvexa {
+namespace ui {
 
 // Plays Morse text on the default sound output. The sound is made and handed
 // to the output on a thread of its own, so the window's event loop goes on
@@ -45,4 +45,4 @@ class MorsePlayer : public QObject {
   bool playing_ = false;
 };
 
-}  // namespace dorvexa
+}  // namespace ui

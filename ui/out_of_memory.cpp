@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-namespace dorvexa {
+namespace ui {
 
 void TellOutOfMemory(const QWidget* widget) {
   QWidget* window = widget != nullptr ? widget->window() : nullptr;
@@ -21,4 +21,4 @@ void TellOutOfMemory(const QWidget* widget) {
   box->open();
 }
 
-}  // namespace dorvexa
+}  // namespace ui

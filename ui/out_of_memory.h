@@ -2,7 +2,7 @@
 
 class QWidget;
 
-namespace dorvexa {
+namespace ui {
 
 // What the window says when an action is refused because memory ran out.
 // The boxes' edits are all or nothing, so it can say the texts are as they
@@ -18,4 +18,4 @@ inline constexpr char kOutOfMemoryBoxName[] = "outOfMemory";
 // added.
 void TellOutOfMemory(const QWidget* widget);
 
-}  // namespace dorvexa
+}  // namespace ui

@@ -8,7 +8,7 @@
 
 #include "ui/x11_window_system.h"
 
-namespace dorvexa::OvladaniOken {
+namespace ui::OvladaniOken {
 
 namespace {
 
@@ -167,4 +167,4 @@ void StartWindowMove(QWidget& window, const QMouseEvent& press) {
 
 void WatchPointer() { x11::WatchPointer(); }
 
-}  // namespace dorvexa::OvladaniOken
+}  // namespace ui::OvladaniOken

@@ -3,7 +3,7 @@
 class QMouseEvent;
 class QWidget;
 
-namespace dorvexa {
+namespace ui {
 
 // The window-move layer: what a caption bar press would give a framed window.
 namespace OvladaniOken {
@@ -22,4 +22,4 @@ void WatchPointer();
 
 }  // namespace OvladaniOken
 
-}  // namespace dorvexa
+}  // namespace ui

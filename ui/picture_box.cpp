@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace dorvexa {
+namespace ui {
 
 PictureBox::PictureBox(const QString& resource, QWidget* parent)
     : QWidget(parent), picture_(resource) {
@@ -33,4 +33,4 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event) { emit mouseMove(*event); }
 
-}  // namespace dorvexa
+}  // namespace ui

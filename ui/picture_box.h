@@ -7,7 +7,7 @@
 
 class QPaintEvent;
 
-namespace dorvexa {
+namespace ui {
 
 // A picture control: shows its picture at natural size from the top-left
 // corner, with no border, and never takes the focus. It reports a click (a
@@ -40,4 +40,4 @@ class PictureBox : public QWidget {
   ClickTracker click_;
 };
 
-}  // namespace dorvexa
+}  // namespace ui

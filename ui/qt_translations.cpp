@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
-namespace dorvexa {
+namespace ui {
 
 bool InstallCzechQtTranslations(const QString& folder) {
   // Owned by the application, so it lasts as long as the texts it gives.
@@ -15,4 +15,4 @@ bool InstallCzechQtTranslations(const QString& folder) {
   return QCoreApplication::installTranslator(translator);
 }
 
-}  // namespace dorvexa
+}  // namespace ui

@@ -3,7 +3,7 @@
 #include <QLibraryInfo>
 #include <QString>
 
-namespace dorvexa {
+namespace ui {
 
 // Gives Qt's own texts, such as the boxes' context menu, in Czech like the rest
 // of the program, whatever the user's locale, from Qt's catalogue in `folder`.
@@ -11,4 +11,4 @@ namespace dorvexa {
 bool InstallCzechQtTranslations(
     const QString& folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 
-}  // namespace dorvexa
+}  // namespace ui

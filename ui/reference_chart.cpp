@@ -1,6 +1,6 @@
 #include "ui/reference_chart.h"
 
-namespace dorvexa {
+namespace ui {
 
 namespace {
 constexpr auto L = ChartBlock::kLetters;
@@ -59,4 +59,4 @@ const std::array<ChartEntry, kChartEntryCount> kReferenceChart = {{
     {"lblPa", L, 32, u"a  .-    akát"},
 }};
 
-}  // namespace dorvexa
+}  // namespace ui

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-namespace dorvexa {
+namespace ui {
 
 // The chart's three columns of labels: the letters in the middle, the digits
 // and below them the punctuation on the right.
@@ -42,4 +42,4 @@ inline constexpr int kChartEntryCount = 46;
 // The chart, from the top of its stacking order to the bottom.
 extern const std::array<ChartEntry, kChartEntryCount> kReferenceChart;
 
-}  // namespace dorvexa
+}  // namespace ui

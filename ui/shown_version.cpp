@@ -2,8 +2,8 @@
 
 #include "dorvexa_version.h"
 
-namespace dorvexa {
+namespace ui {
 
 QString ShownVersion() { return QStringLiteral(DORVEXA_SHOWN_VERSION); }
 
-}  // namespace dorvexa
+}  // namespace ui

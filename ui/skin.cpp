@@ -7,7 +7,7 @@
 
 #include "ui/box_text_conversion.h"
 
-namespace dorvexa {
+namespace ui {
 
 namespace {
 
@@ -54,4 +54,4 @@ void PaintTextBox(QAbstractScrollArea& box) {
   box.verticalScrollBar()->setPalette(OrdinaryPalette());
 }
 
-}  // namespace dorvexa
+}  // namespace ui

@@ -6,7 +6,7 @@
 class QAbstractScrollArea;
 class QWidget;
 
-namespace dorvexa {
+namespace ui {
 
 // The skin's two faces: Morse is in the typewriter face, everything else in the serif one.
 inline constexpr std::u16string_view kPlainFace = u"Times New Roman";
@@ -31,4 +31,4 @@ void PaintWhiteOnBlack(QWidget& widget);
 // White text on blue for a text box; its scroll bars keep the platform's colours.
 void PaintTextBox(QAbstractScrollArea& box);
 
-}  // namespace dorvexa
+}  // namespace ui

@@ -5,7 +5,7 @@
 #include <QLibrary>
 #include <QString>
 
-namespace dorvexa {
+namespace ui {
 
 namespace {
 
@@ -37,4 +37,4 @@ const SoundDevices* LoadSoundDevices() {
   return devices;
 }
 
-}  // namespace dorvexa
+}  // namespace ui

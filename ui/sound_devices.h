@@ -5,7 +5,7 @@
 #include <functional>
 #include <span>
 
-namespace dorvexa {
+namespace ui {
 
 // Fills the span from its start with 16-bit mono samples and returns how many
 // it filled; 0 once the sound has ended.
@@ -59,4 +59,4 @@ inline constexpr const char* kSoundDevicesSymbol = "dorvexa_sound_devices";
 // loaded, which the window takes as having no sound device.
 const SoundDevices* LoadSoundDevices();
 
-}  // namespace dorvexa
+}  // namespace ui

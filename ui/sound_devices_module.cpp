@@ -17,7 +17,7 @@
 #include "ui/mono_samples.h"
 #include "ui/sound_devices.h"
 
-namespace dorvexa {
+namespace ui {
 
 namespace {
 
@@ -189,8 +189,6 @@ constexpr SoundDevices kDevices{HasOutputDevice, CreateOutput, HasInputDevice, C
 
 }  // namespace
 
-}  // namespace dorvexa
+}  // namespace ui
 
-extern "C" Q_DECL_EXPORT const dorvexa::SoundDevices* dorvexa_sound_devices() {
-  return &dorvexa::kDevices;
-}
+extern "C" Q_DECL_EXPORT const ui::SoundDevices* dorvexa_sound_devices() { return &ui::kDevices; }

@@ -13,9 +13,9 @@
 #include "ui/keys.h"
 #include "ui/out_of_memory.h"
 
-namespace dorvexa {
+namespace ui {
 
-TextBox::TextBox(const ControlFont& font, QWidget* parent) : TextView(parent) {
+TextBox::TextBox(const ControlFont& font, QWidget* parent) : textview::TextView(parent) {
   setFrameShape(QFrame::NoFrame);
   PaintTextBox(*this);
   // Always shown, so a growing text never narrows the wrap width and lays a
@@ -30,7 +30,7 @@ TextBox::TextBox(const ControlFont& font, QWidget* parent) : TextView(parent) {
   setFont(SkinFont(this->font(), font));
   // The other face's lines are kept ready, so a direction switch lays out nothing.
   prepareFont(FaceFont(font.face != kMorseFace), QTextOption::WrapAtWordBoundaryOrAnywhere);
-  connect(this, &TextView::outOfMemory, this, [this] { TellOutOfMemory(this); });
+  connect(this, &textview::TextView::outOfMemory, this, [this] { TellOutOfMemory(this); });
 }
 
 void TextBox::SetBoxFont(const ControlFont& font) {
@@ -65,11 +65,11 @@ void TextBox::insertFromMimeData(const QMimeData* source) {
   // Refused whole when memory runs out, before anything changed.
   QMimeData plain;
   plain.setText(source->text());
-  TextView::insertFromMimeData(&plain);
+  textview::TextView::insertFromMimeData(&plain);
 }
 
 bool TextBox::canInsertFromMimeData(const QMimeData* source) const {
-  return source != nullptr && TextView::canInsertFromMimeData(source);
+  return source != nullptr && textview::TextView::canInsertFromMimeData(source);
 }
 
 QMimeData* TextBox::createMimeDataFromSelection() const {
@@ -92,26 +92,26 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
     return;
   }
   // Typing, pasting, cutting and undoing in a huge text.
-  Refusable([this, event] { TextView::keyPressEvent(event); });
+  Refusable([this, event] { textview::TextView::keyPressEvent(event); });
 }
 
 void TextBox::inputMethodEvent(QInputMethodEvent* event) {
-  Refusable([this, event] { TextView::inputMethodEvent(event); });
+  Refusable([this, event] { textview::TextView::inputMethodEvent(event); });
 }
 
 void TextBox::mouseMoveEvent(QMouseEvent* event) {
   emit mouseMove(*event);
   // A drag carries the selection.
-  Refusable([this, event] { TextView::mouseMoveEvent(event); });
+  Refusable([this, event] { textview::TextView::mouseMoveEvent(event); });
 }
 
 void TextBox::mouseReleaseEvent(QMouseEvent* event) {
   // A middle click pastes the X selection.
-  Refusable([this, event] { TextView::mouseReleaseEvent(event); });
+  Refusable([this, event] { textview::TextView::mouseReleaseEvent(event); });
 }
 
 void TextBox::dropEvent(QDropEvent* event) {
-  Refusable([this, event] { TextView::dropEvent(event); });
+  Refusable([this, event] { textview::TextView::dropEvent(event); });
 }
 
 void TextBox::contextMenuEvent(QContextMenuEvent* event) {
@@ -128,4 +128,4 @@ void TextBox::contextMenuEvent(QContextMenuEvent* event) {
   menu->popup(event->globalPos());
 }
 
-}  // namespace dorvexa
+}  // namespace ui

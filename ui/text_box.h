@@ -11,7 +11,7 @@ class QMenu;
 class QMimeData;
 class QMouseEvent;
 
-namespace dorvexa {
+namespace ui {
 
 // A text box: a flat blue multi-line box with white text, no frame, a vertical
 // scroll bar and never a horizontal one, wrapping at its width: at the
@@ -21,7 +21,7 @@ namespace dorvexa {
 // handling of the key and every pointer move over its text area, and keeps
 // mouse events from reaching the window behind it. Its context menu is the
 // standard one, which the window may extend before it shows.
-class TextBox : public TextView {
+class TextBox : public textview::TextView {
   Q_OBJECT
 
  public:
@@ -55,4 +55,4 @@ class TextBox : public TextView {
   QFont FaceFont(bool morse) const;
 };
 
-}  // namespace dorvexa
+}  // namespace ui

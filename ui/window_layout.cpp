@@ -5,7 +5,7 @@
 #include "ui/direction_fonts.h"
 #include "ui/reference_chart.h"
 
-namespace dorvexa {
+namespace ui {
 
 namespace {
 
@@ -53,7 +53,7 @@ constexpr std::array<ControlRow, 8> kAboveChart = {{
      105,
      17,
      {kPlainFace, 15, true},
-     morse::kNormalToMorse,
+     engine::kNormalToMorse,
      {},
      true,
      false,
@@ -149,4 +149,4 @@ const std::array<ControlRow, kControlCount>& WindowControls() {
   return controls;
 }
 
-}  // namespace dorvexa
+}  // namespace ui

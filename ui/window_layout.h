@@ -5,7 +5,7 @@
 
 #include "ui/skin.h"
 
-namespace dorvexa {
+namespace ui {
 
 enum class ControlKind { kTextBox, kPicture, kLabel };
 
@@ -31,4 +31,4 @@ inline constexpr int kControlCount = 64;
 // chart labels stand in it as rows 9 to 54.
 const std::array<ControlRow, kControlCount>& WindowControls();
 
-}  // namespace dorvexa
+}  // namespace ui

@@ -19,7 +19,7 @@
 #include <string_view>
 #endif
 
-namespace dorvexa::x11 {
+namespace ui::x11 {
 
 #if defined(DORVEXA_X11) && QT_CONFIG(xcb)
 
@@ -392,4 +392,4 @@ std::optional<QPointF> ReportedReleasePoint(const QWindow&, quint64, Qt::MouseBu
 
 #endif
 
-}  // namespace dorvexa::x11
+}  // namespace ui::x11

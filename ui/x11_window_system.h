@@ -7,7 +7,7 @@
 
 class QWindow;
 
-namespace dorvexa::x11 {
+namespace ui::x11 {
 
 // The pointer as the X server has it at this moment. The toolkit's own idea
 // of the buttons comes from the events it has handled, which lag behind while
@@ -61,4 +61,4 @@ std::optional<bool> ReportedRelease(quint64 time, Qt::MouseButton button);
 std::optional<QPointF> ReportedReleasePoint(const QWindow& window, quint64 time,
                                             Qt::MouseButton button);
 
-}  // namespace dorvexa::x11
+}  // namespace ui::x11

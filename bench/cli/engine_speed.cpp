@@ -25,19 +25,19 @@ int main(int argc, char** argv) {
   std::ifstream file(argv[2], std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   std::u16string text;
-  dorvexa::cli::Utf8Decoder utf8;
+  cli::Utf8Decoder utf8;
   if (!file || !utf8.Append(bytes, text) || !utf8.Finish()) {
     std::fprintf(stderr, "engine_speed: cannot read %s as UTF-8\n", argv[2]);
     return 1;
   }
-  morse::CodeTable table;
+  engine::CodeTable table;
   table.Fill();
   std::u16string output;
   std::size_t last = 0;
   const auto note = [&last](std::u16string_view shown) { last = shown.size(); };
   const auto start = std::chrono::steady_clock::now();
-  const std::size_t read = direction == "encode" ? morse::EncodeText(text, output, note)
-                                                 : morse::DecodeMorse(table, text, output, note);
+  const std::size_t read = direction == "encode" ? engine::EncodeText(text, output, note)
+                                                 : engine::DecodeMorse(table, text, output, note);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   if (read != text.size() || last != output.size()) {
     std::fprintf(stderr, "engine_speed: %s stopped at character %zu\n", argv[2], read);

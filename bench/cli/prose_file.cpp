@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     utf8.clear();
     for (const char16_t c : CzechProse(1'000'000, 1450 + piece)) {
       if (c != u'\r') {
-        dorvexa::cli::AppendUtf8(c, utf8);
+        cli::AppendUtf8(c, utf8);
       }
     }
     // Cut before a character's first byte: the file ends where a character ends.

@@ -24,7 +24,7 @@
 
 namespace {
 
-using dorvexa::TextView;
+using textview::TextView;
 
 struct Text {
   const char* name;
@@ -45,7 +45,7 @@ QString MakeText(const Text& text) {
   std::replace(prose.begin(), prose.end(), u'\n', u' ');
   std::u16string made;
   if (text.morse) {
-    morse::EncodeText(prose, made, [](std::u16string_view) {});
+    engine::EncodeText(prose, made, [](std::u16string_view) {});
   } else {
     made = std::move(prose);
   }
@@ -56,8 +56,8 @@ QString MakeText(const Text& text) {
 }
 
 // The box of the window, as the input box shows Morse or prose.
-std::unique_ptr<TextView> MakeView(const Text& text) {
-  auto view = std::make_unique<TextView>();
+std::unique_ptr<textview::TextView> MakeView(const Text& text) {
+  auto view = std::make_unique<textview::TextView>();
   QFont font(text.morse ? QStringLiteral("Courier New") : QStringLiteral("Times New Roman"));
   font.setPixelSize(text.morse ? 12 : 13);
   view->setFont(font);
@@ -77,7 +77,7 @@ std::unique_ptr<TextView> MakeView(const Text& text) {
 
 // The view of the text whose benchmarks run; one at a time, for the memory.
 const Text* shownText = nullptr;
-std::unique_ptr<TextView> shown;
+std::unique_ptr<textview::TextView> shown;
 
 QAccessibleInterface& Interface(const Text& text) {
   if (shownText != &text) {
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QApplication application(argc, argv);
-  QAccessible::installFactory(dorvexa::TextViewAccessible);
+  QAccessible::installFactory(textview::TextViewAccessible);
   RegisterAll();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
     line->setFont(face);
     line->move(10, 10);
   }
-  window.setFixedSize(dorvexa::kWindowWidth, dorvexa::kWindowHeight);
+  window.setFixedSize(ui::kWindowWidth, ui::kWindowHeight);
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   window.move(screen.topLeft() + QPointF((screen.width() - window.width()) / 2.0,
                                          (screen.height() - window.height()) / 2.0)

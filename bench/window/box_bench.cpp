@@ -85,7 +85,7 @@ QString MakeText(const Text& text) {
     // thousands of lines on.
     morse = u".-..--.-.";
   } else {
-    morse::EncodeText(prose, morse, [](std::u16string_view) {});
+    engine::EncodeText(prose, morse, [](std::u16string_view) {});
   }
   while (morse.size() < length) {
     morse += morse.substr(0, length - morse.size());
@@ -108,7 +108,7 @@ long ResidentKilobytes() {
 }
 
 QFont BoxFont(bool morse) {
-  return dorvexa::SkinFont(QFont(), morse ? dorvexa::kMorseBoxFont : dorvexa::kPlainBoxFont);
+  return ui::SkinFont(QFont(), morse ? ui::kMorseBoxFont : ui::kPlainBoxFont);
 }
 
 // One box holding one text, kept while the benchmarks of that pair run.
@@ -116,12 +116,12 @@ class Fixture {
  public:
   Fixture(bool ours, const Text& text) : ours_(ours), morse_(text.morse && !text.inPlainFace) {
     if (ours) {
-      window_ = std::make_unique<dorvexa::FrmMorse>();
-      direction_ = window_->findChild<dorvexa::CaptionLabel*>(QStringLiteral("lblSmerDekodovani"));
+      window_ = std::make_unique<ui::FrmMorse>();
+      direction_ = window_->findChild<ui::CaptionLabel*>(QStringLiteral("lblSmerDekodovani"));
       if (morse_) {
         direction_->Click();  // Morse is typed or pasted into the input box after a switch
       }
-      ourBox_ = window_->findChild<dorvexa::TextView*>(QStringLiteral("txtVstup"));
+      ourBox_ = window_->findChild<textview::TextView*>(QStringLiteral("txtVstup"));
       box_ = ourBox_;
       window_->show();
     } else {
@@ -228,11 +228,11 @@ class Fixture {
   bool ours_;
   bool morse_;
   bool switched_ = false;
-  std::unique_ptr<dorvexa::FrmMorse> window_;
+  std::unique_ptr<ui::FrmMorse> window_;
   std::unique_ptr<QPlainTextEdit> bare_;
-  dorvexa::TextView* ourBox_ = nullptr;
+  textview::TextView* ourBox_ = nullptr;
   QAbstractScrollArea* box_ = nullptr;
-  dorvexa::CaptionLabel* direction_ = nullptr;
+  ui::CaptionLabel* direction_ = nullptr;
   qsizetype characters_ = 0;
   double setMilliseconds_ = 0;
   long memoryKilobytes_ = 0;

@@ -30,17 +30,17 @@ const QString& Prose(std::size_t megabytes) {
 }
 
 struct Shown {
-  std::unique_ptr<dorvexa::FrmMorse> window;
-  dorvexa::TextView* input;
-  dorvexa::TextView* output;
-  dorvexa::PictureBox* translate;
+  std::unique_ptr<ui::FrmMorse> window;
+  textview::TextView* input;
+  textview::TextView* output;
+  ui::PictureBox* translate;
 };
 
 Shown ShowWindow() {
-  Shown shown{std::make_unique<dorvexa::FrmMorse>(), nullptr, nullptr, nullptr};
-  shown.input = Named<dorvexa::TextView>(*shown.window, "txtVstup");
-  shown.output = Named<dorvexa::TextView>(*shown.window, "txtVystup");
-  shown.translate = Named<dorvexa::PictureBox>(*shown.window, "imgEnter");
+  Shown shown{std::make_unique<ui::FrmMorse>(), nullptr, nullptr, nullptr};
+  shown.input = Named<textview::TextView>(*shown.window, "txtVstup");
+  shown.output = Named<textview::TextView>(*shown.window, "txtVystup");
+  shown.translate = Named<ui::PictureBox>(*shown.window, "imgEnter");
   shown.window->show();
   QCoreApplication::processEvents();
   return shown;
@@ -79,7 +79,7 @@ void DecodeMorse(benchmark::State& state) {
   shown.input->setPlainText(prose);
   shown.translate->Click();
   const QString morse = shown.output->toPlainText();
-  Named<dorvexa::CaptionLabel>(*shown.window, "lblSmerDekodovani")->Click();
+  Named<ui::CaptionLabel>(*shown.window, "lblSmerDekodovani")->Click();
   shown.input->setPlainText(morse);
   LetTheWindowShowIt(shown);
   for (auto _ : state) {

@@ -10,11 +10,11 @@
 
 namespace {
 
-using dorvexa::cli::HeardText;
+using cli::HeardText;
 
 // Heard signs as a listener decides them: a code, or "" for a word gap.
 std::u16string Heard(HeardText::Form form, const std::vector<std::string_view>& signs) {
-  HeardText heard(morse::FilledCodeTable(), form);
+  HeardText heard(engine::FilledCodeTable(), form);
   std::u16string text;
   for (const std::string_view sign : signs) {
     if (sign.empty()) {
@@ -57,7 +57,7 @@ TEST(HeardText, TheMorseFormDecodesToTheTextForm) {
   const std::vector<std::string_view> signs{"-.-.", "....", "", "..--..", "", "...---...", ".----"};
   const std::u16string morse = Heard(HeardText::Form::kMorse, signs);
   std::u16string decoded;
-  morse::DecodeMorse(morse::FilledCodeTable(), morse, decoded, [](std::u16string_view) {});
+  engine::DecodeMorse(engine::FilledCodeTable(), morse, decoded, [](std::u16string_view) {});
   EXPECT_EQ(decoded, Heard(HeardText::Form::kText, signs));
 }
 

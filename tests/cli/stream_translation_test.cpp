@@ -15,7 +15,7 @@
 
 namespace {
 
-using dorvexa::cli::Direction;
+using cli::Direction;
 
 // The output and the stop message ("" when it ran to the end) of a
 // translation given its input in blocks of the sizes `nextSize` gives.
@@ -38,10 +38,10 @@ template <typename NextSize>
 Result InBlocks(Translator translator, Direction direction, std::string_view input,
                 NextSize nextSize) {
   Result result;
-  const morse::CodeTable& table = morse::FilledCodeTable();
-  std::optional<dorvexa::cli::Stop> stop;
+  const engine::CodeTable& table = engine::FilledCodeTable();
+  std::optional<cli::Stop> stop;
   if (translator == Translator::kPlain) {
-    dorvexa::cli::StreamTranslation translation(direction, table);
+    cli::StreamTranslation translation(direction, table);
     bool going = true;
     while (going && !input.empty()) {
       const std::size_t size = std::min(input.size(), nextSize());
@@ -54,7 +54,7 @@ Result InBlocks(Translator translator, Direction direction, std::string_view inp
     EXPECT_EQ(going, !translation.stop());
     stop = translation.stop();
   } else {
-    dorvexa::cli::ByteTranslation translation(direction, table);
+    cli::ByteTranslation translation(direction, table);
     while (!translation.stop() && !input.empty()) {
       const std::size_t size = std::min(input.size(), nextSize());
       result.output += translation.Translate(input.substr(0, size));
@@ -66,7 +66,7 @@ Result InBlocks(Translator translator, Direction direction, std::string_view inp
     stop = translation.stop();
   }
   if (stop) {
-    result.stop = dorvexa::cli::StopMessage(*stop, direction);
+    result.stop = cli::StopMessage(*stop, direction);
   }
   return result;
 }
@@ -201,8 +201,8 @@ Result WholeText(Direction direction, const Text& text) {
   const auto ignore = [](std::u16string_view) {};
   const std::size_t read =
       direction == kEncode
-          ? morse::EncodeText(engineText, translated, ignore)
-          : morse::DecodeMorse(morse::FilledCodeTable(), engineText, translated, ignore);
+          ? engine::EncodeText(engineText, translated, ignore)
+          : engine::DecodeMorse(engine::FilledCodeTable(), engineText, translated, ignore);
   const reference::Translation plain =
       direction == kEncode ? reference::EncodeText(engineText) : reference::DecodeMorse(engineText);
   Result result;
@@ -211,7 +211,7 @@ Result WholeText(Direction direction, const Text& text) {
       result.output += static_cast<char>(c);
     }
   }
-  dorvexa::cli::Stop stop;
+  cli::Stop stop;
   if (read < engineText.size()) {
     stop.at = {text.placeOfUnit[read].first, text.placeOfUnit[read].second};
     stop.character = engineText[read] >= 0xD800 && engineText[read] < 0xDC00
@@ -225,7 +225,7 @@ Result WholeText(Direction direction, const Text& text) {
   } else {
     return result;
   }
-  result.stop = dorvexa::cli::StopMessage(stop, direction);
+  result.stop = cli::StopMessage(stop, direction);
   return result;
 }
 

@@ -24,7 +24,7 @@ void PrintTo(const Decoded& decoded, std::ostream* out) {
 
 // In one block, and one byte at a time.
 Decoded Decode(std::string_view bytes, bool byteByByte) {
-  dorvexa::cli::Utf8Decoder decoder;
+  cli::Utf8Decoder decoder;
   Decoded decoded{u"", true, 0, 0};
   if (byteByByte) {
     for (std::size_t i = 0; i < bytes.size() && decoded.wellFormed; ++i) {
@@ -99,7 +99,7 @@ TEST(Utf8Decoder, StopsAtTheFirstIllFormedCharacter) {
 }
 
 TEST(Utf8Decoder, OffsetsCountAcrossBlocks) {
-  dorvexa::cli::Utf8Decoder decoder;
+  cli::Utf8Decoder decoder;
   std::u16string text;
   EXPECT_TRUE(decoder.Append("0123456789", text));
   EXPECT_TRUE(decoder.Append("\xC4", text));

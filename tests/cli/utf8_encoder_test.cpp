@@ -26,7 +26,7 @@ TEST(Utf8Encoder, WritesEachLengthUpToItsLastValue) {
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<unsigned>(c.character));
     std::string out = "x";
-    dorvexa::cli::AppendUtf8(c.character, out);
+    cli::AppendUtf8(c.character, out);
     EXPECT_EQ(out, "x" + std::string(c.bytes));
   }
 }

@@ -13,9 +13,8 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   std::ofstream out(argv[1]);
-  out << "{\n  \"window\": [0, 0, " << dorvexa::kWindowWidth << ", " << dorvexa::kWindowHeight
-      << "]";
-  for (const dorvexa::ControlRow& row : dorvexa::WindowControls()) {
+  out << "{\n  \"window\": [0, 0, " << ui::kWindowWidth << ", " << ui::kWindowHeight << "]";
+  for (const ui::ControlRow& row : ui::WindowControls()) {
     out << ",\n  \"" << row.name << "\": [" << row.x << ", " << row.y << ", " << row.width << ", "
         << row.height << "]";
   }

@@ -9,7 +9,7 @@
 
 namespace {
 
-using morse::CodeTable;
+using engine::CodeTable;
 
 struct ExpectedRow {
   std::u16string_view text;

@@ -27,14 +27,14 @@ class Decoder : public ::testing::Test {
     SCOPED_TRACE(::testing::PrintToString(std::u16string(example.input)));
     std::u16string output;
     NotificationLog log(output);
-    morse::DecodeMorse(table_, example.input, output, log.Receiver());
+    engine::DecodeMorse(table_, example.input, output, log.Receiver());
     EXPECT_EQ(output, example.output);
     EXPECT_EQ(log.Count(), example.notifications);
     log.ExpectGrowingPrefixesOf(output);
     return texts ? log.Texts() : std::vector<std::u16string>();
   }
 
-  morse::CodeTable table_;
+  engine::CodeTable table_;
 };
 
 TEST_F(Decoder, WorkedExamples) {
@@ -92,7 +92,7 @@ TEST_F(Decoder, StopsAtAnyOtherCharacter) {
 }
 
 TEST_F(Decoder, EveryRowsCodeGivesItsText) {
-  for (int row = 1; row <= morse::CodeTable::kRows; ++row) {
+  for (int row = 1; row <= engine::CodeTable::kRows; ++row) {
     ExpectDecodes({table_.At(2, row) + u"/", table_.At(1, row), 1});
   }
 }
@@ -112,7 +112,7 @@ TEST_F(Decoder, AFailingReceiverLeavesTheOutputMadeBeforeIt) {
   const std::u16string_view notified[] = {u"ch", u"ch ", u"ch \r\na", u"ch \r\na", u"ch \r\nab"};
   ExpectFailingReceiverKeepsOutputSoFar(
       [&](std::u16string& output, auto receiver) {
-        morse::DecodeMorse(table_, input, output, receiver);
+        engine::DecodeMorse(table_, input, output, receiver);
       },
       notified);
 }
@@ -121,8 +121,8 @@ TEST_F(Decoder, AFailingReceiverLeavesTheOutputMadeBeforeIt) {
 // breaks that end a block or straddle two must come out whole.
 TEST_F(Decoder, CodesAtBlockEdgesComeOutWhole) {
   for (std::size_t blocks = 1; blocks <= 2; ++blocks) {
-    for (std::size_t before = blocks * morse::detail::kDecodeBlock - 6;
-         before <= blocks * morse::detail::kDecodeBlock + 1; ++before) {
+    for (std::size_t before = blocks * engine::detail::kDecodeBlock - 6;
+         before <= blocks * engine::detail::kDecodeBlock + 1; ++before) {
       SCOPED_TRACE(before);
       const std::u16string spaces(before, u'/');
       const std::u16string spaced(before, u' ');
@@ -137,7 +137,7 @@ TEST_F(Decoder, CodesAtBlockEdgesComeOutWhole) {
 TEST_F(Decoder, AppendsToTheAccumulatorAndNotifiesAllOfIt) {
   std::u16string output = u"x";
   NotificationLog log(output);
-  morse::DecodeMorse(table_, u".-/-.../", output, log.Receiver());
+  engine::DecodeMorse(table_, u".-/-.../", output, log.Receiver());
   EXPECT_EQ(output, u"xab");
   EXPECT_EQ(log.Texts(), (std::vector<std::u16string>{u"xa", u"xab"}));
 }

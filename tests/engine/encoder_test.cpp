@@ -19,7 +19,7 @@ void ExpectEncodes(const Example& example) {
   SCOPED_TRACE(::testing::PrintToString(std::u16string(example.input)));
   std::u16string output;
   NotificationLog log(output);
-  morse::EncodeText(example.input, output, log.Receiver());
+  engine::EncodeText(example.input, output, log.Receiver());
   EXPECT_EQ(output, example.output);
   EXPECT_EQ(log.Count(), example.notifications);
   log.ExpectGrowingPrefixesOf(output);
@@ -181,7 +181,7 @@ TEST(Encoder, SendsTheListedCodeOfEveryCharacterAndNoOther) {
     const auto character = static_cast<char16_t>(value);
     if (accepted.find(character) == std::u16string::npos) {
       std::u16string output;
-      morse::EncodeText(std::u16string_view(&character, 1), output, [](std::u16string_view) {});
+      engine::EncodeText(std::u16string_view(&character, 1), output, [](std::u16string_view) {});
       EXPECT_EQ(output, u"") << "U+" << std::hex << static_cast<unsigned>(value);
     }
   }
@@ -190,7 +190,7 @@ TEST(Encoder, SendsTheListedCodeOfEveryCharacterAndNoOther) {
 TEST(Encoder, AppendsToTheAccumulatorAndNotifiesAllOfIt) {
   std::u16string output = u"x";
   NotificationLog log(output);
-  morse::EncodeText(u"ab", output, log.Receiver());
+  engine::EncodeText(u"ab", output, log.Receiver());
   EXPECT_EQ(output, u"x.-/-.../");
   ASSERT_EQ(log.Texts().size(), 2u);
   EXPECT_EQ(log.Texts()[0], u"x.-/");
@@ -201,7 +201,7 @@ TEST(Encoder, AFailingReceiverLeavesTheOutputOfTheUnitsBeforeIt) {
   const std::u16string_view notified[] = {u"----/", u"----//", u"----//.-/", u"----//.-/\r\n",
                                           u"----//.-/\r\n-.../"};
   ExpectFailingReceiverKeepsOutputSoFar(
-      [&](std::u16string& output, auto receiver) { morse::EncodeText(input, output, receiver); },
+      [&](std::u16string& output, auto receiver) { engine::EncodeText(input, output, receiver); },
       notified);
 }
 
@@ -220,7 +220,7 @@ TEST(Encoder, UnitsAtTheEdgesOfItsRoomComeOutWhole) {
       {u".,?", u"....../--..--/..--../", 3},
       {u"!", u"--..-/", 1},
   };
-  const std::size_t dots = 2 * morse::detail::kEncodeClaim / 7 + 5;
+  const std::size_t dots = 2 * engine::detail::kEncodeClaim / 7 + 5;
   for (std::size_t shift = 0; shift < 28; ++shift) {
     std::u16string expected;
     for (std::size_t i = 0; i < shift; ++i) {
@@ -242,7 +242,7 @@ TEST(Encoder, PositionGoesPastSixteenBits) {
   const std::u16string input = std::u16string(70000, u'e') + u"ch\r\nA";
   std::u16string output;
   std::size_t notifications = 0;
-  morse::EncodeText(input, output, [&](std::u16string_view) { ++notifications; });
+  engine::EncodeText(input, output, [&](std::u16string_view) { ++notifications; });
   EXPECT_EQ(output, [] {
     std::u16string expected;
     for (int i = 0; i < 70000; ++i) {

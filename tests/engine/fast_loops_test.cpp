@@ -18,7 +18,7 @@
 
 namespace {
 
-using morse::detail::kChunk;
+using engine::detail::kChunk;
 
 struct Result {
   std::u16string output;
@@ -33,13 +33,13 @@ void PrintTo(const Result& result, std::ostream* out) {
 
 // The decoder's chunk loops: the portable one, and SSE2's and AVX2's where
 // they run.
-std::vector<std::pair<const char*, morse::detail::ChunkLoop>> ChunkLoops() {
-  std::vector<std::pair<const char*, morse::detail::ChunkLoop>> loops = {
-      {"portable", &morse::detail::DecodeChunksPortable}};
-  if (const morse::detail::ChunkLoop sse2 = morse::detail::Sse2ChunkLoop()) {
+std::vector<std::pair<const char*, engine::detail::ChunkLoop>> ChunkLoops() {
+  std::vector<std::pair<const char*, engine::detail::ChunkLoop>> loops = {
+      {"portable", &engine::detail::DecodeChunksPortable}};
+  if (const engine::detail::ChunkLoop sse2 = engine::detail::Sse2ChunkLoop()) {
     loops.emplace_back("sse2", sse2);
   }
-  if (const morse::detail::ChunkLoop avx2 = morse::detail::Avx2ChunkLoop()) {
+  if (const engine::detail::ChunkLoop avx2 = engine::detail::Avx2ChunkLoop()) {
     loops.emplace_back("avx2", avx2);
   }
   return loops;
@@ -47,14 +47,14 @@ std::vector<std::pair<const char*, morse::detail::ChunkLoop>> ChunkLoops() {
 
 Result PlainDecode(std::u16string_view text) {
   Result result;
-  result.read =
-      morse::DecodeMorse(morse::FilledCodeTable(), text, result.output, [](std::u16string_view) {});
+  result.read = engine::DecodeMorse(engine::FilledCodeTable(), text, result.output,
+                                    [](std::u16string_view) {});
   return result;
 }
 
 Result PlainEncode(std::u16string_view text) {
   Result result;
-  result.read = morse::EncodeText(text, result.output, [](std::u16string_view) {});
+  result.read = engine::EncodeText(text, result.output, [](std::u16string_view) {});
   return result;
 }
 
@@ -63,22 +63,22 @@ void ExpectFastDecoderAgrees(std::u16string_view text) {
   const Result plain = PlainDecode(text);
   for (const auto& [name, loop] : ChunkLoops()) {
     SCOPED_TRACE(name);
-    morse::MorseDecoder decoder(morse::FilledCodeTable());
+    engine::MorseDecoder decoder(engine::FilledCodeTable());
     Result fast;
-    const morse::PartRead read = decoder.DecodePart(text, fast.output, true, loop);
+    const engine::PartRead read = decoder.DecodePart(text, fast.output, true, loop);
     fast.read = read.read;
     ASSERT_EQ(fast, plain);
     EXPECT_EQ(read.stopped, plain.read < text.size());
   }
   Result whole;
-  whole.read = morse::DecodeMorse(morse::FilledCodeTable(), text, whole.output);
+  whole.read = engine::DecodeMorse(engine::FilledCodeTable(), text, whole.output);
   EXPECT_EQ(whole, plain);
 }
 
 void ExpectFastEncoderAgrees(std::u16string_view text) {
   SCOPED_TRACE(::testing::PrintToString(std::u16string(text.substr(0, 80))));
   Result fast;
-  fast.read = morse::EncodeText(text, fast.output);
+  fast.read = engine::EncodeText(text, fast.output);
   ASSERT_EQ(fast, PlainEncode(text));
   EXPECT_GE(fast.output.capacity(), 7 * text.size());
 }
@@ -113,7 +113,7 @@ TEST(FastLoops, DecoderAgreesAtEveryPlaceInAChunk) {
 // The open code carries from chunk to chunk and from block to block at any
 // length: codes of 6 and 7 signs, and of thousands, across the edges.
 TEST(FastLoops, DecoderCarriesOpenCodesAcrossChunksAndBlocks) {
-  const std::size_t block = morse::detail::kDecodeBlock;
+  const std::size_t block = engine::detail::kDecodeBlock;
   for (const std::size_t lead : {kChunk - 6, kChunk - 3, kChunk - 1, block - 5, block - 1}) {
     const std::u16string before(lead, u'/');
     for (const std::u16string_view code : {u"......", u"-.-.-.", u".......", u"-..-."}) {
@@ -168,12 +168,12 @@ TEST(FastLoops, DecoderPartsMayMixTheLoops) {
   for (std::size_t cut = 0; cut <= text.size(); ++cut) {
     SCOPED_TRACE(cut);
     for (const bool fastFirst : {true, false}) {
-      morse::MorseDecoder decoder(morse::FilledCodeTable());
+      engine::MorseDecoder decoder(engine::FilledCodeTable());
       std::u16string output;
       std::u16string part = text.substr(0, cut);
       const auto ignore = [](std::u16string_view) {};
-      morse::PartRead read = fastFirst ? decoder.DecodePart(part, output, false)
-                                       : decoder.DecodePart(part, output, false, ignore);
+      engine::PartRead read = fastFirst ? decoder.DecodePart(part, output, false)
+                                        : decoder.DecodePart(part, output, false, ignore);
       part = part.substr(read.read) + text.substr(cut);
       read = fastFirst ? decoder.DecodePart(part, output, true, ignore)
                        : decoder.DecodePart(part, output, true);
@@ -225,8 +225,8 @@ TEST(FastLoops, EncoderAgreesOnRandomLongTexts) {
     // Appending to what the accumulator holds.
     Result fast{u"x", 0};
     Result plain{u"x", 0};
-    fast.read = morse::EncodeText(text, fast.output);
-    plain.read = morse::EncodeText(text, plain.output, [](std::u16string_view) {});
+    fast.read = engine::EncodeText(text, fast.output);
+    plain.read = engine::EncodeText(text, plain.output, [](std::u16string_view) {});
     EXPECT_EQ(fast, plain);
   }
 }
@@ -237,10 +237,10 @@ TEST(FastLoops, EncoderPartsGiveTheWholeTextsResult) {
   for (std::size_t cut = 0; cut <= text.size(); ++cut) {
     SCOPED_TRACE(cut);
     std::u16string output;
-    morse::PartRead read = morse::EncodeTextPart(text.substr(0, cut), output, false);
+    engine::PartRead read = engine::EncodeTextPart(text.substr(0, cut), output, false);
     std::size_t total = read.read;
     if (!read.stopped) {
-      read = morse::EncodeTextPart(std::u16string_view(text).substr(read.read), output, true);
+      read = engine::EncodeTextPart(std::u16string_view(text).substr(read.read), output, true);
       total += read.read;
     }
     EXPECT_EQ((Result{output, total}), plain);

@@ -66,7 +66,7 @@ TEST(ReferenceTranslators, FollowTheWorkedExamples) {
 // Long inputs cross many of the blocks in which the engine claims its room;
 // at every one the engine must do exactly what the plain translators do.
 TEST(ReferenceTranslators, EngineMatchesThemAcrossItsBlocks) {
-  morse::CodeTable table;
+  engine::CodeTable table;
   table.Fill();
   using reference::kAccepted;
   std::mt19937 random(7);
@@ -94,14 +94,14 @@ TEST(ReferenceTranslators, EngineMatchesThemAcrossItsBlocks) {
   const std::u16string stopped = text.substr(0, 70'001) + u"#" + text.substr(70'001);
   for (const std::u16string& input : {text, stopped}) {
     EXPECT_EQ(reference::FirstDifference(reference::Record([&](std::u16string& out, auto receiver) {
-                                           morse::EncodeText(input, out, receiver);
+                                           engine::EncodeText(input, out, receiver);
                                          }),
                                          reference::EncodeText(input)),
               "");
   }
   for (const std::u16string& input : {morseText, rough, rough.substr(0, 50'003) + u" " + rough}) {
     EXPECT_EQ(reference::FirstDifference(reference::Record([&](std::u16string& out, auto receiver) {
-                                           morse::DecodeMorse(table, input, out, receiver);
+                                           engine::DecodeMorse(table, input, out, receiver);
                                          }),
                                          reference::DecodeMorse(input)),
               "");

@@ -35,18 +35,18 @@ std::u16string RandomTableText(std::mt19937& random, std::size_t length) {
 // and decoding gives the text back in lower-case base letters.
 TEST(RoundTrip, TableTextComesBackAsLowerCaseBaseLetters) {
   EXPECT_EQ(reference::LowerBase(u"Chata CH \u010Ce\u0161tina \u016Fl"), u"chata ch cestina ul");
-  morse::CodeTable table;
+  engine::CodeTable table;
   table.Fill();
   for (unsigned seed = 1; seed <= 200; ++seed) {
     std::mt19937 random(seed);
     const std::u16string text = RandomTableText(random, seed * 7);
     SCOPED_TRACE("seed " + std::to_string(seed) + ": " + ::testing::PrintToString(text));
     const reference::Translation encoded = reference::Record(
-        [&](std::u16string& out, auto receiver) { morse::EncodeText(text, out, receiver); });
+        [&](std::u16string& out, auto receiver) { engine::EncodeText(text, out, receiver); });
     ASSERT_EQ(reference::FirstDifference(encoded, reference::EncodeText(text)), "");
     const reference::Translation decoded =
         reference::Record([&](std::u16string& out, auto receiver) {
-          morse::DecodeMorse(table, encoded.output, out, receiver);
+          engine::DecodeMorse(table, encoded.output, out, receiver);
         });
     ASSERT_EQ(reference::FirstDifference(decoded, reference::DecodeMorse(encoded.output)), "");
     ASSERT_EQ(decoded.output, reference::LowerBase(text));

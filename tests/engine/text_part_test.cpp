@@ -32,8 +32,8 @@ void PrintTo(const Translated& translated, std::ostream* out) {
        << " notifications";
 }
 
-using PartTranslator = std::function<morse::PartRead(std::u16string_view, std::u16string&, bool,
-                                                     std::size_t& notifications)>;
+using PartTranslator = std::function<engine::PartRead(std::u16string_view, std::u16string&, bool,
+                                                      std::size_t& notifications)>;
 
 // Translates `text` in parts that end at `ends` (ascending, the last one the
 // text's end), each part beginning with what the one before left unread.
@@ -46,7 +46,7 @@ Translated InParts(std::u16string_view text, const std::vector<std::size_t>& end
     part += text.substr(begin, end - begin);
     begin = end;
     const bool last = end == text.size();
-    const morse::PartRead read =
+    const engine::PartRead read =
         translatePart(part, translated.output, last, translated.notifications);
     translated.read += read.read;
     if (read.stopped) {
@@ -66,26 +66,26 @@ class TextPart : public ::testing::Test {
 
   Translated EncodeWhole(std::u16string_view text) const {
     Translated whole;
-    whole.read = morse::EncodeText(text, whole.output, [&](auto) { ++whole.notifications; });
+    whole.read = engine::EncodeText(text, whole.output, [&](auto) { ++whole.notifications; });
     whole.stopped = whole.read < text.size();
     return whole;
   }
   Translated DecodeWhole(std::u16string_view text) const {
     Translated whole;
     whole.read =
-        morse::DecodeMorse(table_, text, whole.output, [&](auto) { ++whole.notifications; });
+        engine::DecodeMorse(table_, text, whole.output, [&](auto) { ++whole.notifications; });
     whole.stopped = whole.read < text.size();
     return whole;
   }
 
   PartTranslator Encoder() const {
     return [](std::u16string_view part, std::u16string& output, bool last, std::size_t& count) {
-      return morse::EncodeTextPart(part, output, last, [&](auto) { ++count; });
+      return engine::EncodeTextPart(part, output, last, [&](auto) { ++count; });
     };
   }
   // A decoder of its own for every text.
   PartTranslator Decoder() const {
-    auto decoder = std::make_shared<morse::MorseDecoder>(table_);
+    auto decoder = std::make_shared<engine::MorseDecoder>(table_);
     return
         [decoder](std::u16string_view part, std::u16string& output, bool last, std::size_t& count) {
           return decoder->DecodePart(part, output, last, [&](auto) { ++count; });
@@ -107,7 +107,7 @@ class TextPart : public ::testing::Test {
     EXPECT_EQ(InParts(text, everyCharacter, encode ? Encoder() : Decoder()), whole);
   }
 
-  morse::CodeTable table_;
+  engine::CodeTable table_;
 };
 
 TEST_F(TextPart, EncoderPartsGiveTheWholeTextsResult) {

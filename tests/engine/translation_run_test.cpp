@@ -12,12 +12,12 @@
 
 namespace {
 
-using morse::kMorseToNormal;
-using morse::kNormalToMorse;
+using engine::kMorseToNormal;
+using engine::kNormalToMorse;
 
 // A main window that logs what the run asks of it and can fail any call with
 // std::bad_alloc, as a window short of memory would, or with another failure.
-class FakeWindow final : public morse::TranslationWindow {
+class FakeWindow final : public engine::TranslationWindow {
  public:
   std::u16string inputBox;
   std::u16string caption{kNormalToMorse};
@@ -85,9 +85,11 @@ class TranslationRun : public ::testing::Test {
  protected:
   void SetUp() override { table_.Fill(); }
 
-  morse::RunOutcome Run() { return morse::RunTranslation(window_, table_, InputText, OutputText); }
+  engine::RunOutcome Run() {
+    return engine::RunTranslation(window_, table_, InputText, OutputText);
+  }
 
-  morse::CodeTable table_;
+  engine::CodeTable table_;
   FakeWindow window_;
   std::u16string InputText = u"earlier input";
   std::u16string OutputText;
@@ -195,8 +197,8 @@ TEST_F(TranslationRun, FailureWhileTranslatingInBothDirections) {
       window_.failsForMemory = forMemory;
       window_.notifications = 0;
       window_.calls.clear();
-      const morse::RunOutcome outcome = Run();
-      EXPECT_EQ(outcome, forMemory ? morse::RunOutcome::kOutOfMemory : morse::RunOutcome::kDone);
+      const engine::RunOutcome outcome = Run();
+      EXPECT_EQ(outcome, forMemory ? engine::RunOutcome::kOutOfMemory : engine::RunOutcome::kDone);
       const std::vector<std::string> refused = {"InputBoxText", "ShowWaitCursor",
                                                 "DirectionCaption", "ShowDefaultCursor"};
       EXPECT_EQ(window_.calls, forMemory ? refused : kNormalCalls);
@@ -222,7 +224,7 @@ TEST_F(TranslationRun, SurvivesMemoryRunningOutInAnyWindowCall) {
       window_.inputBox = input;
       window_.failingCall = failing;
       InputText = u"earlier input";
-      const morse::RunOutcome outcome = Run();
+      const engine::RunOutcome outcome = Run();
       ASSERT_FALSE(window_.calls.empty());
       if (failing == 1) {
         // No wait cursor was asked for, so no default cursor is asked back.
@@ -232,7 +234,7 @@ TEST_F(TranslationRun, SurvivesMemoryRunningOutInAnyWindowCall) {
       }
       // The cursor coming back is no part of the translation.
       const bool translated = kNormalCalls[failing - 1] == "ShowDefaultCursor";
-      EXPECT_EQ(outcome, translated ? morse::RunOutcome::kDone : morse::RunOutcome::kOutOfMemory);
+      EXPECT_EQ(outcome, translated ? engine::RunOutcome::kDone : engine::RunOutcome::kOutOfMemory);
       EXPECT_EQ(window_.outputBox,
                 translated ? (caption == kNormalToMorse ? u"----/.-/-/.-/\r\n-.../" : u"cha\r\nb")
                            : u"old output");
@@ -294,7 +296,7 @@ TEST_F(TranslationRun, AFinalWriteFailingOtherwiseEmptiesTheBox) {
   window_.inputBox = u"e";
   window_.failingCall = 4;
   window_.failsForMemory = false;
-  EXPECT_EQ(Run(), morse::RunOutcome::kDone);
+  EXPECT_EQ(Run(), engine::RunOutcome::kDone);
   EXPECT_EQ(window_.outputBox, u"");
   EXPECT_EQ(window_.calls.back(), "ShowDefaultCursor");
 }

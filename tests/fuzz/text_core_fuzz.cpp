@@ -17,9 +17,9 @@
 
 namespace {
 
-using dorvexa::LineLayout;
-using dorvexa::TextStore;
-using dorvexa::UndoHistory;
+using textview::LineLayout;
+using textview::TextStore;
+using textview::UndoHistory;
 using Position = TextStore::Position;
 
 void Require(bool holds) {

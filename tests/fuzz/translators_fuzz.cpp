@@ -63,11 +63,11 @@ reference::Translation CheckEncoder(std::u16string_view input) {
   const reference::Translation expected = reference::EncodeText(input);
   std::size_t read = 0;
   Require(reference::Record([&](std::u16string& out, auto receiver) {
-            read = morse::EncodeText(input, out, receiver);
+            read = engine::EncodeText(input, out, receiver);
           }) == expected);
   // The fast loop, which notifies nobody, makes the same.
   std::u16string fast;
-  Require(morse::EncodeText(input, fast) == read && fast == expected.output);
+  Require(engine::EncodeText(input, fast) == read && fast == expected.output);
   std::size_t joined = 0;
   for (const std::u16string_view piece : Pieces(expected)) {
     Require(IsUnitOfMorse(piece));
@@ -82,15 +82,15 @@ reference::Translation CheckDecoder(std::u16string_view input) {
   const reference::Translation expected = reference::DecodeMorse(input);
   std::size_t read = 0;
   Require(reference::Record([&](std::u16string& out, auto receiver) {
-            read = morse::DecodeMorse(morse::FilledCodeTable(), input, out, receiver);
+            read = engine::DecodeMorse(engine::FilledCodeTable(), input, out, receiver);
           }) == expected);
   // So do the fast loops, each that this processor runs.
-  for (const morse::detail::ChunkLoop loop :
-       {morse::detail::ChunkLoop{&morse::detail::DecodeChunksPortable},
-        morse::detail::Sse2ChunkLoop(), morse::detail::Avx2ChunkLoop()}) {
+  for (const engine::detail::ChunkLoop loop :
+       {engine::detail::ChunkLoop{&engine::detail::DecodeChunksPortable},
+        engine::detail::Sse2ChunkLoop(), engine::detail::Avx2ChunkLoop()}) {
     if (loop != nullptr) {
       std::u16string fast;
-      morse::MorseDecoder decoder(morse::FilledCodeTable());
+      engine::MorseDecoder decoder(engine::FilledCodeTable());
       Require(decoder.DecodePart(input, fast, true, loop).read == read && fast == expected.output);
     }
   }
@@ -118,8 +118,8 @@ reference::Translation CheckDecoder(std::u16string_view input) {
       piece.remove_prefix(2);
     }
     bool isText = piece.empty();
-    for (int row = 1; row <= morse::CodeTable::kRows && !isText; ++row) {
-      isText = piece == morse::FilledCodeTable().At(1, row);
+    for (int row = 1; row <= engine::CodeTable::kRows && !isText; ++row) {
+      isText = piece == engine::FilledCodeTable().At(1, row);
     }
     Require(isText);
   }
@@ -139,7 +139,7 @@ void CheckRoundTrip(std::u16string_view input) {
   Require(CheckDecoder(morseText.output).output == reference::LowerBase(text));
 }
 
-class FailingWindow final : public morse::TranslationWindow {
+class FailingWindow final : public engine::TranslationWindow {
  public:
   FailingWindow(std::u16string_view input, std::u16string_view caption, std::size_t failing)
       : input_(input), caption_(caption), failing_(failing) {}
@@ -175,26 +175,27 @@ class FailingWindow final : public morse::TranslationWindow {
 // whole output when none did; when memory ran out, the box keeps its text.
 void CheckRun(std::u16string_view input, std::size_t failing, const reference::Translation& encoded,
               const reference::Translation& decoded) {
-  for (const std::u16string_view caption : {morse::kNormalToMorse, morse::kMorseToNormal}) {
-    const reference::Translation& expected = caption == morse::kNormalToMorse ? encoded : decoded;
+  for (const std::u16string_view caption : {engine::kNormalToMorse, engine::kMorseToNormal}) {
+    const reference::Translation& expected = caption == engine::kNormalToMorse ? encoded : decoded;
     const bool failed = failing >= 1 && failing <= expected.shown.size();
     const std::size_t shown = failed ? expected.shown[failing - 1] : expected.output.size();
     const bool outOfMemory = failed && failing % 2 == 0;
     FailingWindow window(input, caption, failing);
     std::u16string InputText;
     std::u16string OutputText;
-    const morse::RunOutcome outcome =
-        morse::RunTranslation(window, morse::FilledCodeTable(), InputText, OutputText);
+    const engine::RunOutcome outcome =
+        engine::RunTranslation(window, engine::FilledCodeTable(), InputText, OutputText);
     Require(OutputText.empty());
     Require(InputText == input);
     Require(!window.waiting);
-    Require(outcome == (outOfMemory ? morse::RunOutcome::kOutOfMemory : morse::RunOutcome::kDone));
+    Require(outcome ==
+            (outOfMemory ? engine::RunOutcome::kOutOfMemory : engine::RunOutcome::kDone));
     Require(window.box ==
             (outOfMemory ? u"old" : std::u16string_view(expected.output).substr(0, shown)));
     // A window that does not follow the output is shown all of it.
     FailingWindow quiet(input, caption, failing);
     quiet.follows = false;
-    morse::RunTranslation(quiet, morse::FilledCodeTable(), InputText, OutputText);
+    engine::RunTranslation(quiet, engine::FilledCodeTable(), InputText, OutputText);
     Require(OutputText.empty() && !quiet.waiting && quiet.box == expected.output);
   }
 }

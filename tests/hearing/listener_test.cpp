@@ -170,7 +170,7 @@ TEST(Listener, HearsTheProjectsOwnSoundBackAsItsText) {
   for (const Setting& setting : settings) {
     SCOPED_TRACE(setting.sampleRate);
     std::u16string morse;
-    morse::EncodeText(CzechText(seed), morse, [](std::u16string_view) {});
+    engine::EncodeText(CzechText(seed), morse, [](std::u16string_view) {});
     sound::ToneSettings tone;
     tone.sampleRate = setting.sampleRate;
     tone.wpm = setting.wpm;

@@ -139,7 +139,7 @@ constexpr Letter kLetters[] = {
     {u'y', 28}, {u'z', 32}, {u'1', 3},  {u'5', 3},  {u'0', 3},   {u'.', 5},  {u',', 6}};
 
 std::string CodeOf(char16_t letter) {
-  for (const morse::AlphabetRow& row : morse::kAlphabet) {
+  for (const engine::AlphabetRow& row : engine::kAlphabet) {
     if (row.text.size() == 1 && row.text[0] == letter) {
       return std::string(row.code.begin(), row.code.end());
     }
@@ -261,7 +261,7 @@ std::string MorseOf(const std::vector<hearing::HeardSign>& signs) {
 std::u16string TextOf(std::string_view morse) {
   const std::u16string wide(morse.begin(), morse.end());
   std::u16string text;
-  morse::DecodeMorse(morse::FilledCodeTable(), wide, text, [](std::u16string_view) {});
+  engine::DecodeMorse(engine::FilledCodeTable(), wide, text, [](std::u16string_view) {});
   return text;
 }
 

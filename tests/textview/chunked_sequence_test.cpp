@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace dorvexa {
+namespace textview {
 namespace {
 
 // A chunk of numbers counts its numbers and their sum.
@@ -74,4 +74,4 @@ TEST(ChunkedSequenceTest, CountsFollowReplacedAndChangedChunks) {
 }
 
 }  // namespace
-}  // namespace dorvexa
+}  // namespace textview

@@ -18,7 +18,7 @@
 #include "bench/czech_prose.h"
 #include "textview/line_layout.h"
 
-namespace dorvexa {
+namespace textview {
 namespace {
 
 using Position = LineLayout::Position;
@@ -234,7 +234,7 @@ TEST(BreakOpportunitiesAgainstQt, BreakWhereQtBreaksBetweenCharacters) {
 }
 
 }  // namespace
-}  // namespace dorvexa
+}  // namespace textview
 
 int main(int argc, char** argv) {
   QGuiApplication application(argc, argv);

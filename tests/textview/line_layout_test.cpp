@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace dorvexa {
+namespace textview {
 namespace {
 
 using Position = LineLayout::Position;
@@ -353,4 +353,4 @@ TEST(LineLayout, KeepsTheLineIndexOverManyParagraphs) {
 }
 
 }  // namespace
-}  // namespace dorvexa
+}  // namespace textview

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace dorvexa::scroll {
+namespace textview::scroll {
 namespace {
 
 TEST(ScrollGeometry, RowsRoundDownAboveTheTopToo) {
@@ -63,4 +63,4 @@ TEST(ScrollGeometry, PageDown) {
 }
 
 }  // namespace
-}  // namespace dorvexa::scroll
+}  // namespace textview::scroll

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-namespace dorvexa {
+namespace textview {
 namespace {
 
 using Position = TextStore::Position;
@@ -197,4 +197,4 @@ TEST(TextStore, CountsParagraphsOfSeparatorsAlone) {
 }
 
 }  // namespace
-}  // namespace dorvexa
+}  // namespace textview

@@ -11,7 +11,7 @@
 
 #include "textview/text_view.h"
 
-using dorvexa::TextView;
+using textview::TextView;
 
 namespace {
 
@@ -132,7 +132,7 @@ class TextViewAccessibleTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { QAccessible::installFactory(dorvexa::TextViewAccessible); }
+  void initTestCase() { QAccessible::installFactory(textview::TextViewAccessible); }
 
   void init() {
     window_ = std::make_unique<QWidget>();
@@ -156,7 +156,7 @@ class TextViewAccessibleTest : public QObject {
     QVERIFY(sub != nullptr);
     QVERIFY(sub->textInterface() != nullptr);
     QCOMPARE(sub->role(), QAccessible::EditableText);
-    QCOMPARE(dorvexa::TextViewAccessible(QStringLiteral("dorvexa::TextView"), plain_), nullptr);
+    QCOMPARE(textview::TextViewAccessible(QStringLiteral("textview::TextView"), plain_), nullptr);
   }
 
   // Role, states and the texts a screen reader names the box by, as Qt's

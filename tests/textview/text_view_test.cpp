@@ -23,7 +23,7 @@
 #include <memory>
 #include <random>
 
-using dorvexa::TextView;
+using textview::TextView;
 
 namespace {
 

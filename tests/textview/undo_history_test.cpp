@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace dorvexa {
+namespace textview {
 namespace {
 
 using Position = UndoHistory::Position;
@@ -265,4 +265,4 @@ TEST(UndoHistory, MergedStepsUndoToEarlierTextsOfTheSession) {
 }
 
 }  // namespace
-}  // namespace dorvexa
+}  // namespace textview

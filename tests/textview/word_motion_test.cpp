@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace dorvexa {
+namespace textview {
 namespace {
 
 TextStore StoreOf(const std::u16string& text) {
@@ -84,4 +84,4 @@ TEST(WordMotion, AnEmptyText) {
 }
 
 }  // namespace
-}  // namespace dorvexa
+}  // namespace textview

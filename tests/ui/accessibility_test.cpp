@@ -1,4 +1,3 @@
-#include "textview/text_view.h"
 #include "ui/accessibility.h"
 
 #include <QAccessible>
@@ -7,6 +6,7 @@
 #include <memory>
 
 #include "tests/ui/window_controls.h"
+#include "textview/text_view.h"
 #include "ui/box_text_conversion.h"
 #include "ui/caption_label.h"
 #include "ui/frm_morse.h"
@@ -14,8 +14,8 @@
 #include "ui/shown_version.h"
 #include "ui/window_layout.h"
 
-using dorvexa::FrmMorse;
-using dorvexa::ToQString;
+using ui::FrmMorse;
+using ui::ToQString;
 
 namespace {
 
@@ -62,7 +62,7 @@ class AccessibilityTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { dorvexa::InstallAccessibility(); }
+  void initTestCase() { ui::InstallAccessibility(); }
 
   void init() {
     window_ = std::make_unique<FrmMorse>();
@@ -131,8 +131,8 @@ class AccessibilityTest : public QObject {
   // caption and offers nothing to press; so does the title strip, as the
   // caption it depicts.
   void staticText() {
-    for (const dorvexa::ControlRow& row : dorvexa::WindowControls()) {
-      const bool label = row.kind == dorvexa::ControlKind::kLabel;
+    for (const ui::ControlRow& row : ui::WindowControls()) {
+      const bool label = row.kind == ui::ControlKind::kLabel;
       if (!(label || row.name == "imgTitulek") || row.name == "lblSmerDekodovani") {
         continue;
       }
@@ -140,9 +140,8 @@ class AccessibilityTest : public QObject {
       QAccessibleInterface* text = Control(name.constData());
       QVERIFY2(text != nullptr, name.constData());
       QVERIFY2(text->role() == QAccessible::StaticText, name.constData());
-      QCOMPARE(
-          text->text(QAccessible::Name),
-          label ? ToQString(row.caption) : QStringLiteral("Dorvexa ") + dorvexa::ShownVersion());
+      QCOMPARE(text->text(QAccessible::Name),
+               label ? ToQString(row.caption) : QStringLiteral("Dorvexa ") + ui::ShownVersion());
       QVERIFY2(
           text->actionInterface() == nullptr || text->actionInterface()->actionNames().isEmpty(),
           name.constData());
@@ -150,7 +149,7 @@ class AccessibilityTest : public QObject {
   }
 
   void pressTranslate() {
-    window_->findChild<dorvexa::TextView*>(QStringLiteral("txtVstup"))->setPlainText("sos");
+    window_->findChild<textview::TextView*>(QStringLiteral("txtVstup"))->setPlainText("sos");
     Press(Reachable(QStringLiteral("Přeložit")));
     QAccessibleInterface* output = Reachable(QStringLiteral("Výstup"));
     QVERIFY(output != nullptr);
@@ -167,7 +166,8 @@ class AccessibilityTest : public QObject {
     QCOMPARE(Direction(*window_), QStringLiteral("morse -> normal"));
     QCOMPARE(direction->text(QAccessible::Description), QStringLiteral("morse -> normal"));
 
-    window_->findChild<dorvexa::TextView*>(QStringLiteral("txtVstup"))->setPlainText(".../---/.../");
+    window_->findChild<textview::TextView*>(QStringLiteral("txtVstup"))
+        ->setPlainText(".../---/.../");
     Press(Reachable(QStringLiteral("Přeložit")));
     QCOMPARE(AllText(Reachable(QStringLiteral("Výstup"))), QStringLiteral("sos"));
 
@@ -176,7 +176,7 @@ class AccessibilityTest : public QObject {
   }
 
   void pressClear() {
-    window_->findChild<dorvexa::TextView*>(QStringLiteral("txtVystup"))->setPlainText("-.-/");
+    window_->findChild<textview::TextView*>(QStringLiteral("txtVystup"))->setPlainText("-.-/");
     Press(Reachable(QStringLiteral("Smazat výstup")));
     QCOMPARE(AllText(Reachable(QStringLiteral("Výstup"))), QString());
   }
@@ -195,11 +195,11 @@ class AccessibilityTest : public QObject {
   void pressWindowButtonAtRest() {
     QFETCH(QString, atRest);
     QFETCH(QString, hover);
-    auto* hoverPicture = window_->findChild<dorvexa::PictureBox*>(hover);
+    auto* hoverPicture = window_->findChild<ui::PictureBox*>(hover);
     QVERIFY(hoverPicture != nullptr);
     // Keep the click from minimizing or ending the test run; the spy sees it.
     QObject::disconnect(hoverPicture, nullptr, window_.get(), nullptr);
-    QSignalSpy clicks(hoverPicture, &dorvexa::PictureBox::clicked);
+    QSignalSpy clicks(hoverPicture, &ui::PictureBox::clicked);
     Press(Control(atRest.toLatin1().constData()));
     QCOMPARE(clicks.count(), 1);
   }

@@ -17,7 +17,7 @@
 namespace {
 
 QMessageBox* ShownMessage(const QWidget& window) {
-  return window.findChild<QMessageBox*>(QString::fromLatin1(dorvexa::kOutOfMemoryBoxName));
+  return window.findChild<QMessageBox*>(QString::fromLatin1(ui::kOutOfMemoryBoxName));
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ class ApplicationTest : public QObject {
     QTRY_VERIFY(after);
     QMessageBox* box = ShownMessage(*window_);
     QVERIFY(box != nullptr);
-    QCOMPARE(box->text(), QString::fromUtf16(dorvexa::kOutOfMemoryMessage));
+    QCOMPARE(box->text(), QString::fromUtf16(ui::kOutOfMemoryMessage));
   }
 
   // The box is a widget: it must be made on the GUI thread, not on the
@@ -75,7 +75,7 @@ class ApplicationTest : public QObject {
 };
 
 int main(int argc, char** argv) {
-  dorvexa::Application application(argc, argv);
+  ui::Application application(argc, argv);
   ApplicationTest test;
   return QTest::qExec(&test, argc, argv);
 }

@@ -7,8 +7,8 @@
 #include <QTest>
 #include <memory>
 
-#include "textview/text_view.h"
 #include "tests/ui/window_controls.h"
+#include "textview/text_view.h"
 #include "ui/frm_morse.h"
 
 namespace {
@@ -23,15 +23,15 @@ void SendShortcut(QWidget* box, QKeySequence::StandardKey command) {
 class BoxClipboardTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<dorvexa::FrmMorse> window_;
-  dorvexa::TextView* input_ = nullptr;
-  dorvexa::TextView* output_ = nullptr;
+  std::unique_ptr<ui::FrmMorse> window_;
+  textview::TextView* input_ = nullptr;
+  textview::TextView* output_ = nullptr;
 
  private slots:
   void init() {
-    window_ = std::make_unique<dorvexa::FrmMorse>();
-    input_ = ControlNamed<dorvexa::TextView>(*window_, "txtVstup");
-    output_ = ControlNamed<dorvexa::TextView>(*window_, "txtVystup");
+    window_ = std::make_unique<ui::FrmMorse>();
+    input_ = ControlNamed<textview::TextView>(*window_, "txtVstup");
+    output_ = ControlNamed<textview::TextView>(*window_, "txtVystup");
     QGuiApplication::clipboard()->clear();
   }
   void cleanup() { window_.reset(); }
@@ -50,7 +50,7 @@ class BoxClipboardTest : public QObject {
     } else if (held == u"picture") {
       QGuiApplication::clipboard()->setImage(QImage(2, 2, QImage::Format_RGB32));
     }
-    for (dorvexa::TextView* box : {input_, output_}) {
+    for (textview::TextView* box : {input_, output_}) {
       box->setPlainText(QStringLiteral("ab"));
       box->selectAll();
       SendShortcut(box, QKeySequence::Paste);
@@ -67,7 +67,7 @@ class BoxClipboardTest : public QObject {
     offered->setData(QStringLiteral("text/markdown"), morse.toUtf8());
     offered->setText(morse);
     QGuiApplication::clipboard()->setMimeData(offered);
-    for (dorvexa::TextView* box : {input_, output_}) {
+    for (textview::TextView* box : {input_, output_}) {
       box->paste();
       QCOMPARE(box->toPlainText(), morse);
     }

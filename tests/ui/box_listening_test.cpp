@@ -23,7 +23,7 @@
 // The tests run with no sound server, as on a machine without a sound device.
 namespace {
 
-QMenu* OpenContextMenu(dorvexa::TextView* box) {
+QMenu* OpenContextMenu(textview::TextView* box) {
   const QPoint point = box->viewport()->rect().center();
   QContextMenuEvent event(QContextMenuEvent::Mouse, point, box->viewport()->mapToGlobal(point));
   QCoreApplication::sendEvent(box->viewport(), &event);
@@ -50,7 +50,7 @@ QAction* Entry(const QMenu& menu, const QString& text) {
 }
 
 // An input that hears what the test tells it.
-class FakeSource : public dorvexa::SignSource {
+class FakeSource : public ui::SignSource {
  public:
   bool HasInput() const override { return hasInput; }
   void Start() override { ++starts; }
@@ -77,11 +77,11 @@ class FakeSource : public dorvexa::SignSource {
 
 // A box with listening as the window wires it, the direction at the test's hand.
 struct ListeningBox {
-  ListeningBox() : box(dorvexa::kPlainBoxFont, nullptr) {
+  ListeningBox() : box(ui::kPlainBoxFont, nullptr) {
     table.Fill();
     auto fake = std::make_unique<FakeSource>();
     source = fake.get();
-    listening = std::make_unique<dorvexa::BoxListening>(
+    listening = std::make_unique<ui::BoxListening>(
         nullptr, box, table, [this] { return takesMorse; }, std::move(fake));
     box.resize(201, 161);
   }
@@ -103,10 +103,10 @@ struct ListeningBox {
     entry->trigger();
   }
 
-  morse::CodeTable table;
-  dorvexa::TextBox box;
+  engine::CodeTable table;
+  ui::TextBox box;
   FakeSource* source = nullptr;
-  std::unique_ptr<dorvexa::BoxListening> listening;
+  std::unique_ptr<ui::BoxListening> listening;
   bool takesMorse = false;
 };
 
@@ -157,7 +157,7 @@ class BoxListeningTest : public QObject {
       format.setChannelCount(c.channels);
       format.setSampleRate(48000);
       std::vector<float> mono{9};
-      const qsizetype used = dorvexa::AppendMonoSamples(format, c.bytes, mono);
+      const qsizetype used = ui::AppendMonoSamples(format, c.bytes, mono);
       std::vector<float> expected{9};
       expected.insert(expected.end(), c.mono.begin(), c.mono.end());
       QVERIFY2(mono == expected, c.what);
@@ -168,8 +168,8 @@ class BoxListeningTest : public QObject {
   // In the window the input box alone listens, its entry before "Přehrát";
   // with no input the entry is disabled and says why.
   void window_inputBoxMenuOffersListeningButNoInput() {
-    dorvexa::FrmMorse window;
-    auto* input = ControlNamed<dorvexa::TextView>(window, QStringLiteral("txtVstup"));
+    ui::FrmMorse window;
+    auto* input = ControlNamed<textview::TextView>(window, QStringLiteral("txtVstup"));
     QMenu* menu = OpenContextMenu(input);
     QVERIFY(menu != nullptr);
     const QStringList texts = Texts(*menu);
@@ -184,7 +184,7 @@ class BoxListeningTest : public QObject {
     QCOMPARE(listen->statusTip(), listen->toolTip());
     menu->close();
 
-    menu = OpenContextMenu(ControlNamed<dorvexa::TextView>(window, QStringLiteral("txtVystup")));
+    menu = OpenContextMenu(ControlNamed<textview::TextView>(window, QStringLiteral("txtVystup")));
     QVERIFY(menu != nullptr);
     for (const QString& text : Texts(*menu)) {
       QVERIFY2(!text.startsWith(QStringLiteral("Poslouchat")), qPrintable(text));
@@ -224,7 +224,7 @@ class BoxListeningTest : public QObject {
   // or as Morse by the direction at the time, and leaves a selection standing.
   void heard_isTypedAtTheCaretWhileTheUserEdits() {
     ListeningBox listening;
-    dorvexa::TextBox& box = listening.box;
+    ui::TextBox& box = listening.box;
     box.setPlainText(QStringLiteral("[]"));
     box.setCaretPosition(1);
     listening.Choose(QStringLiteral("Poslouchat"));

@@ -17,7 +17,7 @@
 namespace {
 
 // Opens a box's context menu as a right click does, and returns it.
-QMenu* OpenContextMenu(dorvexa::TextView* box) {
+QMenu* OpenContextMenu(textview::TextView* box) {
   const QPoint point = box->viewport()->rect().center();
   QContextMenuEvent event(QContextMenuEvent::Mouse, point, box->viewport()->mapToGlobal(point));
   QCoreApplication::sendEvent(box->viewport(), &event);
@@ -84,13 +84,13 @@ class BoxPlaybackTest : public QObject {
   // First, while nothing has asked for the sound system: a window shown and
   // painted has not loaded it; a box's menu, which asks for the device, does.
   void SoundSystemLoadedOnlyWithTheFirstMenu() {
-    dorvexa::FrmMorse window;
+    ui::FrmMorse window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.repaint();
     QVERIFY(!SoundSystemLoaded());
     QMenu* menu =
-        OpenContextMenu(ControlNamed<dorvexa::TextView>(window, QStringLiteral("txtVstup")));
+        OpenContextMenu(ControlNamed<textview::TextView>(window, QStringLiteral("txtVstup")));
     QVERIFY(menu != nullptr);
     QVERIFY(Entry(*menu, QStringLiteral("Přehrát (není zvukové zařízení)")) != nullptr);
     menu->close();
@@ -111,13 +111,13 @@ class BoxPlaybackTest : public QObject {
   void MorseToPlay() {
     QFETCH(QString, box);
     QFETCH(QString, morse);
-    QCOMPARE(QString::fromStdU16String(dorvexa::MorseToPlay(box)), morse);
+    QCOMPARE(QString::fromStdU16String(ui::MorseToPlay(box)), morse);
   }
 
   void EachBoxMenuOffersPlaybackButNoDeviceToPlayOn() {
-    dorvexa::FrmMorse window;
+    ui::FrmMorse window;
     for (const char* name : {"txtVstup", "txtVystup"}) {
-      auto* box = ControlNamed<dorvexa::TextView>(window, QLatin1String(name));
+      auto* box = ControlNamed<textview::TextView>(window, QLatin1String(name));
       box->setPlainText(QStringLiteral("SOS"));
       QMenu* menu = OpenContextMenu(box);
       QVERIFY2(menu != nullptr, name);
@@ -143,10 +143,10 @@ class BoxPlaybackTest : public QObject {
   }
 
   void SpeedAndToneChosenLastForTheRun() {
-    dorvexa::FrmMorse window;
-    auto* playback = window.findChild<dorvexa::BoxPlayback*>();
-    auto* input = ControlNamed<dorvexa::TextView>(window, QStringLiteral("txtVstup"));
-    auto* output = ControlNamed<dorvexa::TextView>(window, QStringLiteral("txtVystup"));
+    ui::FrmMorse window;
+    auto* playback = window.findChild<ui::BoxPlayback*>();
+    auto* input = ControlNamed<textview::TextView>(window, QStringLiteral("txtVstup"));
+    auto* output = ControlNamed<textview::TextView>(window, QStringLiteral("txtVystup"));
 
     QMenu* menu = OpenContextMenu(input);
     Entry(*Entry(*menu, QStringLiteral("Rychlost"))->menu(), kSpeeds[7])->trigger();
@@ -159,7 +159,7 @@ class BoxPlaybackTest : public QObject {
     QCOMPARE(playback->Settings().toneHz, 800.0);
 
     // Both boxes show the one choice of the run.
-    for (dorvexa::TextView* box : {input, output}) {
+    for (textview::TextView* box : {input, output}) {
       menu = OpenContextMenu(box);
       QCOMPARE(Checked(*Entry(*menu, QStringLiteral("Rychlost"))->menu()), QStringList{kSpeeds[7]});
       QCOMPARE(Checked(*Entry(*menu, QStringLiteral("Tón"))->menu()),
@@ -176,17 +176,17 @@ class BoxPlaybackTest : public QObject {
   // Ctrl+P types nothing and switches nothing; with no device it plays
   // nothing either, and nothing breaks.
   void ShortcutTypesNothingWithoutADevice() {
-    dorvexa::FrmMorse window;
+    ui::FrmMorse window;
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    auto* playback = window.findChild<dorvexa::BoxPlayback*>();
-    auto* input = ControlNamed<dorvexa::TextView>(window, QStringLiteral("txtVstup"));
-    auto* output = ControlNamed<dorvexa::TextView>(window, QStringLiteral("txtVystup"));
+    auto* playback = window.findChild<ui::BoxPlayback*>();
+    auto* input = ControlNamed<textview::TextView>(window, QStringLiteral("txtVstup"));
+    auto* output = ControlNamed<textview::TextView>(window, QStringLiteral("txtVystup"));
     const auto* direction = ControlNamed<QLabel>(window, QStringLiteral("lblSmerDekodovani"));
     input->setPlainText(QStringLiteral("ab"));
     output->setPlainText(QStringLiteral(".-/-.../"));
-    for (dorvexa::TextView* box : {input, output}) {
+    for (textview::TextView* box : {input, output}) {
       box->setFocus();
       QTest::keyClick(box, Qt::Key_P, Qt::ControlModifier);
       QTest::keyClick(box, Qt::Key_P, Qt::ControlModifier);

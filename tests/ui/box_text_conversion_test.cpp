@@ -22,7 +22,7 @@ class BoxTextConversionTest : public QObject {
   void engineText_hasEveryBoxLineBreakAsCrLf() {
     QFETCH(QString, raw);
     QFETCH(QString, engine);
-    QCOMPARE(QString::fromStdU16String(dorvexa::EngineTextFromBox(raw)), engine);
+    QCOMPARE(QString::fromStdU16String(ui::EngineTextFromBox(raw)), engine);
   }
 
   void boxText_showsEveryCrLfAsOneLineBreak_data() {
@@ -39,7 +39,7 @@ class BoxTextConversionTest : public QObject {
     QFETCH(QString, shown);
     const std::u16string text = engine.toStdU16String();
     QTextDocument box;
-    box.setPlainText(dorvexa::BoxTextFromEngine(text));
+    box.setPlainText(ui::BoxTextFromEngine(text));
     QCOMPARE(box.toRawText(), shown);
   }
 
@@ -55,7 +55,7 @@ class BoxTextConversionTest : public QObject {
   void isMorseText_acceptsOnlySignsSlashesAndLineBreaks() {
     QFETCH(QString, text);
     QFETCH(bool, morse);
-    QCOMPARE(dorvexa::IsMorseText(text), morse);
+    QCOMPARE(ui::IsMorseText(text), morse);
   }
 };
 

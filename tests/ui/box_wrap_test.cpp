@@ -23,10 +23,10 @@ const QString kToken = QStringLiteral("QWhvaiBzdsSbdGUsIHRvdG8gamUgZGxvdWjDvSDFm
 
 // Where the box's lines differ from those Qt's own layout gives each of its
 // paragraphs at the box's width, in its face; empty when they do not.
-QString DifferenceFromQt(const dorvexa::TextView& box) {
+QString DifferenceFromQt(const textview::TextView& box) {
   const QString text = box.toRawText();
-  const qreal width = box.viewport()->width() - 2 * dorvexa::TextView::kMargin;
-  dorvexa::TextView::Position line = 0;
+  const qreal width = box.viewport()->width() - 2 * textview::TextView::kMargin;
+  textview::TextView::Position line = 0;
   qsizetype start = 0;
   for (const QString& paragraph : text.split(QChar::ParagraphSeparator)) {
     QTextLayout layout(paragraph, box.font());
@@ -58,8 +58,8 @@ class BoxWrapTest : public QObject {
 
  private slots:
   void init() {
-    window_ = std::make_unique<dorvexa::FrmMorse>();
-    input_ = ControlNamed<dorvexa::TextView>(*window_, "txtVstup");
+    window_ = std::make_unique<ui::FrmMorse>();
+    input_ = ControlNamed<textview::TextView>(*window_, "txtVstup");
     window_->show();
   }
   void cleanup() { window_.reset(); }
@@ -94,7 +94,7 @@ class BoxWrapTest : public QObject {
     if (switched) {
       QTest::mouseClick(ControlNamed(*window_, "lblSmerDekodovani"), Qt::LeftButton);
     }
-    auto* target = ControlNamed<dorvexa::TextView>(*window_, box);
+    auto* target = ControlNamed<textview::TextView>(*window_, box);
     target->setPlainText(text);
     QCoreApplication::processEvents();
     QVERIFY(target->lineCount() > 1);
@@ -134,8 +134,8 @@ class BoxWrapTest : public QObject {
   }
 
  private:
-  std::unique_ptr<dorvexa::FrmMorse> window_;
-  dorvexa::TextView* input_ = nullptr;
+  std::unique_ptr<ui::FrmMorse> window_;
+  textview::TextView* input_ = nullptr;
 };
 
 QTEST_MAIN(BoxWrapTest)

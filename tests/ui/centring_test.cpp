@@ -41,7 +41,7 @@ void CentringTest::arithmetic() {
   QFETCH(QSizeF, window);
   QFETCH(QSizeF, screen);
   QFETCH(QPointF, expected);
-  const QPointF got = dorvexa::CentredPosition(window, screen);
+  const QPointF got = ui::CentredPosition(window, screen);
   // Exact: every figure here is representable in single precision.
   QCOMPARE(got.x(), expected.x());
   QCOMPARE(got.y(), expected.y());
@@ -65,7 +65,7 @@ void CentringTest::placesWindowOnPrimaryScreen() {
   QWidget widget(nullptr, Qt::FramelessWindowHint);
   widget.resize(window);
 
-  dorvexa::CentreOnScreen(widget);
+  ui::CentreOnScreen(widget);
 
   QCOMPARE(widget.pos(), expected);
 }

@@ -8,20 +8,20 @@
 #include <array>
 #include <string>
 
-#include "textview/text_view.h"
 #include "engine/code_table.h"
 #include "tests/ui/window_controls.h"
+#include "textview/text_view.h"
 #include "ui/frm_morse.h"
 
-namespace dorvexa {
+namespace ui {
 
 // The fields that no control shows.
 struct FrmMorseFields {
-  static const morse::CodeTable& CodeTable(const FrmMorse& window) { return window.codeTable_; }
+  static const engine::CodeTable& CodeTable(const FrmMorse& window) { return window.codeTable_; }
   static const std::u16string& OutputText(const FrmMorse& window) { return window.OutputText; }
 };
 
-}  // namespace dorvexa
+}  // namespace ui
 
 namespace chrome {
 
@@ -61,11 +61,11 @@ inline QWidget* ControlAt(QWidget& window, QPoint point) {
 }
 
 inline QString InputBox(const QWidget& window) {
-  return ControlNamed<dorvexa::TextView>(window, QStringLiteral("txtVstup"))->toPlainText();
+  return ControlNamed<textview::TextView>(window, QStringLiteral("txtVstup"))->toPlainText();
 }
 
 inline QString OutputBox(const QWidget& window) {
-  return ControlNamed<dorvexa::TextView>(window, QStringLiteral("txtVystup"))->toPlainText();
+  return ControlNamed<textview::TextView>(window, QStringLiteral("txtVystup"))->toPlainText();
 }
 
 }  // namespace chrome

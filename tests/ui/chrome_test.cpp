@@ -14,15 +14,15 @@
 #include <QWindow>
 #include <cstdio>
 
-#include "textview/text_view.h"
 #include "tests/ui/chrome_fixture.h"
+#include "textview/text_view.h"
 #include "ui/frm_morse.h"
 #include "ui/frm_o_programu.h"
 
 using chrome::ControlAt;
 using chrome::HoverState;
 using chrome::kAtRest;
-using dorvexa::FrmMorse;
+using ui::FrmMorse;
 
 namespace {
 
@@ -76,7 +76,7 @@ void ShowAndWait(FrmMorse& window) {
 }
 
 void TypeIntoInput(FrmMorse& window, const QString& text) {
-  ControlNamed<dorvexa::TextView>(window, QStringLiteral("txtVstup"))->setPlainText(text);
+  ControlNamed<textview::TextView>(window, QStringLiteral("txtVstup"))->setPlainText(text);
 }
 
 // A pointer move somewhere else first: the toolkit drops a move to the point
@@ -137,7 +137,7 @@ void ChromeTest::startsCentredWithTableFilledAndFocusInInputBox() {
   // (800 - 545) / 2 = 127.5 and (800 - 473) / 2 = 163.5, rounded half up.
   QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 800, 800));
   QCOMPARE(window.pos(), QPoint(128, 164));
-  const auto& table = dorvexa::FrmMorseFields::CodeTable(window);
+  const auto& table = ui::FrmMorseFields::CodeTable(window);
   QVERIFY(table.TextForCode(u"...") == u"s");
   QVERIFY(table.TextForCode(u"----") == u"ch");
 
@@ -264,7 +264,7 @@ void ChromeTest::shownCaptionTakesTheClickOverItsCorner() {
   FrmMorse window;
   ShowAndWait(window);
   TypeIntoInput(window, QStringLiteral("sos"));
-  ControlNamed<dorvexa::TextView>(window, QStringLiteral("txtVystup"))
+  ControlNamed<textview::TextView>(window, QStringLiteral("txtVystup"))
       ->setPlainText(QStringLiteral("x"));
 
   // The move onto the picture shows its caption, which then has the corner.
@@ -365,7 +365,7 @@ void ChromeTest::aboutWindowBlocksTheMainWindowUntilClosed() {
   FrmMorse window;
   ShowAndWait(window);
   TypeIntoInput(window, QStringLiteral("sos"));
-  ControlNamed<dorvexa::TextView>(window, QStringLiteral("txtVystup"))
+  ControlNamed<textview::TextView>(window, QStringLiteral("txtVystup"))
       ->setPlainText(QStringLiteral("x"));
   PointerFreshlyTo(window, kOProg);
   const QString hovered = HoverState(window);
@@ -375,8 +375,8 @@ void ChromeTest::aboutWindowBlocksTheMainWindowUntilClosed() {
   QString stateWhileOpen;
   QTimer::singleShot(0, &window, [&] {
     QPointer<QWidget> about = QApplication::activeModalWidget();
-    open = about != nullptr && qobject_cast<dorvexa::FrmOProgramu*>(about) != nullptr &&
-           about->isVisible();
+    open =
+        about != nullptr && qobject_cast<ui::FrmOProgramu*>(about) != nullptr && about->isVisible();
     if (about == nullptr) {
       return;
     }
@@ -404,7 +404,7 @@ void ChromeTest::aboutWindowBlocksTheMainWindowUntilClosed() {
   QCOMPARE(stateWhileOpen, QStringLiteral("sos|x|normal -> morse|") + hovered);
   QCOMPARE(window.pos(), position);
   QCOMPARE(QApplication::activeModalWidget(), nullptr);
-  QVERIFY(window.findChildren<dorvexa::FrmOProgramu*>().isEmpty());
+  QVERIFY(window.findChildren<ui::FrmOProgramu*>().isEmpty());
   // "O programu" stays until the pointer crosses the background.
   QCOMPARE(HoverState(window), QStringLiteral("10100001"));
 

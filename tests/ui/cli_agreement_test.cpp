@@ -3,8 +3,8 @@
 #include <QTest>
 #include <memory>
 
-#include "textview/text_view.h"
 #include "tests/ui/window_controls.h"
+#include "textview/text_view.h"
 #include "ui/frm_morse.h"
 
 // dorvexa-cli must write byte for byte what the window's output box shows for
@@ -16,13 +16,13 @@ class CliAgreementTest : public QObject {
  private:
   // The output box's text after a translation of `text` in the window.
   QByteArray InWindow(const QString& text, bool decode) {
-    dorvexa::FrmMorse window;
+    ui::FrmMorse window;
     if (decode) {
       QTest::mouseClick(ControlNamed<QLabel>(window, "lblSmerDekodovani"), Qt::LeftButton);
     }
-    ControlNamed<dorvexa::TextView>(window, "txtVstup")->setPlainText(text);
+    ControlNamed<textview::TextView>(window, "txtVstup")->setPlainText(text);
     QTest::mouseClick(ControlNamed(window, "imgEnter"), Qt::LeftButton);
-    return ControlNamed<dorvexa::TextView>(window, "txtVystup")->toPlainText().toUtf8();
+    return ControlNamed<textview::TextView>(window, "txtVystup")->toPlainText().toUtf8();
   }
 
   QByteArray OnTheCommandLine(const QString& text, bool decode) {

@@ -55,9 +55,9 @@ class FrmMorseCommandsTest : public QObject {
 
  private slots:
   void init() {
-    window_ = std::make_unique<dorvexa::FrmMorse>();
-    input_ = ControlNamed<dorvexa::TextView>(*window_, "txtVstup");
-    output_ = ControlNamed<dorvexa::TextView>(*window_, "txtVystup");
+    window_ = std::make_unique<ui::FrmMorse>();
+    input_ = ControlNamed<textview::TextView>(*window_, "txtVstup");
+    output_ = ControlNamed<textview::TextView>(*window_, "txtVystup");
     direction_ = ControlNamed<QLabel>(*window_, "lblSmerDekodovani");
   }
   void cleanup() { window_.reset(); }
@@ -182,7 +182,7 @@ class FrmMorseCommandsTest : public QObject {
       // Both boxes wrap at words in either face.
       QCOMPARE(input_->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
       QCOMPARE(output_->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
-      for (const dorvexa::TextView* box : {input_, output_}) {
+      for (const textview::TextView* box : {input_, output_}) {
         QVERIFY(!box->font().italic());
         QCOMPARE(box->font().weight(), QFont::Normal);
       }
@@ -296,7 +296,7 @@ class FrmMorseCommandsTest : public QObject {
     input_->setPlainText(QStringLiteral("e"));
     QWidget* target = ControlNamed(*window_, control);
     target->show();
-    if (auto* box = qobject_cast<dorvexa::TextView*>(target)) {
+    if (auto* box = qobject_cast<textview::TextView*>(target)) {
       target = box->viewport();
     }
     const QPoint inside = target->rect().center();
@@ -355,14 +355,14 @@ class FrmMorseCommandsTest : public QObject {
 
   void run_replacesTheOutput_underTheWaitCursor() {
     QList<int> cursorWhileWriting;
-    connect(output_, &dorvexa::TextView::textChanged, this, [&cursorWhileWriting] {
+    connect(output_, &textview::TextView::textChanged, this, [&cursorWhileWriting] {
       const QCursor* cursor = QGuiApplication::overrideCursor();
       cursorWhileWriting.append(cursor != nullptr ? cursor->shape() : -1);
     });
     output_->setPlainText(QStringLiteral("typed by hand"));
     cursorWhileWriting.clear();
     input_->setPlainText(QStringLiteral("SOS"));
-    auto* enter = ControlNamed<dorvexa::PictureBox>(*window_, "imgEnter");
+    auto* enter = ControlNamed<ui::PictureBox>(*window_, "imgEnter");
     enter->Click();
     enter->Click();
     QCOMPARE(output_->toPlainText(), QStringLiteral(".../---/.../"));
@@ -375,9 +375,9 @@ class FrmMorseCommandsTest : public QObject {
   }
 
  private:
-  std::unique_ptr<dorvexa::FrmMorse> window_;
-  dorvexa::TextView* input_ = nullptr;
-  dorvexa::TextView* output_ = nullptr;
+  std::unique_ptr<ui::FrmMorse> window_;
+  textview::TextView* input_ = nullptr;
+  textview::TextView* output_ = nullptr;
   QLabel* direction_ = nullptr;
 };
 

@@ -2,8 +2,8 @@
 #include <QLabel>
 #include <QTest>
 
-#include "textview/text_view.h"
 #include "tests/ui/window_controls.h"
+#include "textview/text_view.h"
 #include "ui/frm_morse.h"
 
 namespace {
@@ -39,7 +39,7 @@ class FrmMorseFontsTest : public QObject {
   }
 
   void everyCaption_fitsItsBoxOnOneLine() {
-    dorvexa::FrmMorse window;
+    ui::FrmMorse window;
     const auto labels = window.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     QCOMPARE(labels.size(), 53);
     for (QLabel* label : labels) {
@@ -58,7 +58,7 @@ class FrmMorseFontsTest : public QObject {
   }
 
   void bothBoxes_showTheCzechLetters() {
-    dorvexa::FrmMorse window;
+    ui::FrmMorse window;
     for (const char* name : {"txtVstup", "txtVystup"}) {
       const QFont font = ControlNamed(window, name)->font();
       QCOMPARE(MissingGlyphs(font, kCzechLetters), QString());

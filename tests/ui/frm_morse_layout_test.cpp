@@ -152,14 +152,14 @@ class FrmMorseLayoutTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() { window_ = std::make_unique<dorvexa::FrmMorse>(); }
+  void init() { window_ = std::make_unique<ui::FrmMorse>(); }
   void cleanup() { window_.reset(); }
 
   void window_isFramelessBlackAndSized() {
     QCOMPARE(window_->size(), QSize(545, 473));
     QVERIFY(window_->windowFlags().testFlag(Qt::FramelessWindowHint));
     QVERIFY(window_->isWindow());
-    QCOMPARE(window_->windowTitle(), QStringLiteral("Dorvexa ") + dorvexa::ShownVersion());
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Dorvexa ") + ui::ShownVersion());
     QVERIFY(!window_->windowIcon().isNull());
     QCOMPARE(window_->palette().color(QPalette::Window), QColor(Qt::black));
     QVERIFY(window_->autoFillBackground());
@@ -183,13 +183,13 @@ class FrmMorseLayoutTest : public QObject {
 
     switch (expected.kind) {
       case Kind::kBox: {
-        const auto* box = qobject_cast<const dorvexa::TextView*>(control);
+        const auto* box = qobject_cast<const textview::TextView*>(control);
         QVERIFY(box != nullptr);
         QCOMPARE(box->toPlainText(), QString());
         break;
       }
       case Kind::kPicture: {
-        const auto* picture = qobject_cast<const dorvexa::PictureBox*>(control);
+        const auto* picture = qobject_cast<const ui::PictureBox*>(control);
         QVERIFY(picture != nullptr);
         // Shown at natural size: the control is as large as its picture.
         QCOMPARE(picture->Picture().size(), control->size());
@@ -261,7 +261,7 @@ class FrmMorseLayoutTest : public QObject {
 
   void boxes_areFlatBlueAndWrapAtTheirWidth() {
     for (const char* name : {"txtVstup", "txtVystup"}) {
-      auto* box = ControlNamed<dorvexa::TextView>(*window_, name);
+      auto* box = ControlNamed<textview::TextView>(*window_, name);
       QCOMPARE(box->frameShape(), QFrame::NoFrame);
       QCOMPARE(box->palette().color(QPalette::Base), QColor(0, 0, 0xFF));
       QCOMPARE(box->palette().color(QPalette::Text), QColor(Qt::white));
@@ -275,7 +275,7 @@ class FrmMorseLayoutTest : public QObject {
 
   void boxes_wrapALongLineAndScrollTallText() {
     window_->show();
-    auto* box = ControlNamed<dorvexa::TextView>(*window_, "txtVstup");
+    auto* box = ControlNamed<textview::TextView>(*window_, "txtVstup");
     box->setPlainText(QString(200, u'x') + QString(" slovo").repeated(100));
     QCoreApplication::processEvents();
     QVERIFY(box->lineCount() > 5);
@@ -288,7 +288,7 @@ class FrmMorseLayoutTest : public QObject {
   void boxScrollBars_lookAsOrdinaryOnes() {
     window_->show();
     for (const char* name : {"txtVstup", "txtVystup"}) {
-      auto* box = ControlNamed<dorvexa::TextView>(*window_, name);
+      auto* box = ControlNamed<textview::TextView>(*window_, name);
       box->setPlainText(QStringLiteral("slovo\n").repeated(40));
       QScrollBar* bar = box->verticalScrollBar();
       bar->setValue(bar->maximum() / 2);
@@ -313,7 +313,7 @@ class FrmMorseLayoutTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), output);
     QTest::keyClick(output, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), input);
-    QCOMPARE(ControlNamed<dorvexa::TextView>(*window_, "txtVstup")->toPlainText(), QString());
+    QCOMPARE(ControlNamed<textview::TextView>(*window_, "txtVstup")->toPlainText(), QString());
   }
 
   void accessibleNames_nameTheCommands_data() {
@@ -349,7 +349,7 @@ class FrmMorseLayoutTest : public QObject {
   }
 
  private:
-  std::unique_ptr<dorvexa::FrmMorse> window_;
+  std::unique_ptr<ui::FrmMorse> window_;
 };
 
 QTEST_MAIN(FrmMorseLayoutTest)

@@ -13,7 +13,7 @@
 #include "ui/picture_box.h"
 #include "ui/shown_version.h"
 
-using dorvexa::FrmOProgramu;
+using ui::FrmOProgramu;
 
 namespace {
 
@@ -58,7 +58,7 @@ void WithAboutOpen(MainWindow& main, const std::function<void(FrmOProgramu&)>& w
     }
   });
   watchdog.start(5000);
-  dorvexa::ShowAboutWindow(&main);
+  ui::ShowAboutWindow(&main);
   QVERIFY2(watchdog.isActive(), "the About window did not close");
   QVERIFY(ran);
 }
@@ -88,12 +88,12 @@ void FrmOProgramuTest::loadsFromItsDesignCentred() {
   QCOMPARE(about.pos(), QPoint(263, 315));
 
   QVERIFY(about.windowFlags().testFlag(Qt::FramelessWindowHint));
-  QCOMPARE(about.windowTitle(), QStringLiteral("Quintolo ") + dorvexa::ShownVersion());
+  QCOMPARE(about.windowTitle(), QStringLiteral("Quintolo ") + ui::ShownVersion());
   QCOMPARE(about.windowIcon().pixmap(32, 32).size(), QSize(32, 32));
   QCOMPARE(about.minimumSize(), QSize(274, 170));
   QCOMPARE(about.maximumSize(), QSize(274, 170));
 
-  auto* imgInfo = about.findChild<dorvexa::PictureBox*>(QStringLiteral("imgInfo"));
+  auto* imgInfo = about.findChild<ui::PictureBox*>(QStringLiteral("imgInfo"));
   QVERIFY(imgInfo != nullptr);
   QCOMPARE(imgInfo->geometry(), QRect(8, 8, 258, 154));
   QCOMPARE(imgInfo->focusPolicy(), Qt::NoFocus);
@@ -247,13 +247,13 @@ void FrmOProgramuTest::secondOpeningIsFresh() {
     firstPosition = about.pos();
     // Changes that a reused window would carry into the next opening.
     about.move(firstPosition + QPoint(40, 30));
-    about.findChild<dorvexa::PictureBox*>(QStringLiteral("imgInfo"))->hide();
+    about.findChild<ui::PictureBox*>(QStringLiteral("imgInfo"))->hide();
     SendKey(&about, QEvent::KeyPress, Qt::Key_Escape, {}, "\x1b");
   });
   WithAboutOpen(main, [&](FrmOProgramu& about) {
     QCOMPARE(about.pos(), firstPosition);
     QCOMPARE(about.size(), QSize(274, 170));
-    QVERIFY(about.findChild<dorvexa::PictureBox*>(QStringLiteral("imgInfo"))->isVisible());
+    QVERIFY(about.findChild<ui::PictureBox*>(QStringLiteral("imgInfo"))->isVisible());
     SendKey(&about, QEvent::KeyPress, Qt::Key_Space, {}, " ");
   });
 }

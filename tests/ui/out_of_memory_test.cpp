@@ -27,7 +27,7 @@
 
 namespace {
 
-using dorvexa::TextView;
+using textview::TextView;
 
 // A few megabytes: each action needs several times its text's size.
 constexpr int kProseLines = 60000;
@@ -77,9 +77,10 @@ void Cap(long headroom) {
 }
 
 struct Child {
-  dorvexa::FrmMorse window;
-  TextView* input = ControlNamed<TextView>(window, QStringLiteral("txtVstup"));
-  TextView* output = ControlNamed<TextView>(window, QStringLiteral("txtVystup"));
+  ui::FrmMorse window;
+  textview::TextView* input = ControlNamed<textview::TextView>(window, QStringLiteral("txtVstup"));
+  textview::TextView* output =
+      ControlNamed<textview::TextView>(window, QStringLiteral("txtVystup"));
 
   State Now() const {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -87,9 +88,9 @@ struct Child {
             Direction(window), input->font().family() + u'/' + output->font().family()};
   }
   QMessageBox* Message() const {
-    return window.findChild<QMessageBox*>(QString::fromLatin1(dorvexa::kOutOfMemoryBoxName));
+    return window.findChild<QMessageBox*>(QString::fromLatin1(ui::kOutOfMemoryBoxName));
   }
-  void Shortcut(TextView* box, QKeySequence::StandardKey command) {
+  void Shortcut(textview::TextView* box, QKeySequence::StandardKey command) {
     const QKeyCombination keys = QKeySequence(command)[0];
     QTest::keyClick(box, keys.key(), keys.keyboardModifiers());
   }
@@ -203,7 +204,7 @@ Action ActionNamed(std::string_view name) {
     return {[prose](Child& c) { c.input->setPlainText(prose); },
             [](Child& c) { c.Click("lblSmerDekodovani"); },
             [](State s) {
-              s.direction = QStringView(morse::kMorseToNormal).toString();
+              s.direction = QStringView(engine::kMorseToNormal).toString();
               s.faces = QStringLiteral("Courier New/Times New Roman");
               return s;
             }};
@@ -257,7 +258,7 @@ int RunChild(std::string_view name) {
     const State after = child->Now();
     QMessageBox* message = child->Message();
     const bool told = message != nullptr && message->isVisible() &&
-                      message->text() == QString::fromUtf16(dorvexa::kOutOfMemoryMessage);
+                      message->text() == QString::fromUtf16(ui::kOutOfMemoryMessage);
     std::printf("%ld KiB more: %s%s\n", headroom / 1024,
                 after == expected ? "done"
                 : after == before ? "refused"

@@ -20,7 +20,7 @@ class Movable : public QWidget {
 
    protected:
     void mousePressEvent(QMouseEvent* event) override {
-      dorvexa::OvladaniOken::StartWindowMove(window_, *event);
+      ui::OvladaniOken::StartWindowMove(window_, *event);
     }
     void mouseMoveEvent(QMouseEvent*) override { ++window_.movesSeen; }
 
@@ -38,7 +38,7 @@ class Movable : public QWidget {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override {
-    dorvexa::OvladaniOken::StartWindowMove(*this, *event);
+    ui::OvladaniOken::StartWindowMove(*this, *event);
   }
   void mouseMoveEvent(QMouseEvent*) override { ++movesSeen; }
 };

@@ -1,4 +1,3 @@
-#include "textview/text_view.h"
 #include "ui/qt_translations.h"
 
 #include <QAction>
@@ -7,6 +6,7 @@
 #include <memory>
 
 #include "tests/ui/window_controls.h"
+#include "textview/text_view.h"
 #include "ui/frm_morse.h"
 
 namespace {
@@ -14,9 +14,9 @@ namespace {
 // The items of a box's context menu as they read, without accelerator marks
 // and shortcuts.
 QStringList ContextMenuItems(const char* box) {
-  dorvexa::FrmMorse window;
+  ui::FrmMorse window;
   const std::unique_ptr<QMenu> menu(
-      ControlNamed<dorvexa::TextView>(window, box)->createStandardContextMenu(QPoint()));
+      ControlNamed<textview::TextView>(window, box)->createStandardContextMenu(QPoint()));
   QStringList items;
   for (const QAction* action : menu->actions()) {
     if (!action->isSeparator()) {
@@ -34,12 +34,12 @@ class QtTranslationsTest : public QObject {
  private slots:
   // First, while no catalogue is installed.
   void missingCatalogue_leavesTheMenuInEnglish() {
-    QVERIFY(!dorvexa::InstallCzechQtTranslations(QStringLiteral("/nonexistent")));
+    QVERIFY(!ui::InstallCzechQtTranslations(QStringLiteral("/nonexistent")));
     QCOMPARE(ContextMenuItems("txtVstup").first(), QStringLiteral("Undo"));
   }
 
   void boxMenus_readInCzech() {
-    QVERIFY(dorvexa::InstallCzechQtTranslations());
+    QVERIFY(ui::InstallCzechQtTranslations());
     const QStringList czech{"Zpět",   "Znovu",  "Vyjmout",   "Kopírovat",
                             "Vložit", "Smazat", "Vybrat vše"};
     for (const char* box : {"txtVstup", "txtVystup"}) {

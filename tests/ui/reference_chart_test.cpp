@@ -44,10 +44,10 @@ class ReferenceChartTest : public QObject {
   void initTestCase() { table_.Fill(); }
 
   void chart_holdsEveryRowOfTheCodeTableButTheSpace_inRowOrder() {
-    dorvexa::FrmMorse window;
+    ui::FrmMorse window;
     const QList<Entry> entries = ChartEntries(window);
-    QCOMPARE(entries.size(), morse::CodeTable::kRows - 1);
-    for (int row = 2; row <= morse::CodeTable::kRows; ++row) {
+    QCOMPARE(entries.size(), engine::CodeTable::kRows - 1);
+    for (int row = 2; row <= engine::CodeTable::kRows; ++row) {
       const Entry& entry = entries.at(row - 2);
       QCOMPARE(entry.text, QString::fromStdU16String(table_.At(1, row)));
       QCOMPARE(entry.code, QString::fromStdU16String(table_.At(2, row)));
@@ -59,7 +59,7 @@ class ReferenceChartTest : public QObject {
   }
 
   void chart_showsTheUnusualCodesAsTheTableDoes() {
-    dorvexa::FrmMorse window;
+    ui::FrmMorse window;
     const auto caption = [&window](const char* name) {
       return window.findChild<QLabel*>(QLatin1String(name))->text();
     };
@@ -70,7 +70,7 @@ class ReferenceChartTest : public QObject {
 
   void captions_keepTheirColumns() {
     // Codes start in column 4 and, for the letters, the words in column 10.
-    dorvexa::FrmMorse window;
+    ui::FrmMorse window;
     const QRegularExpression letterRow(QStringLiteral("^[a-z][ h] [.-]{1,4} *  \\S"));
     const QRegularExpression signRow(QStringLiteral("^\\S  [.-]{5,6}$"));
     for (const Entry& entry : ChartEntries(window)) {
@@ -85,7 +85,7 @@ class ReferenceChartTest : public QObject {
   }
 
  private:
-  morse::CodeTable table_;
+  engine::CodeTable table_;
 };
 
 QTEST_MAIN(ReferenceChartTest)

@@ -19,8 +19,8 @@
 #include "ui/frm_o_programu.h"
 
 using chrome::HoverState;
-using dorvexa::FrmMorse;
-using dorvexa::FrmOProgramu;
+using ui::FrmMorse;
+using ui::FrmOProgramu;
 
 namespace {
 
@@ -147,8 +147,8 @@ class RobustnessRun : public QObject {
  public:
   explicit RobustnessRun(unsigned seed)
       : random_(seed),
-        input_(ControlNamed<dorvexa::TextView>(window_, QStringLiteral("txtVstup"))),
-        output_(ControlNamed<dorvexa::TextView>(window_, QStringLiteral("txtVystup"))),
+        input_(ControlNamed<textview::TextView>(window_, QStringLiteral("txtVstup"))),
+        output_(ControlNamed<textview::TextView>(window_, QStringLiteral("txtVystup"))),
         imgEnter_(ControlNamed(window_, QStringLiteral("imgEnter"))),
         imgDelete_(ControlNamed(window_, QStringLiteral("imgDelete"))) {
     qApp->installEventFilter(this);
@@ -376,7 +376,7 @@ class RobustnessRun : public QObject {
     const QString hover = HoverState(window_);
     if ((hover[0] == u'1') == (hover[1] == u'1') || (hover[2] == u'1') == (hover[3] == u'1')) {
       Fail(QStringLiteral("not exactly one picture of a window button pair is shown: ") + hover);
-    } else if (!dorvexa::FrmMorseFields::OutputText(window_).empty()) {
+    } else if (!ui::FrmMorseFields::OutputText(window_).empty()) {
       Fail(QStringLiteral("OutputText is not empty"));
     } else if (Direction() != u"normal -> morse" && Direction() != u"morse -> normal") {
       Fail(QStringLiteral("the direction reads \"%1\"").arg(Direction()));
@@ -396,7 +396,7 @@ class RobustnessRun : public QObject {
 
   // A box wraps at the line breaking's opportunities, and anywhere only in
   // a run wider than a line, whatever it holds: never anywhere throughout.
-  void CheckWrap(const dorvexa::TextView& box) {
+  void CheckWrap(const textview::TextView& box) {
     if (box.wordWrapMode() != QTextOption::WrapAtWordBoundaryOrAnywhere) {
       Fail(box.objectName() + QStringLiteral(" wraps anywhere"));
     }
@@ -410,8 +410,8 @@ class RobustnessRun : public QObject {
 
   std::mt19937 random_;
   FrmMorse window_;
-  dorvexa::TextView* input_;
-  dorvexa::TextView* output_;
+  textview::TextView* input_;
+  textview::TextView* output_;
   QWidget* imgEnter_;
   QWidget* imgDelete_;
   QString failure_;

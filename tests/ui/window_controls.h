@@ -23,12 +23,12 @@ Control* ControlNamed(const QWidget& window, const QString& name) {
 }
 
 // The main window's own rectangle, from its top-left corner.
-inline const QRect kWindowRect{0, 0, dorvexa::kWindowWidth, dorvexa::kWindowHeight};
+inline const QRect kWindowRect{0, 0, ui::kWindowWidth, ui::kWindowHeight};
 
 // A control's rectangle as the window's layout table places it; empty for a
 // name the table lacks.
 inline QRect ControlRect(std::string_view name) {
-  for (const dorvexa::ControlRow& row : dorvexa::WindowControls()) {
+  for (const ui::ControlRow& row : ui::WindowControls()) {
     if (row.name == name) {
       return {row.x, row.y, row.width, row.height};
     }
