@@ -95,21 +95,10 @@ class MorseHearer::Worker : public QObject {
   std::optional<hearing::MorseListener> listener_;
 };
 
-MorseHearer::MorseHearer(QObject* parent) : SignSource(parent), worker_(new Worker) {
-  thread_.setObjectName(QStringLiteral("Morse hearing"));
-  worker_->moveToThread(&thread_);
-}
+MorseHearer::MorseHearer(QObject* parent)
+    : SignSource(parent), worker_(QStringLiteral("Morse hearing")) {}
 
-MorseHearer::~MorseHearer() {
-  if (thread_.isRunning()) {
-    Worker* worker = worker_;
-    QMetaObject::invokeMethod(
-        worker, [worker] { worker->Close(); }, Qt::BlockingQueuedConnection);
-    thread_.quit();
-    thread_.wait();
-  }
-  delete worker_;
-}
+MorseHearer::~MorseHearer() = default;
 
 bool MorseHearer::HasInput() const {
   const SoundDevices* devices = LoadSoundDevices();
@@ -118,19 +107,12 @@ bool MorseHearer::HasInput() const {
 
 void MorseHearer::Start() {
   const unsigned hearing = ++hearing_;
-  Worker* worker = worker_;
   // Started at the first hearing: a window that never listens has no thread for it.
-  if (!thread_.isRunning()) {
-    thread_.start();
-  }
-  QMetaObject::invokeMethod(
-      worker, [worker, hearing, this] { worker->Start(hearing, this); }, Qt::QueuedConnection);
+  worker_.Start([hearing, this](Worker& worker) { worker.Start(hearing, this); });
 }
 
 void MorseHearer::Stop() {
-  Worker* worker = worker_;
-  QMetaObject::invokeMethod(
-      worker, [worker] { worker->Stop(true); }, Qt::QueuedConnection);
+  worker_.Post([](Worker& worker) { worker.Stop(true); });
 }
 
 }  // namespace ui

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QObject>
-#include <QThread>
 #include <vector>
 
 #include "hearing/morse_listener.h"
+#include "ui/worker_thread.h"
 
 namespace ui {
 
@@ -49,8 +49,7 @@ class MorseHearer : public SignSource {
  private:
   class Worker;
 
-  QThread thread_;
-  Worker* worker_;
+  WorkerThread<Worker> worker_;
   // Each hearing's number, so that a late word from a stopped one is ignored.
   unsigned hearing_ = 0;
 };

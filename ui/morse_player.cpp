@@ -43,21 +43,10 @@ class MorsePlayer::Worker : public QObject {
   std::unique_ptr<PlaybackOutput> output_;
 };
 
-MorsePlayer::MorsePlayer(QObject* parent) : QObject(parent), worker_(new Worker) {
-  thread_.setObjectName(QStringLiteral("Morse playback"));
-  worker_->moveToThread(&thread_);
-}
+MorsePlayer::MorsePlayer(QObject* parent)
+    : QObject(parent), worker_(QStringLiteral("Morse playback")) {}
 
-MorsePlayer::~MorsePlayer() {
-  if (thread_.isRunning()) {
-    Worker* worker = worker_;
-    QMetaObject::invokeMethod(
-        worker, [worker] { worker->Close(); }, Qt::BlockingQueuedConnection);
-    thread_.quit();
-    thread_.wait();
-  }
-  delete worker_;
-}
+MorsePlayer::~MorsePlayer() = default;
 
 bool MorsePlayer::HasOutputDevice() {
   const SoundDevices* devices = LoadSoundDevices();
@@ -69,26 +58,17 @@ void MorsePlayer::Play(std::u16string morse, const sound::ToneSettings& settings
   playing_ = true;
   // Handed over: from here on only the worker's thread touches it.
   auto synthesiser = std::make_shared<sound::Synthesiser>(std::move(morse), settings);
-  Worker* worker = worker_;
   const int sampleRate = settings.sampleRate;
   // Started at the first playback: a window that never plays has no thread for it.
-  if (!thread_.isRunning()) {
-    thread_.start();
-  }
-  QMetaObject::invokeMethod(
-      worker,
-      [worker, synthesiser, sampleRate, playback, this] {
-        worker->Start(synthesiser, sampleRate, playback, this);
-      },
-      Qt::QueuedConnection);
+  worker_.Start([synthesiser, sampleRate, playback, this](Worker& worker) {
+    worker.Start(synthesiser, sampleRate, playback, this);
+  });
 }
 
 void MorsePlayer::Stop() {
   ++playback_;
   playing_ = false;
-  Worker* worker = worker_;
-  QMetaObject::invokeMethod(
-      worker, [worker] { worker->Stop(); }, Qt::QueuedConnection);
+  worker_.Post([](Worker& worker) { worker.Stop(); });
 }
 
 void MorsePlayer::Finished(unsigned playback) {

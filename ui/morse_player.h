@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QObject>
-#include <QThread>
 #include <string>
 
 #include "sound/tone_settings.h"
+#include "ui/worker_thread.h"
 
 namespace ui {
 
@@ -38,8 +38,7 @@ class MorsePlayer : public QObject {
 
   void Finished(unsigned playback);
 
-  QThread thread_;
-  Worker* worker_;
+  WorkerThread<Worker> worker_;
   // Each playback's number, so a late word from a stopped one is ignored.
   unsigned playback_ = 0;
   bool playing_ = false;
