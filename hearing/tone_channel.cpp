@@ -26,6 +26,21 @@ constexpr double kNeighbourTakeOver = 1.1;
 // The mark amplitude is never taken below this power over the noise's, so
 // noise alone does not set a threshold at its own level.
 constexpr double kLeastMarkOverNoise = 8.5;
+// A tone that has lately stood this far over the noise is a signal, not
+// noise: when it fades, its mark amplitude may sink lower, as far as a
+// power that scales with the matched sum's length (the per-dot energy
+// falls with the dot), so the bottom of a fade is still heard; but only
+// within a few dots of the last tone, so a long gap (Farnsworth spacing,
+// a pause) lets no noise in.
+constexpr double kStrongOverNoise = 60;
+constexpr double kFadedMarkOverNoise = 5.0;
+constexpr double kFadedAtMatched = 19;
+constexpr double kLeastFadedMarkOverNoise = 4.0;
+constexpr double kPeakSeconds = 5;
+constexpr double kFadedWithinDots = 5;
+constexpr double kToneMatched = 0.6;
+// Nor in the first seconds of a tone, while its level and speed are still new.
+constexpr double kFadedAfterSeconds = 3;
 constexpr std::size_t kChannelHops = 128;
 constexpr double kFadeDots = 8;
 constexpr int kSearchHops = 8;
@@ -181,6 +196,7 @@ ChannelFrame ToneChannel::Push(std::span<const std::complex<float>> frame) {
     std::fill(channel_.begin(), channel_.end(), std::complex<float>{});
     mark_ = false;
     channelHops_ = 0;
+    peak_ = 0;
   }
   const Detector& detector = detectors_[chosen_];
   const double offset = OffsetHz(detector);
@@ -214,8 +230,16 @@ ChannelFrame ToneChannel::Push(std::span<const std::complex<float>> frame) {
              standing(chosen_) > (present_ ? kAbsentStanding : kPresentStanding);
   // The mark amplitude fades with a fading tone: down by half over a few
   // dots without a tone, back up with the next.
-  markPower_ =
-      std::max(markPower_ * (1 - 0.8 / (kFadeDots * matched_)), kLeastMarkOverNoise * noise);
+  peak_ = std::max(peak_ * (1 - hop_ / kPeakSeconds), power);
+  const double sinceTone = static_cast<double>(hopsSinceMark_);
+  const double heardFor = static_cast<double>(channelHops_) * hop_;
+  const bool lately =
+      sinceTone < kFadedWithinDots / 0.8 * matched_ && heardFor > kFadedAfterSeconds;
+  const double least = lately && peak_ > kStrongOverNoise * noise
+                           ? std::clamp(kFadedMarkOverNoise * matched_ / kFadedAtMatched,
+                                        kLeastFadedMarkOverNoise, kLeastMarkOverNoise)
+                           : kLeastMarkOverNoise;
+  markPower_ = std::max(markPower_ * (1 - 0.8 / (kFadeDots * matched_)), least * noise);
   const double markOverNoise = markPower_ / noise;
   if (std::fabs(std::log(markOverNoise / evenAt_)) > 0.05) {
     evenAt_ = markOverNoise;
@@ -223,6 +247,11 @@ ChannelFrame ToneChannel::Push(std::span<const std::complex<float>> frame) {
   }
   const double even = evenFraction_ * evenFraction_ * markPower_;
   mark_ = present_ && power > (mark_ ? 0.85 : 1.2) * even;
+  // Since the last tone as long as half a dot: a blip of noise in a gap
+  // does not count, or it would let the next one in more easily.
+  markHops_ = mark_ ? markHops_ + 1 : 0;
+  hopsSinceMark_ =
+      static_cast<double>(markHops_) >= kToneMatched * matched_ ? 0 : hopsSinceMark_ + 1;
   // Up at once to a stronger tone, down slowly over a few tones.
   if (mark_ && power > 2 * markPower_) {
     markPower_ += 0.2 * (power - markPower_);

@@ -72,6 +72,10 @@ class ToneChannel {
   std::size_t head_ = 0;
   int matched_ = 6;
   double markPower_ = 0;
+  // The envelope's peak power over the last seconds, held and let sink.
+  double peak_ = 0;
+  long hopsSinceMark_ = 0;
+  long markHops_ = 0;
   std::array<double, kLookBackHops> lookBack_{};
   bool mark_ = false;
   bool present_ = false;
