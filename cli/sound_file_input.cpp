@@ -135,7 +135,7 @@ std::unique_ptr<SoundInput> OpenSoundFile(const std::string& path) {
     }
     if (pipe) {
       throw IoError(name + " is not a sound file that can be read through a pipe (" + reason +
-                    "): WAV, AU and Ogg can be, the other formats only from a file");
+                    "): WAV, AU and Ogg can be, some formats only from a file");
     }
     throw IoError(name + " is not a sound file that can be read (" + reason + ")");
   }
