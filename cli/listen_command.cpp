@@ -35,7 +35,8 @@ void AddListenCommand(CLI::App& app, int& exitStatus,
   command
       ->add_option("FILE", options->path,
                    "Sound file (.wav, .flac, .ogg and the other formats of\n"
-                   "libsndfile); the default sound input when missing")
+                   "libsndfile), standard input for -; the default sound input\n"
+                   "when missing")
       ->type_name("");
   command->callback([&exitStatus, options, run] { exitStatus = run(*options); });
 }

@@ -32,9 +32,11 @@ constexpr double kHighestWpm = 100;
 // Samples read and fed at a time: a fiftieth of a second at 48 kHz.
 constexpr std::size_t kBlock = 960;
 
-// Ctrl+C or a termination request ends live listening as the end of the
-// input does. A second one ends the program at once, should the sound
-// server hang.
+// Ctrl+C or a termination request ends listening as the end of the input
+// does, whether live or in a file: what was heard so far is still written.
+// A second one ends the program at once, should the sound server hang. An
+// interrupt the program was started to ignore, as in the background of a
+// script, stays ignored.
 void EndListening(int) { StopListening(); }
 
 void CatchStopSignals() {
@@ -42,8 +44,12 @@ void CatchStopSignals() {
   action.sa_handler = EndListening;
   action.sa_flags = SA_RESETHAND;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (const int signal : {SIGINT, SIGTERM}) {
+    struct sigaction was {};
+    if (sigaction(signal, nullptr, &was) == 0 && was.sa_handler != SIG_IGN) {
+      sigaction(signal, &action, nullptr);
+    }
+  }
 }
 
 // What the listener believes, told on standard error when it first hears a
@@ -111,12 +117,9 @@ class HeardOutput {
 
 int Listen(const ListenOptions& options) {
   return ReportingFailures([&options] {
-    const bool live = options.path.empty();
-    if (live) {
-      CatchStopSignals();
-    }
+    CatchStopSignals();
     const std::unique_ptr<SoundInput> input =
-        live ? OpenDefaultInput() : OpenSoundFile(options.path);
+        options.path.empty() ? OpenDefaultInput() : OpenSoundFile(options.path);
     if (options.toneHz && *options.toneHz >= input->SampleRate() / 2) {
       throw CLI::ValidationError(
           "--tone", "the tone must be below half the sample rate, " +

@@ -1,7 +1,6 @@
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,9 +16,6 @@ constexpr std::uint32_t kRate = 48000;
 // A read waits for this many samples, so a stop is seen within 20 ms.
 constexpr std::size_t kBlock = kRate / 50;
 
-std::atomic<bool> stopped{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "StopListening runs in a signal handler");
-
 struct StreamCloser {
   void operator()(pa_simple* stream) const { pa_simple_free(stream); }
 };
@@ -31,7 +27,7 @@ class DefaultInput : public SoundInput {
   double SampleRate() const override { return kRate; }
 
   std::size_t Read(std::span<float> samples) override {
-    if (stopped.load()) {
+    if (ListeningStopped()) {
       return 0;
     }
     const std::size_t count = std::min(samples.size(), kBlock);
@@ -62,7 +58,5 @@ std::unique_ptr<SoundInput> OpenDefaultInput() {
   }
   return std::make_unique<DefaultInput>(stream);
 }
-
-void StopListening() { stopped.store(true); }
 
 }  // namespace cli

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -20,6 +22,13 @@ std::string SystemReason(int error) { return std::strerror(error); }
 // libsndfile's reason, as a clause: "Format not recognised." is "format not recognised".
 std::string SoundFileReason(SNDFILE* file) {
   std::string reason = sf_strerror(file);
+  // Some of its reasons begin "Error : ", which says nothing here.
+  constexpr std::string_view kError = "error : ";
+  if (reason.size() > kError.size() &&
+      std::equal(kError.begin(), kError.end(), reason.begin(),
+                 [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
+    reason.erase(0, kError.size());
+  }
   while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) {
     reason.pop_back();
   }
@@ -38,6 +47,7 @@ class SoundFileInput : public SoundInput {
         rate_(info.samplerate),
         name_(std::move(name)) {}
   ~SoundFileInput() override {
+    EndReadsAtStop(-1);
     sf_close(file_);
     ::close(fd_);
   }
@@ -47,10 +57,14 @@ class SoundFileInput : public SoundInput {
   double SampleRate() const override { return rate_; }
 
   std::size_t Read(std::span<float> samples) override {
+    if (ListeningStopped()) {
+      return 0;
+    }
     frames_.resize(samples.size() * static_cast<std::size_t>(channels_));
     const sf_count_t read =
         sf_readf_float(file_, frames_.data(), static_cast<sf_count_t>(samples.size()));
-    if (read == 0 && sf_error(file_) != SF_ERR_NO_ERROR) {
+    // A read cut short by a stop is no failure of the file.
+    if (read == 0 && sf_error(file_) != SF_ERR_NO_ERROR && !ListeningStopped()) {
       throw IoError("cannot read " + name_ + ": " + SoundFileReason(file_));
     }
     // The channels mixed as one listener hears them: their mean.
@@ -75,35 +89,64 @@ class SoundFileInput : public SoundInput {
   std::vector<float> frames_;
 };
 
+// What a stop before the file's header was read leaves to hear: nothing.
+class StoppedInput : public SoundInput {
+ public:
+  double SampleRate() const override { return kHighestSampleRate; }
+  std::size_t Read(std::span<float>) override { return 0; }
+};
+
+// Closes a descriptor that no input took.
+void Abandon(int fd) {
+  EndReadsAtStop(-1);
+  ::close(fd);
+}
+
 }  // namespace
 
 std::unique_ptr<SoundInput> OpenSoundFile(const std::string& path) {
   // Opened here first, so that a missing or unreadable file gets the
-  // system's own reason, as the other commands give it.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // system's own reason, as the other commands give it. Standard input is
+  // read through a descriptor of its own, which the input closes.
+  const bool standardInput = path == "-";
+  const std::string name = standardInput ? "standard input" : path;
+  const int fd =
+      standardInput ? ::fcntl(0, F_DUPFD_CLOEXEC, 0) : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    throw IoError("cannot open " + path + ": " + SystemReason(errno));
+    throw IoError("cannot open " + name + ": " + SystemReason(errno));
   }
+  // A header that waits on a pipe ends at a stop too.
+  EndReadsAtStop(fd);
   struct stat status {};
   if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-    ::close(fd);
-    throw IoError("cannot read " + path + ": " + SystemReason(EISDIR));
+    Abandon(fd);
+    throw IoError("cannot read " + name + ": " + SystemReason(EISDIR));
   }
+  // libsndfile reads some formats from a pipe, and others only where it can
+  // seek: a pipe's failure says which.
+  const bool pipe = ::lseek(fd, 0, SEEK_CUR) < 0 && errno == ESPIPE;
   SF_INFO info{};
   SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
   if (file == nullptr) {
     const std::string reason = SoundFileReason(nullptr);
-    ::close(fd);
-    throw IoError(path + " is not a sound file that can be read (" + reason + ")");
+    Abandon(fd);
+    if (ListeningStopped()) {
+      return std::make_unique<StoppedInput>();
+    }
+    if (pipe) {
+      throw IoError(name + " is not a sound file that can be read through a pipe (" + reason +
+                    "): WAV, AU and Ogg can be, some formats only from a file");
+    }
+    throw IoError(name + " is not a sound file that can be read (" + reason + ")");
   }
   if (info.samplerate < kLowestSampleRate || info.samplerate > kHighestSampleRate ||
       info.channels < 1) {
     sf_close(file);
-    ::close(fd);
-    throw IoError(path + ": its sample rate, " + std::to_string(info.samplerate) +
+    Abandon(fd);
+    throw IoError(name + ": its sample rate, " + std::to_string(info.samplerate) +
                   " Hz, is not from 8000 to 192000 Hz");
   }
-  return std::make_unique<SoundFileInput>(fd, file, info, path);
+  return std::make_unique<SoundFileInput>(fd, file, info, name);
 }
 
 }  // namespace cli

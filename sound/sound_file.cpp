@@ -135,6 +135,17 @@ sf_count_t Write(const void* buffer, sf_count_t count, void* data) {
 
 sf_count_t Tell(void* data) { return Seek(0, SEEK_CUR, data); }
 
+// A regular file that a failed write leaves is a broken sound that looks
+// like a result: it is removed, if the name still holds the file this
+// opened. A device, a pipe or /dev/null written to is left as it is.
+void RemoveMade(const std::string& fileName, const struct stat& made) {
+  struct stat named {};
+  if (S_ISREG(made.st_mode) && ::lstat(fileName.c_str(), &named) == 0 &&
+      named.st_dev == made.st_dev && named.st_ino == made.st_ino) {
+    ::unlink(fileName.c_str());
+  }
+}
+
 }  // namespace
 
 std::optional<SoundFileFormat> FormatForFileName(std::string_view fileName) {
@@ -158,6 +169,11 @@ std::string WriteSoundFile(const std::string& fileName, SoundFileFormat format, 
   // The synthesiser's text may throw while it is read: the file is closed
   // on every way out.
   const std::unique_ptr<FileIo, FileCloser> closing(&io);
+  // Opened with O_TRUNC, a regular file is one this made or emptied.
+  struct stat made {};
+  if (::fstat(io.fd, &made) != 0) {
+    made.st_mode = 0;
+  }
   const FormatRow& row = RowOf(format);
   SF_INFO info{};
   info.samplerate = sampleRate;
@@ -174,6 +190,7 @@ std::string WriteSoundFile(const std::string& fileName, SoundFileFormat format, 
   SF_VIRTUAL_IO calls{Length, Seek, Read, Write, Tell};
   std::unique_ptr<SNDFILE, SoundFileCloser> file(sf_open_virtual(&calls, SFM_WRITE, &info, &io));
   std::string problem;
+  bool tooLong = false;
   if (file == nullptr) {
     problem = "the sound file could not be made";
   } else {
@@ -188,6 +205,7 @@ std::string WriteSoundFile(const std::string& fileName, SoundFileFormat format, 
         problem = "the sound is longer than the " +
                   std::to_string(*row.maxSamples / static_cast<std::uint64_t>(sampleRate) / 3600) +
                   " hours a " + std::string(row.extension) + " file can hold";
+        tooLong = true;
         break;
       }
       if (sf_write_short(file.get(), block.data(), static_cast<sf_count_t>(count)) !=
@@ -205,6 +223,10 @@ std::string WriteSoundFile(const std::string& fileName, SoundFileFormat format, 
     io.Fail();
   }
   io.fd = -1;
+  // A sound too long for its format is kept up to where it fits, and told.
+  if (io.error != 0 || (!problem.empty() && !tooLong)) {
+    RemoveMade(fileName, made);
+  }
   // The system's reason says best what went wrong, whatever libsndfile made of it.
   return io.error != 0 ? std::strerror(io.error) : problem;
 }

@@ -26,7 +26,8 @@ std::optional<std::uint64_t> MaxSamples(SoundFileFormat format);
 // Writes every sample the synthesiser still has into a mono sound file at
 // `sampleRate`, a block at a time, so a text of hours is written in constant
 // memory. Returns why it failed, the system's reason where there is one
-// ("No space left on device"), or empty on success. A sound longer than the
+// ("No space left on device"), or empty on success; a regular file that it
+// made or emptied and could not write is removed. A sound longer than the
 // format can hold is written up to the last block that fits, and told.
 std::string WriteSoundFile(const std::string& fileName, SoundFileFormat format, int sampleRate,
                            Synthesiser& synthesiser);

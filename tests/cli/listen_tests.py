@@ -137,6 +137,91 @@ def test_file_errors():
         expect(run("listen", silence) == (0, b"\n", b""), "a file of nothing heard")
 
 
+def test_reads_standard_input():
+    """"-" is standard input, redirected from a file or through a pipe; a format that libsndfile
+    reads only from a file is told so through a pipe."""
+    with tempfile.TemporaryDirectory() as folder:
+        wav = sound_file(folder, "lesson.wav", TEXT)
+        flac = sound_file(folder, "lesson.flac", TEXT)
+        ogg = sound_file(folder, "lesson.ogg", TEXT)
+        au = remixed(wav, "lesson.au", 48000, 1)
+        for path, through_pipe in [(wav, True), (ogg, True), (au, True), (flac, False)]:
+            with open(path, "rb") as file:
+                done = subprocess.run([CLI, "listen", "-"], stdin=file, capture_output=True,
+                                      timeout=60)
+            expect((done.returncode, done.stdout.decode(), done.stderr) == (0, HEARD, b""),
+                   f"{os.path.basename(path)} on standard input: {done}")
+            status, out, err = run("listen", "-", input=pathlib.Path(path).read_bytes())
+            expected = (0, HEARD) if through_pipe else (1, "")
+            expect((status, out.decode()) == expected and (err == b"") == through_pipe,
+                   f"{os.path.basename(path)} through a pipe: {(status, out, err)}")
+        _, _, err = run("listen", "-", input=pathlib.Path(flac).read_bytes())
+        expect(err.startswith(b"dorvexa-cli: standard input is not a sound file that can be read"
+                              b" through a pipe (") and len(err.splitlines()) == 1,
+               f"FLAC through a pipe: {err!r}")
+
+
+def test_file_ends_like_the_input():
+    """A file cut short is heard up to its cut, quietly; output that is closed ends quietly."""
+    with tempfile.TemporaryDirectory() as folder:
+        wav = pathlib.Path(sound_file(folder, "lesson.wav", TEXT))
+        cut = pathlib.Path(folder) / "cut.wav"
+        cut.write_bytes(wav.read_bytes()[:wav.stat().st_size // 2])
+        status, out, err = run("listen", str(cut))
+        expect((status, err) == (0, b"") and out.endswith(b"\n") and
+               HEARD.startswith(out.decode()[:-2]) and len(out) > 8, f"cut: {(status, out, err)}")
+        process = subprocess.Popen([CLI, "listen", str(wav)], stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE)
+        process.stdout.read(1)
+        process.stdout.close()
+        err = process.stderr.read()
+        process.wait(timeout=10)
+        expect(err == b"" and process.returncode in (0, -signal.SIGPIPE),
+               f"closed output: {process.returncode} {err!r}")
+
+
+def test_a_stop_ends_a_file_cleanly():
+    """Ctrl+C or a termination request while a file is read ends listening as its end does; an
+    interrupt that was ignored when listen started stays ignored."""
+    with tempfile.TemporaryDirectory() as folder:
+        wav = pathlib.Path(sound_file(folder, "lesson.wav", TEXT)).read_bytes()
+        fifo = os.path.join(folder, "slow.wav")
+        os.mkfifo(fifo)
+        for stop, ignored in [(signal.SIGINT, False), (signal.SIGTERM, False),
+                              (signal.SIGINT, True)]:
+            handling = signal.SIG_IGN if ignored else signal.SIG_DFL
+            process = subprocess.Popen([CLI, "listen", fifo], stdout=subprocess.PIPE,
+                                       stderr=subprocess.PIPE,
+                                       preexec_fn=lambda: signal.signal(signal.SIGINT, handling))
+            with open(fifo, "wb") as writer:
+                # The first half, and the file held open: listen waits for the rest.
+                writer.write(wav[:len(wav) // 2])
+                writer.flush()
+                shown = read_until(process.stdout, b"ahoj,", 10)
+                process.send_signal(stop)
+                if ignored:
+                    time.sleep(0.5)
+                    expect(process.poll() is None, f"an ignored {stop} ended listen")
+                    process.send_signal(signal.SIGTERM)
+                try:
+                    out, err = process.communicate(timeout=5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    raise AssertionError(f"{stop}: listen went on after the stop")
+            out = shown + out
+            expect((process.returncode, err) == (0, b"") and out.startswith(b"ahoj,") and
+                   out.endswith(b"\n") and out.count(b"\n") == 1 and
+                   HEARD.startswith(out.decode()[:-2]), f"{stop}: {(process.returncode, out, err)}")
+        # Before the header is read, a stop leaves nothing heard.
+        process = subprocess.Popen([CLI, "listen", "-"], stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        time.sleep(0.5)
+        process.send_signal(signal.SIGTERM)
+        out, err = process.communicate(timeout=5)
+        expect((process.returncode, out, err) == (0, b"\n", b""),
+               f"a stop before the header: {(process.returncode, out, err)}")
+
+
 def test_usage_errors_exit_2():
     with tempfile.TemporaryDirectory() as folder:
         wav = sound_file(folder, "e.wav", "e")
@@ -164,9 +249,11 @@ def test_usage_errors_exit_2():
 
 def listening(pulse, *options):
     """Starts listen on the private server's default input, with no standard input."""
+    # Ctrl+C as a terminal sends it, even where the tests run with interrupts ignored.
     process = subprocess.Popen([CLI, "listen", *options], stdin=subprocess.DEVNULL,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                               env=dict(os.environ, PULSE_SERVER=pulse.server))
+                               env=dict(os.environ, PULSE_SERVER=pulse.server),
+                               preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
     deadline = time.monotonic() + 10
     while pulse.listeners() == 0:
         if process.poll() is not None or time.monotonic() > deadline:

@@ -144,6 +144,33 @@ def test_file_errors():
             expect((status, out, err) ==
                    (1, b"", f"dorvexa-cli: cannot write {path}: No space left on device\n".encode()),
                    f"{name} on a full disk: {(status, out, err)}")
+            # A device written to is no file of the command's own to remove.
+            expect(path.is_symlink() and os.path.exists("/dev/full"), f"{name}: the device is gone")
+
+
+def test_full_disk_leaves_no_file():
+    """A sound file that a full disk cuts short is removed, whether made or emptied; what was
+    written in full and the folder's other files stay."""
+    with tempfile.TemporaryDirectory() as folder:
+        if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", folder],
+                          capture_output=True).returncode != 0:
+            return SKIP
+        try:
+            disk = pathlib.Path(folder)
+            (disk / "notes.txt").write_text("Ahoj\n")
+            (disk / "old.ogg").write_bytes(b"an older sound")
+            expect(run("sound", "-o", str(disk / "short.wav"), input=b"e")[0] == 0, "short.wav")
+            for name in ("long.wav", "long.flac", "old.ogg"):
+                path = disk / name
+                status, out, err = run("sound", "-o", str(path), input=TEXT.encode() * 100)
+                expect((status, out, err) == (1, b"", f"dorvexa-cli: cannot write {path}: "
+                                                      "No space left on device\n".encode()),
+                       f"{name}: {(status, out, err)}")
+            left = sorted(os.listdir(folder))
+            expect(left == ["notes.txt", "short.wav"], f"left on the full disk: {left}")
+            expect(listen(str(disk / "short.wav"), 20)[0] == "./", "short.wav is no longer whole")
+        finally:
+            subprocess.run(["umount", folder], check=True)
 
 
 def test_plays_on_the_default_output():
