@@ -402,6 +402,10 @@ void TextViewTest::keys_thenPixelsAsQts_data() {
   QTest::addColumn<QString>("keys");
   QTest::newRow("pages selected and deleted in a paragraph")
       << kProse.repeated(20) << "C+Home PgDn Down Down S+PgDn S+PgDn Del";
+  // The line the top was on is gone: Qt's box scrolls to the new last page
+  // as from the paragraph's start, down, and rounds its offset down.
+  QTest::newRow("pages selected and deleted to the end of a paragraph")
+      << kProse.repeated(12) << "C+Home PgDn Down Down S+PgDn S+PgDn Del";
   // Paragraphs of one to three lines and more: the deletion takes some and
   // scrolls up to the first line of one.
   QString paragraphs;
