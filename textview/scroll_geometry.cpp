@@ -26,6 +26,11 @@ int TopOffset(Line top, Line first, int height, double exactHeight, bool scrolle
   return static_cast<int>((top - 1 - first) * height + bottom);
 }
 
+bool PushedUpRoundsDown(Line keptIndex, Line keptFirst, Line keptLines, Line newTop,
+                        bool newTopBeginsParagraph) {
+  return keptIndex > keptLines && newTop > keptFirst && !newTopBeginsParagraph;
+}
+
 Line PageUpTop(Line first, Line pageTop, int height) {
   if (pageTop > 0) {
     return first + (pageTop + height - 1) / height;

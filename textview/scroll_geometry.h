@@ -28,6 +28,15 @@ int FullyVisibleLines(int viewHeight, int margin, int height);
 // first line shows below the top margin.
 int TopOffset(Line top, Line first, int height, double exactHeight, bool scrolledUp, int margin);
 
+// Whether the top a plain text box is pushed up to, when an edit leaves
+// fewer lines than its scroll bar's value, is rounded down as after a scroll
+// towards the text's end. The box keeps the top as a line `keptIndex` into a
+// paragraph, which now begins at line `keptFirst` and has `keptLines`; when
+// that line is gone it scrolls as from the paragraph's start, down to
+// `newTop`, unless `newTop` begins a paragraph or lies above that one.
+bool PushedUpRoundsDown(Line keptIndex, Line keptFirst, Line keptLines, Line newTop,
+                        bool newTopBeginsParagraph);
+
 // The top line after a page up, where the page above begins `pageTop`
 // pixels below the top paragraph's first line `first` (negative: above it):
 // the first line wholly in that page.

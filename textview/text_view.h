@@ -232,6 +232,8 @@ class TextView : public QAbstractScrollArea {
   int FullyVisibleLines() const;
   void AdjustScrollBars();
   void SetTopLine(Position line);
+  // Keeps the top as a plain text box does, as a line into a paragraph.
+  void KeepTop();
   QRectF CursorRectF(Position position) const;
   // One line shaped as it shows, positioned as a plain document places it.
   std::unique_ptr<QTextLayout> LayoutOf(Position line, bool withPreedit) const;
@@ -297,6 +299,9 @@ class TextView : public QAbstractScrollArea {
   qreal x_ = -1;              // kept by Up and Down; -1 when to be taken from the caret
   std::optional<int> pageY_;  // the caret's row kept by Page Up and Down
   bool scrolledUp_ = false;   // the last scroll went towards the text's start
+  // The top as KeepTop keeps it.
+  Position topParagraph_ = 0;
+  Position topInParagraph_ = 0;
   bool relayoutPosted_ = false;
   QBasicTimer settle_;  // breaks the lines an edit left unsettled
 

@@ -107,6 +107,7 @@ void TextView::scrollContentsBy(int, int dy) {
   if (dy != 0) {
     scrolledUp_ = dy > 0;
   }
+  KeepTop();
   viewport()->update();
 }
 

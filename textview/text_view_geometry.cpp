@@ -105,8 +105,36 @@ void TextView::AdjustScrollBars() {
     const int spacing = QFontMetrics(font()).lineSpacing();
     page = spacing != 0 ? viewport()->height() / spacing : 0;
   }
+  // An edit that leaves fewer lines than the top pushes the top up; Qt's box
+  // may round that scroll as one towards the end.
+  const auto& layout = lines_->Layout();
+  bool roundsDown = false;
+  if (bar->value() > maximum && topParagraph_ < store_.ParagraphCount()) {
+    const Position first = layout.FirstLineOf(topParagraph_);
+    const Position end = topParagraph_ + 1 < store_.ParagraphCount()
+                             ? layout.FirstLineOf(topParagraph_ + 1)
+                             : layout.LineCount();
+    const Position newTop = std::min<Position>(maximum, count - 1);
+    const Position newParagraph = layout.LineAt(newTop).paragraph;
+    roundsDown = scroll::PushedUpRoundsDown(topInParagraph_, first, end - first, newTop,
+                                            layout.FirstLineOf(newParagraph) == newTop);
+  }
   bar->setRange(0, maximum);
   bar->setPageStep(page);
+  if (roundsDown) {
+    scrolledUp_ = false;
+  }
+}
+
+void TextView::KeepTop() {
+  // A face that waits for its lines is not built for this.
+  if (lines_->Pending()) {
+    return;
+  }
+  const auto& layout = lines_->Layout();
+  const Position top = TopLine();
+  topParagraph_ = layout.LineAt(top).paragraph;
+  topInParagraph_ = top - layout.FirstLineOf(topParagraph_);
 }
 
 void TextView::SetTopLine(Position line) {

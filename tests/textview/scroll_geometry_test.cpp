@@ -33,6 +33,29 @@ TEST(ScrollGeometry, TheTopOffsetRoundsByTheLastScroll) {
   EXPECT_EQ(TopOffset(13, 10, 15, 14.4, true, 4), 2 * 15 + 15);
 }
 
+TEST(ScrollGeometry, AnEditThatPushesTheTopUpRoundsDownWhenTheKeptLineIsGone) {
+  struct Case {
+    Line keptIndex, keptFirst, keptLines, newTop;
+    bool beginsParagraph, down;
+  };
+  // The top was kept 30 lines into a paragraph that begins at line 5.
+  const Case cases[] = {
+      {30, 5, 31, 20, false, false},  // the line is still there
+      {30, 5, 30, 20, false, false},  // the paragraph's last line
+      {30, 5, 29, 20, false, true},   // gone: down from the paragraph's start
+      {30, 5, 12, 5, true, false},    // the paragraph's first line: no fraction
+      {30, 5, 12, 3, false, false},   // above that paragraph: up, as it was
+      {30, 5, 2, 8, true, false},     // a later paragraph's first line
+      {30, 5, 2, 8, false, true},     // a later paragraph's second line
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(
+        PushedUpRoundsDown(c.keptIndex, c.keptFirst, c.keptLines, c.newTop, c.beginsParagraph),
+        c.down)
+        << c.keptLines << ' ' << c.newTop;
+  }
+}
+
 TEST(ScrollGeometry, PageUp) {
   struct Case {
     Line first, pageTop, top;

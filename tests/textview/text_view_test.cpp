@@ -402,6 +402,10 @@ void TextViewTest::keys_thenPixelsAsQts_data() {
   QTest::addColumn<QString>("keys");
   QTest::newRow("pages selected and deleted in a paragraph")
       << kProse.repeated(20) << "C+Home PgDn Down Down S+PgDn S+PgDn Del";
+  // The line the top was on is gone: Qt's box scrolls to the new last page
+  // as from the paragraph's start, down, and rounds its offset down.
+  QTest::newRow("pages selected and deleted to the end of a paragraph")
+      << kProse.repeated(12) << "C+Home PgDn Down Down S+PgDn S+PgDn Del";
   // Paragraphs of one to three lines and more: the deletion takes some and
   // scrolls up to the first line of one.
   QString paragraphs;
@@ -432,7 +436,11 @@ void TextViewTest::keys_thenPixelsAsQts() {
   const QImage actual =
       pair.view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   // Qt's box ends this deletion scrolled 0.9375 px past the top line's
-  // start (its content offset), which the view does not follow yet.
+  // start (its content offset), which the view does not follow yet: after
+  // the edit its bar goes by paragraphs it counts as one line each, down to
+  // the first lines of two paragraphs below the old top (keeping 0.0625 px
+  // on the way), then back up to the caret's line by whole lines. Shown a
+  // pixel higher, the view's pixels agree.
   QEXPECT_FAIL("pages selected and deleted", "the text sits a pixel off where Qt's box has it",
                Continue);
   QVERIFY2(Difference(expected, actual).isEmpty(), qPrintable(Difference(expected, actual)));
