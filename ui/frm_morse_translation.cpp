@@ -1,4 +1,7 @@
+#include <sys/mman.h>
+
 #include <QGuiApplication>
+#include <cstdint>
 
 #include "ui/box_text_conversion.h"
 #include "ui/caption_label.h"
@@ -7,22 +10,40 @@
 
 namespace ui {
 
+namespace {
+
+// Asks for huge pages under a large buffer about to be written whole: fresh
+// 4 KiB pages cost a fault each, several times the writing itself.
+void OfferHugePages(void* data, std::size_t bytes) {
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+  const auto start = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t begin = (start + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t end = (start + bytes) & ~(kHugePage - 1);
+  if (end > begin) {
+    // Only advice: refused, the pages are the ordinary ones.
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  }
+}
+
+}  // namespace
+
 std::u16string FrmMorse::InputBoxText() const {
   // The raw text (the plain one would turn a no-break space into a space),
-  // a piece at a time: a huge one is copied once, into the engine's text,
-  // which is made its size at once.
-  constexpr TextBox::Position kPiece = TextBox::Position{1} << 20;
+  // a piece at a time, small enough to stay in the cache between its copy
+  // out of the box and its conversion: a huge text is written once, into the
+  // engine's text, which is made its size at once.
+  constexpr TextBox::Position kPiece = TextBox::Position{1} << 16;
   const TextBox::Position size = txtVstup->characterCount();
   std::size_t length = 0;
   for (TextBox::Position at = 0; at < size; at += kPiece) {
     const QString piece = txtVstup->rawText(at, kPiece);
-    length += static_cast<std::size_t>(piece.size() + piece.count(QChar::ParagraphSeparator) +
-                                       piece.count(QChar::LineSeparator));
+    length += static_cast<std::size_t>(piece.size()) + BoxLineBreaks(piece);
   }
   std::u16string text;
   text.reserve(length);
+  OfferHugePages(text.data(), length * sizeof(char16_t));
   for (TextBox::Position at = 0; at < size; at += kPiece) {
-    text += EngineTextFromBox(txtVstup->rawText(at, kPiece));
+    AppendEngineText(txtVstup->rawText(at, kPiece), text);
   }
   return text;
 }
