@@ -1,7 +1,4 @@
-#include <sys/mman.h>
-
 #include <QGuiApplication>
-#include <cstdint>
 
 #include "ui/box_text_conversion.h"
 #include "ui/caption_label.h"
@@ -9,23 +6,6 @@
 #include "ui/text_box.h"
 
 namespace ui {
-
-namespace {
-
-// Asks for huge pages under a large buffer about to be written whole: fresh
-// 4 KiB pages cost a fault each, several times the writing itself.
-void OfferHugePages(void* data, std::size_t bytes) {
-  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-  const auto start = reinterpret_cast<std::uintptr_t>(data);
-  const std::uintptr_t begin = (start + kHugePage - 1) & ~(kHugePage - 1);
-  const std::uintptr_t end = (start + bytes) & ~(kHugePage - 1);
-  if (end > begin) {
-    // Only advice: refused, the pages are the ordinary ones.
-    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-  }
-}
-
-}  // namespace
 
 std::u16string FrmMorse::InputBoxText() const {
   // The raw text (the plain one would turn a no-break space into a space),
@@ -41,7 +21,6 @@ std::u16string FrmMorse::InputBoxText() const {
   }
   std::u16string text;
   text.reserve(length);
-  OfferHugePages(text.data(), length * sizeof(char16_t));
   for (TextBox::Position at = 0; at < size; at += kPiece) {
     AppendEngineText(txtVstup->rawText(at, kPiece), text);
   }

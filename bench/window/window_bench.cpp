@@ -2,6 +2,7 @@
 #include <malloc.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <map>
 #include <memory>
@@ -161,6 +162,29 @@ void BareSetPlainText(benchmark::State& state, bool decode) {
 void BareEncodeOutput(benchmark::State& state) { BareSetPlainText(state, false); }
 void BareDecodeOutput(benchmark::State& state) { BareSetPlainText(state, true); }
 
+// A paste of prose into the empty input box, from the command until the box
+// is painted, and the memory the box holds after it above the window before,
+// the clipboard's own copy of the text left out.
+void PasteProse(benchmark::State& state) {
+  const QString& prose = Prose(static_cast<std::size_t>(state.range(0)));
+  Shown shown = ShowWindow();
+  QGuiApplication::clipboard()->setText(prose);
+  double idle = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    shown.input->clear();
+    idle = HeapInUse();
+    state.ResumeTiming();
+    shown.input->paste();
+    QCoreApplication::processEvents();
+    shown.input->viewport()->repaint();
+  }
+  state.counters["input_chars"] = static_cast<double>(prose.size());
+  state.counters["memory_x_text"] =
+      (HeapInUse() - idle) / (2.0 * static_cast<double>(prose.size()));
+  QGuiApplication::clipboard()->clear();
+}
+
 // The engine's decoder alone on the same Morse, for the window's decode path.
 void EngineDecoder(benchmark::State& state) {
   const QString morse = InputOf(true, static_cast<std::size_t>(state.range(0)));
@@ -177,6 +201,23 @@ void EngineDecoder(benchmark::State& state) {
   state.counters["input_chars"] = static_cast<double>(input.size());
 }
 
+// The output box alone given the decoded text, as a run ends: the window's
+// decode run less this is its path up to the box, the input box read and
+// decoded.
+void OutputBoxOfDecode(benchmark::State& state) {
+  const QString morse = InputOf(true, static_cast<std::size_t>(state.range(0)));
+  Shown shown = ShowWindow();
+  Named<ui::CaptionLabel>(*shown.window, "lblSmerDekodovani")->Click();
+  shown.input->setPlainText(morse);
+  shown.translate->Click();
+  const QString output = shown.output->toRawText();
+  for (auto _ : state) {
+    shown.output->setPlainText(output);
+    LetTheWindowShowIt(shown);
+  }
+  state.counters["output_chars"] = static_cast<double>(output.size());
+}
+
 }  // namespace
 
 // Each size's window run beside its floor, so that one run compares them.
@@ -189,6 +230,13 @@ BENCHMARK(BareEncodeOutput)
     ->UseRealTime();
 BENCHMARK(DecodeMorse)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BareDecodeOutput)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(PasteProse)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(OutputBoxOfDecode)
     ->Arg(1)
     ->Arg(10)
     ->Arg(100)
