@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "textview/face_lines.h"
 #include "textview/selection_offer.h"
@@ -13,6 +15,7 @@
 
 namespace textview {
 
+using text_units::AppendParagraphs;
 using text_units::kChunk;
 using text_units::Paragraphs;
 using text_units::SaturatedInt;
@@ -32,6 +35,64 @@ std::u16string text_units::Paragraphs(QStringView text, bool& pendingCr) {
     out.push_back(unit == u'\n' || unit == u'\r' ? TextStore::kParagraphSeparator : unit);
   }
   return out;
+}
+
+namespace {
+
+// The index of the first "\r" or "\n" in units [from, size), or size. Four
+// units at a time, as one 64-bit word: a long text is scanned whenever it is
+// set, and most of it is neither. A word with a unit below 14 is looked at
+// unit by unit.
+std::size_t NextBreak(const char16_t* units, std::size_t from, std::size_t size) {
+  constexpr std::uint64_t kOnes = 0x0001'0001'0001'0001;
+  constexpr std::uint64_t kHighs = 0x8000'8000'8000'8000;
+  const auto isBreak = [](char16_t unit) { return unit == u'\n' || unit == u'\r'; };
+  std::size_t i = from;
+  while (i < size) {
+    for (; i + 4 <= size; i += 4) {
+      std::uint64_t word;
+      std::memcpy(&word, units + i, sizeof word);
+      if (((word - kOnes * 14) & ~word & kHighs) != 0) {
+        break;
+      }
+    }
+    const std::size_t end = std::min(i + 4, size);
+    for (; i < end; ++i) {
+      if (isBreak(units[i])) {
+        return i;
+      }
+    }
+  }
+  return size;
+}
+
+}  // namespace
+
+void text_units::AppendParagraphs(QStringView text, bool& pendingCr, std::u16string& out) {
+  const std::u16string_view units = View(text);
+  std::size_t at = 0;
+  if (!units.empty()) {
+    if (pendingCr && units.front() == u'\n') {
+      at = 1;
+    }
+    pendingCr = false;
+  }
+  while (at < units.size()) {
+    const std::size_t end = NextBreak(units.data(), at, units.size());
+    out.append(units.substr(at, end - at));
+    if (end == units.size()) {
+      break;
+    }
+    out.push_back(TextStore::kParagraphSeparator);
+    at = end + 1;
+    if (units[end] == u'\r') {
+      if (at == units.size()) {
+        pendingCr = true;
+      } else if (units[at] == u'\n') {
+        ++at;
+      }
+    }
+  }
 }
 
 TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -95,10 +156,13 @@ void TextView::setPlainText(const QString& text) {
   // stay, so running out of memory leaves the box as it was.
   TextStore fresh;
   bool pendingCr = false;
+  std::u16string piece;
   for (qsizetype at = 0; at < text.size(); at += kChunk) {
-    const auto piece = Paragraphs(QStringView(text).mid(at, kChunk), pendingCr);
+    piece.clear();
+    AppendParagraphs(QStringView(text).mid(at, kChunk), pendingCr, piece);
     fresh.Replace(fresh.Size(), 0, piece);
   }
+  piece = std::u16string();
   const Position oldSize = store_.Size();
   const QString removedText = QAccessible::isActive() && oldSize > 0 ? toRawText() : QString();
   if (offer_) {

@@ -52,5 +52,8 @@ inline QString WithNewlines(QString text) {
 // and "\r" each end a paragraph. `pendingCr` carries a "\r" that ended the
 // previous piece, so a "\r\n" split between two pieces is one break.
 std::u16string Paragraphs(QStringView text, bool& pendingCr);
+// Paragraphs appended to `out`, the same units, a run between two breaks
+// copied at once: the plain loop above is the reference it is tested with.
+void AppendParagraphs(QStringView text, bool& pendingCr, std::u16string& out);
 
 }  // namespace textview::text_units

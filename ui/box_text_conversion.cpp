@@ -2,12 +2,38 @@
 
 #include <QChar>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace ui {
 
 namespace {
 
 bool IsBoxLineBreak(QChar c) { return c == QChar::ParagraphSeparator || c == QChar::LineSeparator; }
+
+// The index of the first U+2028 or U+2029 in units [from, size), or size.
+// Four units at a time, as one 64-bit word: the two differ in their lowest
+// bit only, so with that bit cleared a break is a unit equal to U+2028.
+std::size_t NextBoxLineBreak(const char16_t* units, std::size_t from, std::size_t size) {
+  constexpr std::uint64_t kOnes = 0x0001'0001'0001'0001;
+  constexpr std::uint64_t kHighs = 0x8000'8000'8000'8000;
+  constexpr std::uint64_t kBreaks = kOnes * 0x2028;
+  std::size_t i = from;
+  for (; i + 4 <= size; i += 4) {
+    std::uint64_t word;
+    std::memcpy(&word, units + i, sizeof word);
+    const std::uint64_t difference = (word & ~kOnes) ^ kBreaks;
+    if (((difference - kOnes) & ~difference & kHighs) != 0) {
+      break;
+    }
+  }
+  for (; i < size; ++i) {
+    if (IsBoxLineBreak(QChar(units[i]))) {
+      return i;
+    }
+  }
+  return size;
+}
 
 }  // namespace
 
@@ -24,6 +50,31 @@ std::u16string EngineTextFromBox(QStringView rawText) {
     }
   }
   return text;
+}
+
+void AppendEngineText(QStringView rawText, std::u16string& engine) {
+  const auto* units = reinterpret_cast<const char16_t*>(rawText.utf16());
+  const auto size = static_cast<std::size_t>(rawText.size());
+  for (std::size_t at = 0; at < size;) {
+    const std::size_t end = NextBoxLineBreak(units, at, size);
+    engine.append(units + at, end - at);
+    if (end == size) {
+      break;
+    }
+    engine.append(u"\r\n");
+    at = end + 1;
+  }
+}
+
+std::size_t BoxLineBreaks(QStringView rawText) {
+  const auto* units = reinterpret_cast<const char16_t*>(rawText.utf16());
+  const auto size = static_cast<std::size_t>(rawText.size());
+  std::size_t breaks = 0;
+  for (std::size_t at = NextBoxLineBreak(units, 0, size); at < size;
+       at = NextBoxLineBreak(units, at + 1, size)) {
+    ++breaks;
+  }
+  return breaks;
 }
 
 QString CopiedText(QString rawText) {

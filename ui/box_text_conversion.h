@@ -11,6 +11,11 @@ namespace ui {
 // as U+2028; both become CR LF and no other character changes, a no-break
 // space included.
 std::u16string EngineTextFromBox(QStringView rawText);
+// The same text appended to `engine`, a run between two breaks copied at
+// once, and the count of the breaks that make it longer: for a huge box,
+// tested against the plain loop above.
+void AppendEngineText(QStringView rawText, std::u16string& engine);
+std::size_t BoxLineBreaks(QStringView rawText);
 
 // The engine's text for a box, without a copy: a box turns every CR LF
 // pair into one line break by itself. Valid only while `text` is.

@@ -12,8 +12,11 @@
 namespace ui {
 
 void FrmMorse::imgEnter_Click() {
-  if (engine::RunTranslation(*this, codeTable_, InputText, OutputText) ==
-      engine::RunOutcome::kOutOfMemory) {
+  const engine::RunOutcome outcome =
+      engine::RunTranslation(*this, codeTable_, InputText, OutputText);
+  // The input box holds the text; its copy for the run would double it.
+  std::u16string().swap(InputText);
+  if (outcome == engine::RunOutcome::kOutOfMemory) {
     TellOutOfMemory(this);
   }
 }

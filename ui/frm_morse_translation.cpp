@@ -9,20 +9,20 @@ namespace ui {
 
 std::u16string FrmMorse::InputBoxText() const {
   // The raw text (the plain one would turn a no-break space into a space),
-  // a piece at a time: a huge one is copied once, into the engine's text,
-  // which is made its size at once.
-  constexpr TextBox::Position kPiece = TextBox::Position{1} << 20;
+  // a piece at a time, small enough to stay in the cache between its copy
+  // out of the box and its conversion: a huge text is written once, into the
+  // engine's text, which is made its size at once.
+  constexpr TextBox::Position kPiece = TextBox::Position{1} << 16;
   const TextBox::Position size = txtVstup->characterCount();
   std::size_t length = 0;
   for (TextBox::Position at = 0; at < size; at += kPiece) {
     const QString piece = txtVstup->rawText(at, kPiece);
-    length += static_cast<std::size_t>(piece.size() + piece.count(QChar::ParagraphSeparator) +
-                                       piece.count(QChar::LineSeparator));
+    length += static_cast<std::size_t>(piece.size()) + BoxLineBreaks(piece);
   }
   std::u16string text;
   text.reserve(length);
   for (TextBox::Position at = 0; at < size; at += kPiece) {
-    text += EngineTextFromBox(txtVstup->rawText(at, kPiece));
+    AppendEngineText(txtVstup->rawText(at, kPiece), text);
   }
   return text;
 }

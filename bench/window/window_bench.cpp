@@ -1,10 +1,15 @@
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
 #include <map>
 #include <memory>
 
 #include "bench/czech_prose.h"
+#include "engine/code_table.h"
+#include "engine/decoder.h"
 #include "textview/text_view.h"
 #include "ui/caption_label.h"
 #include "ui/frm_morse.h"
@@ -61,54 +66,183 @@ void Report(benchmark::State& state, qsizetype inputLength, const Shown& shown) 
       input * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void EncodeProse(benchmark::State& state) {
-  const QString& prose = Prose(static_cast<std::size_t>(state.range(0)));
+// The heap in use, in bytes: what the program holds, whatever the allocator
+// keeps of memory freed before.
+double HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+// The translation's input: the prose to encode, or its Morse to decode.
+QString InputOf(bool decode, std::size_t megabytes) {
+  if (!decode) {
+    return Prose(megabytes);
+  }
+  static std::map<std::size_t, QString> morse;
+  auto& text = morse[megabytes];
+  if (text.isEmpty()) {
+    Shown shown = ShowWindow();
+    shown.input->setPlainText(Prose(megabytes));
+    shown.translate->Click();
+    text = shown.output->toPlainText();
+  }
+  return text;
+}
+
+// The memory the two boxes' texts take above the idle window, as a multiple
+// of their UTF-16 size, measured after the last translation.
+void ReportMemory(benchmark::State& state, const Shown& shown, double idle) {
+  const double held =
+      2.0 * static_cast<double>(shown.input->characterCount() + shown.output->characterCount());
+  state.counters["memory_x_text"] = (HeapInUse() - idle) / held;
+}
+
+void Translate(benchmark::State& state, bool decode) {
+  const QString input = InputOf(decode, static_cast<std::size_t>(state.range(0)));
   Shown shown = ShowWindow();
-  shown.input->setPlainText(prose);
+  const double idle = HeapInUse();
+  if (decode) {
+    Named<ui::CaptionLabel>(*shown.window, "lblSmerDekodovani")->Click();
+  }
+  shown.input->setPlainText(input);
   LetTheWindowShowIt(shown);
   for (auto _ : state) {
     shown.translate->Click();
     LetTheWindowShowIt(shown);
   }
-  Report(state, prose.size(), shown);
+  Report(state, input.size(), shown);
+  ReportMemory(state, shown, idle);
 }
 
-void DecodeMorse(benchmark::State& state) {
+void EncodeProse(benchmark::State& state) { Translate(state, false); }
+void DecodeMorse(benchmark::State& state) { Translate(state, true); }
+
+// The toolkit's floor: a bare QPlainTextEdit of the output box's size and
+// face, shown in a window of its own, given the translation's output in one
+// setPlainText and painted, as the window's run is timed from the command
+// until the output box is painted.
+void BareSetPlainText(benchmark::State& state, bool decode) {
+  const std::size_t megabytes = static_cast<std::size_t>(state.range(0));
+  const QString input = InputOf(decode, megabytes);
+  QString output;
+  QFont face;
+  QSize size;
+  {
+    Shown shown = ShowWindow();
+    if (decode) {
+      Named<ui::CaptionLabel>(*shown.window, "lblSmerDekodovani")->Click();
+    }
+    shown.input->setPlainText(input);
+    shown.translate->Click();
+    output = shown.output->toPlainText();
+    face = shown.output->font();
+    size = shown.output->size();
+  }
+  QPlainTextEdit bare;
+  bare.setFrameShape(QFrame::NoFrame);
+  bare.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  bare.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  bare.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  bare.setFont(face);
+  bare.resize(size);
+  bare.show();
+  QCoreApplication::processEvents();
+  const double idle = HeapInUse();
+  for (auto _ : state) {
+    bare.setPlainText(output);
+    QCoreApplication::processEvents();
+    bare.viewport()->repaint();
+  }
+  state.counters["input_chars"] = static_cast<double>(input.size());
+  state.counters["output_chars"] = static_cast<double>(output.size());
+  state.counters["memory_x_text"] =
+      (HeapInUse() - idle) / (2.0 * static_cast<double>(output.size()));
+}
+
+void BareEncodeOutput(benchmark::State& state) { BareSetPlainText(state, false); }
+void BareDecodeOutput(benchmark::State& state) { BareSetPlainText(state, true); }
+
+// A paste of prose into the empty input box, from the command until the box
+// is painted, and the memory the box holds after it above the window before,
+// the clipboard's own copy of the text left out.
+void PasteProse(benchmark::State& state) {
   const QString& prose = Prose(static_cast<std::size_t>(state.range(0)));
   Shown shown = ShowWindow();
-  shown.input->setPlainText(prose);
-  shown.translate->Click();
-  const QString morse = shown.output->toPlainText();
+  QGuiApplication::clipboard()->setText(prose);
+  double idle = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    shown.input->clear();
+    idle = HeapInUse();
+    state.ResumeTiming();
+    shown.input->paste();
+    QCoreApplication::processEvents();
+    shown.input->viewport()->repaint();
+  }
+  state.counters["input_chars"] = static_cast<double>(prose.size());
+  state.counters["memory_x_text"] =
+      (HeapInUse() - idle) / (2.0 * static_cast<double>(prose.size()));
+  QGuiApplication::clipboard()->clear();
+}
+
+// The engine's decoder alone on the same Morse, for the window's decode path.
+void EngineDecoder(benchmark::State& state) {
+  const QString morse = InputOf(true, static_cast<std::size_t>(state.range(0)));
+  // As the window gives it: each line break as "\r\n".
+  const std::u16string input =
+      QString(morse).replace(u'\n', QStringLiteral("\r\n")).toStdU16String();
+  const engine::CodeTable& table = engine::FilledCodeTable();
+  for (auto _ : state) {
+    std::u16string output;
+    engine::DecodeMorse(table, input, output);
+    benchmark::DoNotOptimize(output.data());
+    state.counters["output_chars"] = static_cast<double>(output.size());
+  }
+  state.counters["input_chars"] = static_cast<double>(input.size());
+}
+
+// The output box alone given the decoded text, as a run ends: the window's
+// decode run less this is its path up to the box, the input box read and
+// decoded.
+void OutputBoxOfDecode(benchmark::State& state) {
+  const QString morse = InputOf(true, static_cast<std::size_t>(state.range(0)));
+  Shown shown = ShowWindow();
   Named<ui::CaptionLabel>(*shown.window, "lblSmerDekodovani")->Click();
   shown.input->setPlainText(morse);
-  LetTheWindowShowIt(shown);
-  for (auto _ : state) {
-    shown.translate->Click();
-    LetTheWindowShowIt(shown);
-  }
-  Report(state, morse.size(), shown);
-}
-
-// The toolkit's floor: the encoder's output written into the box in one
-// setPlainText and shown, with no translation at all.
-void SetPlainTextFloor(benchmark::State& state) {
-  const QString& prose = Prose(static_cast<std::size_t>(state.range(0)));
-  Shown shown = ShowWindow();
-  shown.input->setPlainText(prose);
   shown.translate->Click();
-  const QString morse = shown.output->toPlainText();
+  const QString output = shown.output->toRawText();
   for (auto _ : state) {
-    shown.output->setPlainText(morse);
+    shown.output->setPlainText(output);
     LetTheWindowShowIt(shown);
   }
-  Report(state, prose.size(), shown);
+  state.counters["output_chars"] = static_cast<double>(output.size());
 }
 
 }  // namespace
 
-BENCHMARK(EncodeProse)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(DecodeMorse)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(SetPlainTextFloor)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each size's window run beside its floor, so that one run compares them.
+BENCHMARK(EncodeProse)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BareEncodeOutput)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(DecodeMorse)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BareDecodeOutput)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(PasteProse)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(OutputBoxOfDecode)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(EngineDecoder)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

@@ -23,6 +23,8 @@
 #include <memory>
 #include <random>
 
+#include "textview/text_view_units.h"
+
 using textview::TextView;
 
 namespace {
@@ -212,6 +214,7 @@ class TextViewTest : public QObject {
   void mouse_asQts();
   void autoScroll_asFarAsQts();
   void paste_takesLineBreaksAsParagraphs();
+  void paragraphs_fastLoopAsThePlainOne();
   void paste_ofNothingDoesNothing();
   void contextMenu_asQts_data();
   void contextMenu_asQts();
@@ -599,6 +602,37 @@ void TextViewTest::paste_takesLineBreaksAsParagraphs() {
   view.setSelection(0, 4);
   view.copy();
   QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a1\n2"));
+}
+
+void TextViewTest::paragraphs_fastLoopAsThePlainOne() {
+  // Every break and its neighbours at every place within and across the
+  // fast loop's four-unit words, and a "\r\n" split between two pieces.
+  std::vector<QString> texts = {QStringLiteral("\r\n"), QStringLiteral("\n\r"),
+                                QStringLiteral("a\r\r\nb\n\nc\r"),
+                                QStringLiteral("\t\u000b\u000c\u000e\u000d\u2029x\u0000"),
+                                QStringLiteral("\rabcdefg\nhijklmn\r\nopqrstu\r")};
+  std::mt19937 random(7);
+  const QString alphabet = QStringLiteral("ab\r\n\t\u2029\u0d0a\u0a0d");
+  for (int length : {3, 17, 4099}) {
+    QString text;
+    for (int i = 0; i < length; ++i) {
+      text += alphabet[static_cast<qsizetype>(random() % alphabet.size())];
+    }
+    texts.push_back(text);
+  }
+  for (const QString& text : texts) {
+    for (qsizetype cut = 0; cut <= std::min<qsizetype>(text.size(), 40); ++cut) {
+      bool plainCr = false;
+      std::u16string plain = textview::text_units::Paragraphs(QStringView(text).left(cut), plainCr);
+      plain += textview::text_units::Paragraphs(QStringView(text).mid(cut), plainCr);
+      bool fastCr = false;
+      std::u16string fast = u"kept";
+      textview::text_units::AppendParagraphs(QStringView(text).left(cut), fastCr, fast);
+      textview::text_units::AppendParagraphs(QStringView(text).mid(cut), fastCr, fast);
+      QCOMPARE(QStringView(fast), QStringView(u"kept" + plain));
+      QCOMPARE(fastCr, plainCr);
+    }
+  }
 }
 
 void TextViewTest::paste_ofNothingDoesNothing() {

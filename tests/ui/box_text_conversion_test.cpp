@@ -2,6 +2,7 @@
 
 #include <QTest>
 #include <QTextDocument>
+#include <random>
 
 class BoxTextConversionTest : public QObject {
   Q_OBJECT
@@ -23,6 +24,29 @@ class BoxTextConversionTest : public QObject {
     QFETCH(QString, raw);
     QFETCH(QString, engine);
     QCOMPARE(QString::fromStdU16String(ui::EngineTextFromBox(raw)), engine);
+  }
+
+  void engineText_fastLoopAsThePlainOne() {
+    // Each break at every place within the fast loop's four-unit words, and
+    // the units that differ from a break in one bit.
+    QStringList texts = {QStringLiteral("\u2029"), QStringLiteral("a\u2028\u2029bcdefgh\u2028"),
+                         QStringLiteral("\u2027\u202a\u2128\u3029\u0029.-/")};
+    std::mt19937 random(11);
+    const QString alphabet = QStringLiteral(".-/\u2028\u2029\u202a\u2027\u00a0");
+    for (int length : {5, 33, 4101}) {
+      QString text;
+      for (int i = 0; i < length; ++i) {
+        text += alphabet[static_cast<qsizetype>(random() % alphabet.size())];
+      }
+      texts << text;
+    }
+    for (const QString& text : texts) {
+      const std::u16string plain = ui::EngineTextFromBox(text);
+      std::u16string fast = u"kept";
+      ui::AppendEngineText(text, fast);
+      QCOMPARE(QStringView(fast), QStringView(u"kept" + plain));
+      QCOMPARE(ui::BoxLineBreaks(text), plain.size() - static_cast<std::size_t>(text.size()));
+    }
   }
 
   void boxText_showsEveryCrLfAsOneLineBreak_data() {

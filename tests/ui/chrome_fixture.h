@@ -19,6 +19,7 @@ namespace ui {
 struct FrmMorseFields {
   static const engine::CodeTable& CodeTable(const FrmMorse& window) { return window.codeTable_; }
   static const std::u16string& OutputText(const FrmMorse& window) { return window.OutputText; }
+  static const std::u16string& InputText(const FrmMorse& window) { return window.InputText; }
 };
 
 }  // namespace ui

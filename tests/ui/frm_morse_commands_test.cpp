@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <memory>
 
+#include "tests/ui/chrome_fixture.h"
 #include "tests/ui/window_controls.h"
 #include "textview/text_view.h"
 #include "ui/frm_morse.h"
@@ -351,6 +352,9 @@ class FrmMorseCommandsTest : public QObject {
     input_->insertPlainText(input);
     QTest::mouseClick(ControlNamed(*window_, "imgEnter"), Qt::LeftButton);
     QCOMPARE(output_->toPlainText(), output);
+    // The boxes hold the texts; the run's copies of them are freed, storage and all.
+    QVERIFY(ui::FrmMorseFields::InputText(*window_).capacity() <= std::u16string().capacity());
+    QVERIFY(ui::FrmMorseFields::OutputText(*window_).capacity() <= std::u16string().capacity());
   }
 
   void run_replacesTheOutput_underTheWaitCursor() {
