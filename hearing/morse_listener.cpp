@@ -62,7 +62,7 @@ class ListenerCore {
   void Hop() {
     const ChannelFrame frame = channel_.Push(bank_.Frame());
     ++hops_;
-    reader_.Push(frame.mark, Now(), static_cast<float>(frame.toneHz));
+    reader_.Push(frame.evidence, Now(), static_cast<float>(frame.toneHz));
     if (hops_ % kDotCheckHops == 0) {
       channel_.SetDot(reader_.Warm() ? reader_.Dot() : std::min(reader_.Dot(), kFirstDot));
     }

@@ -28,6 +28,8 @@ constexpr double kSpacingCost = 0.1;
 constexpr double kWorstCost = 1.5;
 constexpr double kMostDashes = 0.65;
 constexpr double kDashHeavyCost = 1.0;
+// The log-likelihood ratio of a hop that counts fully toward a change of key.
+constexpr double kSureEvidence = 1.5;
 
 double Square(double x) { return x * x; }
 
@@ -36,8 +38,8 @@ double Square(double x) { return x * x; }
 TimingReader::TimingReader(double hopSeconds, double wpmHint)
     : hop_(hopSeconds), dot_(wpmHint > 0 ? 1.2 / wpmHint : kDefaultDot), warm_(false) {}
 
-void TimingReader::Push(bool mark, double time, float toneHz) {
-  if (mark) {
+void TimingReader::Push(double evidence, double time, float toneHz) {
+  if (evidence > 0) {
     toneHz_ = toneHz;
   }
   // Until the speed is known, only what is short even at 20 WPM is taken
@@ -47,17 +49,25 @@ void TimingReader::Push(bool mark, double time, float toneHz) {
   const double dot = warm_ ? dot_ : std::min(dot_, kDefaultDot);
   const bool afterSilence = !state_ && warm_ && time - lastMarkEnd_ > kSilenceDots * dot;
   const double shortest = std::max(2 * hop_, dot * (afterSilence ? kFirstToneDots : 1.0 / 3));
-  if (mark != state_) {
+  // Each hop counts toward a change by how sure the channel is of it: a
+  // clear hop fully, one near the threshold little, and a contrary hop takes
+  // back as much, so at the bottom of a fade a tone that flickers about the
+  // threshold is neither split nor lost to a single contrary hop.
+  const double toward = std::clamp((state_ ? -evidence : evidence) / kSureEvidence, -1.0, 1.0);
+  if (toward > 0) {
     if (!changing_) {
       changing_ = true;
       changeStart_ = time;
+      weight_ = 0;
     }
-    if (time - changeStart_ + hop_ >= shortest) {
+    weight_ += toward;
+    if (weight_ * hop_ >= shortest) {
       changing_ = false;
-      Commit(mark, changeStart_);
+      Commit(!state_, changeStart_);
     }
-  } else {
-    changing_ = false;
+  } else if (changing_) {
+    weight_ += toward;
+    changing_ = weight_ > 0;
   }
   Decide(time, false);
 }

@@ -25,8 +25,9 @@ class TimingReader {
   // Enough tones heard (or a speed hinted) for the speed to mean something.
   bool Warm() const { return warm_; }
 
-  // One hop, key down or up; `time` is where the hop's change would date.
-  void Push(bool mark, double time, float toneHz);
+  // One hop: the log-likelihood ratio of key down against key up; `time` is
+  // where the hop's change would date.
+  void Push(double evidence, double time, float toneHz);
   // The input ended at `time`: decides everything pending.
   void Finish(double time);
 
@@ -59,6 +60,8 @@ class TimingReader {
   bool state_ = false;
   bool changing_ = false;
   double changeStart_ = 0;
+  // The hops toward the change, each weighed by how sure it is.
+  double weight_ = 0;
   double markStart_ = 0;
   double lastMarkEnd_ = -1;
   int marksSeen_ = 0;

@@ -46,6 +46,9 @@ constexpr double kFadeDots = 8;
 constexpr int kSearchHops = 8;
 constexpr std::size_t kMostBins = 64;
 
+// Evidence for space where no keyed tone is heard at all.
+constexpr double kNoToneEvidence = 100;
+
 double LogBesselI0(double x) {
   if (x < 2) {
     const double q = x * x / 4;
@@ -260,8 +263,11 @@ ChannelFrame ToneChannel::Push(std::span<const std::complex<float>> frame) {
   }
 
   ChannelFrame result;
-  result.mark = mark_;
   result.present = present_;
+  // Rician against Rayleigh for the envelope; no tone heard is sure space.
+  result.evidence = present_
+                        ? LogBesselI0(2 * std::sqrt(markOverNoise * power / noise)) - markOverNoise
+                        : -kNoToneEvidence;
   result.toneHz = lowest_ + binSpacing_ * chosen_ + offset;
   return result;
 }

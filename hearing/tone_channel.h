@@ -11,10 +11,11 @@ namespace hearing {
 
 // What the channel made of one hop.
 struct ChannelFrame {
-  // Key down, by the soft threshold of the matched envelope.
-  bool mark = false;
-  // A keyed tone is heard at all; without one `mark` is never set.
+  // A keyed tone is heard at all; without one the evidence is for space.
   bool present = false;
+  // How much likelier a tone of the mark amplitude than noise alone, as a
+  // log ratio, for a soft reading where the threshold leaves doubt.
+  double evidence = 0;
   double toneHz = 0;
 };
 
