@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -26,10 +27,13 @@ TEST(SoundFile, FormatComesFromTheExtension) {
 
 class SoundFileWritten : public testing::Test {
  protected:
+  // Named for the test and the process, so that two builds' runs of the same
+  // test at once never share (and remove) each other's files.
   std::filesystem::path folder_ =
       std::filesystem::temp_directory_path() /
       ("dorvexa-sound-" +
-       std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+       std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+       std::to_string(getpid()));
   void SetUp() override { std::filesystem::create_directories(folder_); }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 };
