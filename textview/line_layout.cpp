@@ -125,8 +125,8 @@ std::vector<LineLayout::Paragraph> LineLayout::Splice(const TextStore::Edit& edi
   const Position from = last != first && unsettled_.paragraph == first ? 0 : DirtyFrom(edit);
 
   // An unsettled paragraph the edit touched keeps its cuts around the edit,
-  // moved as its starts are, in the last paragraph: the one that may stay
-  // unsettled, as it may when all were settled.
+  // moved as its starts are. They, and any cut the breaking leaves, belong to
+  // the last paragraph the edit makes: the one that may stay unsettled.
   if (Settled() || (unsettled_.paragraph >= first && unsettled_.paragraph <= oldLastNumber)) {
     std::vector<std::uint32_t> cuts;
     if (unsettled_.paragraph == first) {
