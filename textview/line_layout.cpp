@@ -6,6 +6,42 @@
 
 namespace textview {
 
+namespace {
+
+using Position = LineLayout::Position;
+constexpr Position kEnd = std::numeric_limits<Position>::max();
+
+// Appends the offsets of `sorted` in [from, to], moved by `moved`.
+void AppendRange(const std::vector<std::uint32_t>& sorted, Position from, Position to,
+                 Position moved, std::vector<std::uint32_t>& out) {
+  const auto begin = std::lower_bound(sorted.begin(), sorted.end(), from,
+                                      [](std::uint32_t a, Position b) { return a < b; });
+  const auto end =
+      std::upper_bound(begin, sorted.end(), to, [](Position a, std::uint32_t b) { return a < b; });
+  for (auto at = begin; at != end; ++at) {
+    out.push_back(static_cast<std::uint32_t>(*at + moved));
+  }
+}
+
+// Appends where the lines of `paragraph` after its first start, in [from,
+// to], moved by `moved`; `perLine` units make a line by arithmetic.
+void AppendStarts(const LineIndex::Paragraph& paragraph, Position perLine, Position from,
+                  Position to, Position moved, std::vector<std::uint32_t>& out) {
+  if (!paragraph.Arithmetic()) {
+    AppendRange(paragraph.starts, from, to, moved, out);
+    return;
+  }
+  if (paragraph.lines <= 1) {
+    return;
+  }
+  for (Position line = std::max<Position>(1, (from + perLine - 1) / perLine);
+       line < paragraph.lines && line * perLine <= to; ++line) {
+    out.push_back(static_cast<std::uint32_t>(line * perLine + moved));
+  }
+}
+
+}  // namespace
+
 LineLayout::LineLayout(const TextStore& store, AdvanceOf advanceOf, Advance width, Advance tabStop,
                        Wrap wrap, OverhangOf overhangOf, KerningOf kerningOf)
     : store_(&store),
@@ -33,151 +69,123 @@ void LineLayout::Apply(const TextStore::Edit& edit) {
   if (edit.removed == 0 && edit.added == 0) {
     return;
   }
-  const Position delta = edit.added - edit.removed;
-  const Position editEnd = edit.position + edit.added;  // in the text as it is now
-  const Position firstParagraph = edit.paragraph;
-  const Position lastParagraph = firstParagraph + edit.addedSeparators;
-  const Paragraph& oldFirst = lines_.At(firstParagraph);
-  const Paragraph& oldLast = lines_.At(firstParagraph + edit.removedSeparators);
-  const Position firstStart = store_->ParagraphStart(firstParagraph);
-  // Where the last paragraph the edit touched began, in the text as it was.
-  const Position oldLastStart = store_->ParagraphEnd(lastParagraph) - delta - oldLast.length;
-  const Position firstPerLine = breaker_.UnitsPerLine(oldFirst.advance);
-  const Position lastPerLine = breaker_.UnitsPerLine(oldLast.advance);
-
-  // An unsettled paragraph the edit touches: where its lines stop being
-  // broken again, in the text as it was.
-  const bool touchesUnsettled = !Settled() && unsettled_.paragraph >= firstParagraph &&
-                                unsettled_.paragraph <= firstParagraph + edit.removedSeparators;
-  if (!Settled() && unsettled_.paragraph > firstParagraph + edit.removedSeparators) {
-    unsettled_.paragraph += edit.addedSeparators - edit.removedSeparators;
+  std::vector<Dirty> dirty;
+  std::vector<Paragraph> made = Splice(edit, dirty);
+  // Only the paragraph that may stay unsettled stops within the budget.
+  std::vector<std::uint32_t> noCuts;
+  for (const Dirty& place : dirty) {
+    const bool mayStop = place.paragraph == unsettled_.paragraph;
+    BreakAgain(made[static_cast<std::size_t>(place.paragraph - edit.paragraph)],
+               store_->ParagraphStart(place.paragraph), place.from, place.until,
+               mayStop ? linesAtOnce_ : kEnd, mayStop ? unsettled_.cuts : noCuts);
   }
-  const bool alone = edit.removedSeparators == 0 && edit.addedSeparators == 0;
-
-  std::vector<Paragraph> made(static_cast<std::size_t>(edit.addedSeparators + 1));
-  Position start = firstStart;
-  for (Position k = firstParagraph; k <= lastParagraph; ++k) {
-    const bool first = k == firstParagraph;
-    const bool last = k == lastParagraph;
-    const Position end = store_->ParagraphEnd(k);
-    Paragraph& paragraph = made[static_cast<std::size_t>(k - firstParagraph)];
-    paragraph.length = end - start;
-
-    const bool head = first && edit.position > start;
-    const Advance advance = EditedAdvance(edit, start, end, head, last && editEnd < end);
-    if (advance != LineBreaker::kNotUniform) {
-      if (touchesUnsettled && alone) {
-        unsettled_ = {};
-      }
-      paragraph.advance = advance == LineBreaker::kAnyAdvance ? 0 : advance;
-      paragraph.lines = breaker_.ArithmeticLines(paragraph.length, paragraph.advance);
-      start = end + 1;
-      continue;
-    }
-
-    // Otherwise the lines before the edited one stay, and those after it
-    // from where a new break meets an old one.
-    Position kept = 0;  // lines of the old first paragraph kept after its first
-    Position line = start;
-    if (head) {
-      // The unit before the edit changes too: its kerning goes by the unit
-      // that now follows it, and a narrower one may move up a line.
-      Position edited = oldFirst.LineOf(edit.position - 1 - firstStart, firstPerLine);
-      // With word wrapping, a word that the edit shortens or splits may move
-      // up to the line before the one it starts on, if what of it comes
-      // before the edit is narrower than a line.
-      const Position word = breaker_.WordStart(firstStart, edit.position);
-      if (word >= 0) {
-        edited = std::min(edited, oldFirst.LineOf(word - firstStart, firstPerLine));
-      }
-      kept = std::max<Position>(edited - 1, 0);
-      line = firstStart + oldFirst.StartOf(kept, firstPerLine);
-    }
-    std::vector<std::uint32_t> fresh;  // the starts of the lines broken again
-    Position resumed = 0;  // the old last paragraph's line that starts where the fresh ones end
-    const bool inPlace = alone && !oldFirst.Arithmetic();
-    // Cut short only where the unsettled lines stay in one paragraph.
-    const bool mayCut = inPlace && (Settled() || touchesUnsettled);
-    // Past the edit, a new line start meets an old one moved by it.
-    const auto meets = [&](Position next) {
-      if (!last || next < editEnd) {
-        return false;
-      }
-      const Position oldOffset = next - delta - oldLastStart;
-      const Position oldLine = oldLast.LineOf(oldOffset, lastPerLine);
-      if (oldLine > 0 && oldLast.StartOf(oldLine, lastPerLine) == oldOffset) {
-        resumed = oldLine;
-        return true;
-      }
-      return false;
-    };
-    const auto enough = [&](Position next, Position count) {
-      return mayCut && last && next >= editEnd && count >= linesAtOnce_;
-    };
-    // After kLinesAtOnce lines, unsettled.
-    const bool cut =
-        breaker_.BreakOn(start, end, line, fresh, meets, enough).end == LineBreaker::End::kCut;
-    // The old last paragraph's lines after `resumed`, moved by the edit.
-    const Position shift = oldLastStart + delta - start;
-    auto& starts = paragraph.starts;
-    if (inPlace) {
-      // One paragraph before and after: its starts change in place. Cut
-      // short, the old lines that start after the last new one stay.
-      starts = std::move(lines_.At(firstParagraph).starts);
-      const auto from = starts.begin() + static_cast<std::ptrdiff_t>(kept);
-      auto to =
-          resumed > 0 ? starts.begin() + static_cast<std::ptrdiff_t>(resumed - 1) : starts.end();
-      if (cut) {
-        to = std::upper_bound(from, starts.end(), fresh.back() - shift,
-                              [](Position a, std::uint32_t b) { return a < b; });
-      }
-      // Wraps modulo 2^32 to the moved offset, which fits.
-      const auto moved = static_cast<std::uint32_t>(shift);
-      if (touchesUnsettled || cut) {
-        // The cuts among the lines broken again are gone; those after them move.
-        const std::uint32_t brokenFrom = kept > 0 ? starts[static_cast<std::size_t>(kept - 1)] : 0;
-        // A cut where the new lines meet the old ones stays.
-        std::uint32_t keptFrom = std::numeric_limits<std::uint32_t>::max();
-        if (resumed > 0) {
-          keptFrom = starts[static_cast<std::size_t>(resumed - 1)];
-        } else if (to != starts.end()) {
-          keptFrom = *to;
-        }
-        MoveCuts(firstParagraph, touchesUnsettled, brokenFrom, keptFrom, moved,
-                 cut ? fresh.back() : kNoCut);
-      }
-      const auto after = static_cast<std::size_t>(kept) + fresh.size();
-      starts.erase(from, to);
-      starts.insert(starts.begin() + static_cast<std::ptrdiff_t>(kept), fresh.begin(), fresh.end());
-      for (std::size_t i = after; i < starts.size(); ++i) {
-        starts[i] += moved;
-      }
-    } else {
-      const Position later = resumed > 0 ? oldLast.lines - resumed : 0;
-      starts.reserve(static_cast<std::size_t>(kept + later) + fresh.size());
-      for (Position i = 1; i <= kept; ++i) {
-        starts.push_back(static_cast<std::uint32_t>(oldFirst.StartOf(i, firstPerLine)));
-      }
-      starts.insert(starts.end(), fresh.begin(), fresh.end());
-      for (Position i = resumed; resumed > 0 && i < oldLast.lines; ++i) {
-        starts.push_back(static_cast<std::uint32_t>(oldLast.StartOf(i, lastPerLine) + shift));
-      }
-    }
-    paragraph.lines = static_cast<Position>(starts.size()) + 1;
-    start = end + 1;
-  }
-  if (touchesUnsettled && !alone) {
-    // Joined or split, what an unsettled paragraph leaves is broken again whole.
-    if (unsettled_.paragraph == firstParagraph) {
-      made.front() = breaker_.Lay(firstStart, store_->ParagraphEnd(firstParagraph));
-    }
-    if (unsettled_.paragraph == firstParagraph + edit.removedSeparators) {
-      made.back() =
-          breaker_.Lay(store_->ParagraphStart(lastParagraph), store_->ParagraphEnd(lastParagraph));
-    }
+  if (unsettled_.cuts.empty()) {
     unsettled_ = {};
   }
-  lines_.Replace(firstParagraph, edit.removedSeparators + 1, std::move(made));
+  lines_.Replace(edit.paragraph, edit.removedSeparators + 1, std::move(made));
+}
+
+LineLayout::Position LineLayout::DirtyFrom(const TextStore::Edit& edit) {
+  const Position start = store_->ParagraphStart(edit.paragraph);
+  if (edit.position == start) {
+    return 0;
+  }
+  // The unit before the edit changes too: its kerning goes by the unit that
+  // now follows it, and a narrower one may move up a line. With word
+  // wrapping, a word that the edit shortens or splits may move up to the
+  // line before the one it starts on, if what of it comes before the edit
+  // is narrower than a line.
+  const Paragraph& old = lines_.At(edit.paragraph);
+  const Position perLine = breaker_.UnitsPerLine(old.advance);
+  Position edited = old.LineOf(edit.position - 1 - start, perLine);
+  const Position word = breaker_.WordStart(start, edit.position);
+  if (word >= 0) {
+    edited = std::min(edited, old.LineOf(word - start, perLine));
+  }
+  return old.StartOf(std::max<Position>(edited - 1, 0), perLine);
+}
+
+std::vector<LineLayout::Paragraph> LineLayout::Splice(const TextStore::Edit& edit,
+                                                      std::vector<Dirty>& dirty) {
+  const Position delta = edit.added - edit.removed;
+  const Position editEnd = edit.position + edit.added;  // in the text as it is now
+  const Position first = edit.paragraph;
+  const Position last = first + edit.addedSeparators;
+  const Position oldLastNumber = first + edit.removedSeparators;
+  const Position lastStart = store_->ParagraphStart(last);
+  // How far what follows the edit in the old last paragraph moves within the
+  // new last one, and where the edit ended in it: an old start that moves to
+  // the paragraph's own start starts no line after its first.
+  const Position oldLastStart =
+      store_->ParagraphEnd(last) - delta - lines_.At(oldLastNumber).length;
+  const Position moved = oldLastStart + delta - lastStart;
+  const Position oldEnd = std::max(edit.position + edit.removed - oldLastStart, 1 - moved);
+  // Split, an unsettled paragraph's first part is broken again whole, so
+  // that only the last paragraph the edit makes may stay unsettled.
+  const Position from = last != first && unsettled_.paragraph == first ? 0 : DirtyFrom(edit);
+
+  // An unsettled paragraph the edit touched keeps its cuts around the edit,
+  // moved as its starts are. They, and any cut the breaking leaves, belong to
+  // the last paragraph the edit makes: the one that may stay unsettled.
+  if (Settled() || (unsettled_.paragraph >= first && unsettled_.paragraph <= oldLastNumber)) {
+    std::vector<std::uint32_t> cuts;
+    if (unsettled_.paragraph == first) {
+      AppendRange(unsettled_.cuts, 0, from, 0, cuts);
+    }
+    if (unsettled_.paragraph == oldLastNumber) {
+      AppendRange(unsettled_.cuts, oldEnd, kEnd, moved, cuts);
+    }
+    unsettled_ = {last, std::move(cuts)};
+  } else if (unsettled_.paragraph > oldLastNumber) {
+    unsettled_.paragraph += edit.addedSeparators - edit.removedSeparators;
+  }
+
+  std::vector<Paragraph> made(static_cast<std::size_t>(edit.addedSeparators + 1));
+  for (Position k = first; k <= last; ++k) {
+    Paragraph& paragraph = made[static_cast<std::size_t>(k - first)];
+    const Position start = store_->ParagraphStart(k);
+    const Position end = store_->ParagraphEnd(k);
+    paragraph.length = end - start;
+    const Advance advance = EditedAdvance(edit, start, end, k == first && edit.position > start,
+                                          k == last && editEnd < end);
+    if (advance != LineBreaker::kNotUniform) {
+      paragraph.advance = advance == LineBreaker::kAnyAdvance ? 0 : advance;
+      paragraph.lines = breaker_.ArithmeticLines(paragraph.length, paragraph.advance);
+      continue;
+    }
+    paragraph.starts = StartsLeft(edit, k, k == first ? from : 0, oldEnd, moved);
+    paragraph.lines = static_cast<Position>(paragraph.starts.size()) + 1;
+    dirty.push_back({k, k == first ? from : 0, editEnd - start});
+  }
+  return made;
+}
+
+std::vector<std::uint32_t> LineLayout::StartsLeft(const TextStore::Edit& edit, Position made,
+                                                  Position from, Position oldEnd, Position moved) {
+  Paragraph& oldFirst = lines_.At(edit.paragraph);
+  const Paragraph& oldLast = lines_.At(edit.paragraph + edit.removedSeparators);
+  std::vector<std::uint32_t> starts;
+  if (edit.removedSeparators == 0 && edit.addedSeparators == 0 && !oldFirst.Arithmetic()) {
+    // One paragraph before and after: its starts change in place, for a
+    // long paragraph's sake.
+    starts = std::move(oldFirst.starts);
+    const auto keep = [](std::uint32_t a, Position b) { return a <= b; };
+    const auto gone = std::lower_bound(starts.begin(), starts.end(), from, keep);
+    const auto after = std::lower_bound(gone, starts.end(), oldEnd,
+                                        [](std::uint32_t a, Position b) { return a < b; });
+    for (auto at = after; at != starts.end(); ++at) {
+      *at = static_cast<std::uint32_t>(*at + moved);
+    }
+    starts.erase(gone, after);
+    return starts;
+  }
+  if (made == edit.paragraph) {
+    AppendStarts(oldFirst, breaker_.UnitsPerLine(oldFirst.advance), 0, from, 0, starts);
+  }
+  if (made == edit.paragraph + edit.addedSeparators) {
+    AppendStarts(oldLast, breaker_.UnitsPerLine(oldLast.advance), oldEnd, kEnd, moved, starts);
+  }
+  return starts;
 }
 
 LineLayout::Advance LineLayout::EditedAdvance(const TextStore::Edit& edit, Position start,
@@ -208,42 +216,14 @@ LineLayout::Advance LineLayout::EditedAdvance(const TextStore::Edit& edit, Posit
   return breaker_.UniformAdvance(from, to, advance);
 }
 
-void LineLayout::MoveCuts(Position paragraph, bool touched, std::uint32_t brokenFrom,
-                          std::uint32_t keptFrom, std::uint32_t moved, std::uint32_t cutAt) {
-  std::vector<std::uint32_t> cuts;
-  if (touched) {
-    cuts.swap(unsettled_.cuts);
-  }
-  const auto firstGone = std::lower_bound(cuts.begin(), cuts.end(), brokenFrom);
-  const auto firstKept = std::lower_bound(firstGone, cuts.end(), keptFrom);
-  for (auto c = firstKept; c != cuts.end(); ++c) {
-    *c += moved;
-  }
-  const auto at = cuts.erase(firstGone, firstKept);
-  if (cutAt != kNoCut) {
-    cuts.insert(at, cutAt);
-  }
-  unsettled_ = {cuts.empty() ? -1 : paragraph, std::move(cuts)};
-}
-
-bool LineLayout::Settle(Position lines) {
-  while (!Settled() && lines > 0) {
-    lines -= SettleCut(lines);
-  }
-  return Settled();
-}
-
-LineLayout::Position LineLayout::SettleCut(Position lines) {
-  const Position number = unsettled_.paragraph;
-  Paragraph& paragraph = lines_.At(number);
-  const Position start = store_->ParagraphStart(number);
+LineLayout::Position LineLayout::BreakAgain(Paragraph& paragraph, Position start, Position from,
+                                            Position until, Position budget,
+                                            std::vector<std::uint32_t>& cuts) {
   const Position end = start + paragraph.length;
   auto& starts = paragraph.starts;
-  auto& cuts = unsettled_.cuts;
-  // Break on from the first cut until a break meets an old line start: the
-  // old lines after it follow one another as they should, up to the next cut.
-  const std::uint32_t cut = cuts.front();
-  const auto verified = static_cast<std::size_t>(paragraph.LineOf(cut, 0));
+  // The old starts after `from` are where the old lines, which follow one
+  // another as they should up to the next cut, may take over.
+  const auto verified = static_cast<std::size_t>(paragraph.LineOf(from, 0));
   std::size_t old = verified;  // the first old start not passed yet
   const auto meets = [&](Position next) {
     while (old < starts.size() && starts[old] < next - start) {
@@ -251,29 +231,41 @@ LineLayout::Position LineLayout::SettleCut(Position lines) {
     }
     return old < starts.size() && starts[old] == next - start;
   };
-  const auto enough = [&](Position, Position count) { return count >= lines; };
+  const auto enough = [&](Position next, Position count) {
+    return count >= budget && next - start >= until;
+  };
   std::vector<std::uint32_t> fresh;
-  const LineBreaker::Run run = breaker_.BreakOn(start, end, start + cut, fresh, meets, enough);
+  const LineBreaker::Run run = breaker_.BreakOn(start, end, start + from, fresh, meets, enough);
   if (run.end == LineBreaker::End::kParagraph) {
     old = starts.size();
   }
-  const bool met = run.end != LineBreaker::End::kCut;
-  // The cuts passed are gone; broken short, the last new line is one.
-  const std::uint32_t reached =
-      old < starts.size() ? starts[old] : std::numeric_limits<std::uint32_t>::max();
-  const auto at = cuts.erase(cuts.begin(), std::lower_bound(cuts.begin(), cuts.end(), reached));
-  if (!met) {
+  const Position reached = old < starts.size() ? starts[old] : kEnd;
+  const auto passed = std::lower_bound(cuts.begin(), cuts.end(), from,
+                                       [](std::uint32_t a, Position b) { return a < b; });
+  const auto at =
+      cuts.erase(passed, std::lower_bound(passed, cuts.end(), reached,
+                                          [](std::uint32_t a, Position b) { return a < b; }));
+  if (run.end == LineBreaker::End::kCut) {
     cuts.insert(at, fresh.back());
   }
   starts.erase(starts.begin() + static_cast<std::ptrdiff_t>(verified),
                starts.begin() + static_cast<std::ptrdiff_t>(old));
   starts.insert(starts.begin() + static_cast<std::ptrdiff_t>(verified), fresh.begin(), fresh.end());
   paragraph.lines = static_cast<Position>(starts.size()) + 1;
-  lines_.Recount(number);
-  if (cuts.empty()) {
-    unsettled_ = {};
-  }
   return run.broken;
+}
+
+bool LineLayout::Settle(Position lines) {
+  while (!Settled() && lines > 0) {
+    const Position number = unsettled_.paragraph;
+    lines -= BreakAgain(lines_.At(number), store_->ParagraphStart(number), unsettled_.cuts.front(),
+                        0, lines, unsettled_.cuts);
+    lines_.Recount(number);
+    if (unsettled_.cuts.empty()) {
+      unsettled_ = {};
+    }
+  }
+  return Settled();
 }
 
 LineLayout::Position LineLayout::LineCount() const { return lines_.LineCount(); }

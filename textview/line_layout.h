@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 #include "textview/face_advances.h"
@@ -77,21 +76,36 @@ class LineLayout {
  private:
   using Paragraph = LineIndex::Paragraph;
 
-  static constexpr std::uint32_t kNoCut = std::numeric_limits<std::uint32_t>::max();
+  // Where an edit left a paragraph it made to be broken again: from its line
+  // that starts at `from` on, and at least up to `until` (both relative to
+  // it), where the old lines after the edit may take over.
+  struct Dirty {
+    Position paragraph = 0;
+    Position from = 0;
+    Position until = 0;
+  };
 
   // The advance of every unit of a paragraph [start, end) that an edit
   // leaves, if they share one, else LineBreaker::kNotUniform; `head` and
   // `tail` say whether it keeps units before and after the edit.
   Advance EditedAdvance(const TextStore::Edit& edit, Position start, Position end, bool head,
                         bool tail);
-  // Lines of `paragraph` from `brokenFrom` to `keptFrom` (old offsets) were
-  // broken again and those after moved by `moved`: the unsettled cuts among
-  // them are gone (`touched`: the paragraph had them), those after move, and
-  // where the new lines were cut short (unless kNoCut) is one.
-  void MoveCuts(Position paragraph, bool touched, std::uint32_t brokenFrom, std::uint32_t keptFrom,
-                std::uint32_t moved, std::uint32_t cutAt);
-  // Settles from the first cut, breaking at most `lines` lines; how many it broke.
-  Position SettleCut(Position lines);
+  // Where the edited paragraph's lines must be broken again from, relative
+  // to it.
+  Position DirtyFrom(const TextStore::Edit& edit);
+  // The paragraphs an edit makes, with what it leaves of the old lines, and
+  // where each must be broken again; the unsettled cuts move with the lines.
+  std::vector<Paragraph> Splice(const TextStore::Edit& edit, std::vector<Dirty>& dirty);
+  // The starts an edit leaves paragraph `made` of the old first paragraph's
+  // up to `from` and the old last one's from `oldEnd` on, moved by `moved`.
+  std::vector<std::uint32_t> StartsLeft(const TextStore::Edit& edit, Position made, Position from,
+                                        Position oldEnd, Position moved);
+  // The one re-breaking of a paragraph at `start`, for an edit and for
+  // settling: from its line at `from` until a new start meets an old one, or
+  // past `until` once `budget` lines are broken. The cuts it passes are
+  // gone; cut short, where it stopped is one. How many lines it broke.
+  Position BreakAgain(Paragraph& paragraph, Position start, Position from, Position until,
+                      Position budget, std::vector<std::uint32_t>& cuts);
 
   const TextStore* store_;  // a pointer, so that a layout may be moved into another
   LineBreaker breaker_;

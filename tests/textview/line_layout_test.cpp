@@ -292,6 +292,37 @@ TEST(LineLayout, AnEditWhileUnsettledBreaksNoMoreThanItMayAtOnce) {
   }
 }
 
+// Where the lines after an edit never meet the old ones, an edit breaks no
+// more lines than it may at once whatever the paragraph held: lines by
+// arithmetic, or a paragraph the edit splits. The rest settle right.
+TEST(LineLayout, AnEditOfAnyParagraphBreaksNoMoreThanItMayAtOnce) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    Position position;
+    std::u16string_view added;
+  };
+  const Case cases[] = {
+      {"a wider unit among lines by arithmetic", std::u16string(40'000, u'.'), 5, u"/"},
+      {"a paragraph break", u"/" + std::u16string(40'000, u'.'), 20, u"\u2029"},
+  };
+  const auto advance = [](char32_t character) { return character == U'/' ? 100 : kPixel; };
+  const LineLayout::Advance width = 13 * kPixel + 5;
+  for (const Case& c : cases) {
+    TextStore store;
+    store.Replace(0, 0, c.text);
+    LineLayout layout(store, advance, width, 4 * kPixel, Wrap::kAnywhere);
+    layout.SetLinesAtOnce(16);
+    layout.Apply(store.Replace(c.position, 0, c.added));
+    EXPECT_FALSE(layout.Settled()) << c.name;
+    ExpectConsistentIndex(store, layout);
+    while (!layout.Settle(100)) {
+    }
+    const LineLayout fresh(store, advance, width, 4 * kPixel, Wrap::kAnywhere);
+    EXPECT_EQ(LineTexts(store, layout), LineTexts(store, fresh)) << c.name;
+  }
+}
+
 // Lines by arithmetic end when an edit brings a kerned pair or a unit with
 // ink past its advance, even across the edit's ends.
 TEST(LineLayout, ArithmeticLinesEndWithKerningOrInkAcrossAnEdit) {
