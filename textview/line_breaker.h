@@ -15,10 +15,11 @@ namespace textview {
 //
 // The rules are those of Qt's own text layout for a plain paragraph: a line
 // holds what fits its width; with word wrapping it breaks after the last
-// break opportunity that fits (white space other than a no-break space, and
-// U+200B), and anywhere when a run without one is wider than a line; white
-// space at a line's end hangs past the width; U+2028 ends a line; a tab
-// advances to the next tab stop.
+// break opportunity that fits (after white space other than a no-break space,
+// after a soft hyphen, and between two other characters where the Unicode
+// line breaking allows it: char_classes.h), and anywhere within a run without
+// one that is wider than a line; white space at a line's end hangs past the
+// width; U+2028 ends a line; a tab advances to the next tab stop.
 class LineBreaker {
  public:
   using Position = TextStore::Position;
