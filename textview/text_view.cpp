@@ -205,7 +205,6 @@ void TextView::Edit(Position position, Position removed, const QString& added, S
   UndoHistory::Step step;
   step.position = position;
   step.removed = store_.Text(position, removed);
-  step.added = std::u16string(View(added));
   step.anchorBefore = anchor_;
   step.caretBefore = caret_;
   const Position after = position + added.size();
@@ -213,11 +212,12 @@ void TextView::Edit(Position position, Position removed, const QString& added, S
   step.caretAfter = after;
   const QString removedText = QAccessible::isActive() ? ToQString(step.removed) : QString();
   const std::u16string_view removedUnits = step.removed;
-  Apply(position, removed, step.added, removedUnits);
+  const std::u16string_view addedUnits = View(added);
+  Apply(position, removed, addedUnits, removedUnits);
   // Qt merges typing and keyed deletions with their neighbours, a paste
   // with the typing after it, and a removed selection with nothing.
   try {
-    history_.Record(std::move(step), kind == Step::kTyping, kind != Step::kRemoval);
+    history_.Record(std::move(step), addedUnits, kind == Step::kTyping, kind != Step::kRemoval);
   } catch (...) {
     Unapply(position, added.size(), removedUnits);
     throw;

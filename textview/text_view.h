@@ -216,7 +216,7 @@ class TextView : public QAbstractScrollArea {
   void ReplaceSelection(const QString& text, Step kind);
 
   // text_view_undo.cpp
-  void Replay(Position position, const std::u16string& out, const std::u16string& in, bool undoing);
+  void Replay(const UndoHistory::Step& step, bool undoing);
   void EmitUndoState();
 
   // text_view_selection.cpp: sets the selection and tells of what changed.

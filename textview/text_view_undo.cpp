@@ -27,33 +27,39 @@ void TextView::EmitUndoState() {
 
 void TextView::undo() {
   Refusable([this] {
-    if (const UndoHistory::Step* step = history_.Undo()) {
-      Replay(step->position, step->added, step->removed, true);
+    if (const UndoHistory::Step* step = history_.ToUndo()) {
+      Replay(*step, true);
     }
   });
 }
 
 void TextView::redo() {
   Refusable([this] {
-    if (const UndoHistory::Step* step = history_.Redo()) {
-      Replay(step->position, step->removed, step->added, false);
+    if (const UndoHistory::Step* step = history_.ToRedo()) {
+      Replay(*step, false);
     }
   });
 }
 
-// An undone or redone step: `out` at `position` gives way to `in`, and the
-// caret follows what came in. Refused, the history goes back to the step.
-void TextView::Replay(Position position, const std::u16string& out, const std::u16string& in,
-                      bool undoing) {
+// An undone or redone step: what it added gives way to what it removed, or
+// the other way, and the caret follows what came in. The history hears of it
+// once the text has taken it, before anyone else does; refused, it changes
+// nothing.
+void TextView::Replay(const UndoHistory::Step& step, bool undoing) {
+  // Undoing, the units the step added are the store's: copied out for redo
+  // before anything changes, as the copy is what may run out of memory.
+  std::u16string taken = undoing ? store_.Text(step.position, step.addedSize) : std::u16string();
+  const std::u16string& out = undoing ? taken : step.removed;
+  const std::u16string& in = undoing ? step.removed : step.added;
+  const Position position = step.position;
   const auto outCount = static_cast<Position>(out.size());
   const auto inCount = static_cast<Position>(in.size());
-  QString removedText;
-  try {
-    removedText = QAccessible::isActive() ? ToQString(out) : QString();
-    Apply(position, outCount, in, out);
-  } catch (...) {
-    undoing ? history_.Redo() : history_.Undo();
-    throw;
+  const QString removedText = QAccessible::isActive() ? ToQString(out) : QString();
+  Apply(position, outCount, in, out);
+  if (undoing) {
+    history_.Undone(std::move(taken));
+  } else {
+    history_.Redone();
   }
   AfterChange(position, outCount, inCount, removedText);
   MoveTo(position + inCount, position + inCount, true);

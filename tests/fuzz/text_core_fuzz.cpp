@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "textview/line_layout.h"
 #include "textview/text_store.h"
@@ -117,14 +118,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(done.removed == static_cast<Position>(removedUnits.size()));
     model.replace(static_cast<std::size_t>(done.position), static_cast<std::size_t>(done.removed),
                   added);
-    history.Record({.position = done.position,
-                    .removed = removedUnits,
-                    .added = added,
-                    .anchorBefore = done.position,
-                    .caretBefore = done.position,
-                    .anchorAfter = done.position,
-                    .caretAfter = done.position + done.added},
-                   (operation & 32) != 0, (operation & 64) != 0);
+    UndoHistory::Step recorded;
+    recorded.position = done.position;
+    recorded.removed = removedUnits;
+    recorded.anchorBefore = recorded.caretBefore = recorded.anchorAfter = done.position;
+    recorded.caretAfter = done.position + done.added;
+    history.Record(std::move(recorded), added, (operation & 32) != 0, (operation & 64) != 0);
   }
 
   Require(store.Text() == model);
@@ -134,10 +133,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RequireSameLines(store, words, make(store, LineLayout::Wrap::kAtWordBoundaryOrAnywhere));
 
   // Undone step by step, through the layouts, the text is gone again.
-  while (const UndoHistory::Step* step = history.Undo()) {
-    edit(step->position, static_cast<Position>(step->added.size()), step->removed);
+  const std::size_t held = history.HeldUnits();
+  while (const UndoHistory::Step* step = history.ToUndo()) {
+    std::u16string taken = store.Text(step->position, step->addedSize);
+    edit(step->position, step->addedSize, step->removed);
+    history.Undone(std::move(taken));
   }
   Require(store.Empty());
   RequireSameLines(store, anywhere, make(store, LineLayout::Wrap::kAnywhere));
+
+  // Redone from the copies the undos took, the text is back, and the copies
+  // gone again.
+  while (const UndoHistory::Step* step = history.ToRedo()) {
+    edit(step->position, static_cast<Position>(step->removed.size()), step->added);
+    history.Redone();
+  }
+  Require(store.Text() == model && history.HeldUnits() == held);
+  RequireSameLines(store, words, make(store, LineLayout::Wrap::kAtWordBoundaryOrAnywhere));
   return 0;
 }

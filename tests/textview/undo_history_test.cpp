@@ -19,17 +19,16 @@ struct Box {
   std::u16string text;
   UndoHistory history;
 
-  void Do(Position position, Position removed, std::u16string added, bool withPrevious,
+  void Do(Position position, Position removed, const std::u16string& added, bool withPrevious,
           bool openAfter) {
     Step step;
     step.position = position;
     step.removed =
         text.substr(static_cast<std::size_t>(position), static_cast<std::size_t>(removed));
-    step.added = std::move(added);
     step.anchorBefore = step.caretBefore = position + removed;
-    step.anchorAfter = step.caretAfter = position + static_cast<Position>(step.added.size());
-    text.replace(static_cast<std::size_t>(position), static_cast<std::size_t>(removed), step.added);
-    history.Record(std::move(step), withPrevious, openAfter);
+    step.anchorAfter = step.caretAfter = position + static_cast<Position>(added.size());
+    text.replace(static_cast<std::size_t>(position), static_cast<std::size_t>(removed), added);
+    history.Record(std::move(step), added, withPrevious, openAfter);
   }
   void Type(Position position, std::u16string units) {
     Do(position, 0, std::move(units), true, true);
@@ -44,16 +43,22 @@ struct Box {
     Do(position, 0, std::move(units), false, true);
   }
 
+  // As the box does: what the step added is taken from the text, for redo.
   bool Undo() {
-    const Step* step = history.Undo();
+    const Step* step = history.ToUndo();
     if (step == nullptr) return false;
-    text.replace(static_cast<std::size_t>(step->position), step->added.size(), step->removed);
+    const auto at = static_cast<std::size_t>(step->position);
+    const auto size = static_cast<std::size_t>(step->addedSize);
+    std::u16string taken = text.substr(at, size);
+    text.replace(at, size, step->removed);
+    history.Undone(std::move(taken));
     return true;
   }
   bool Redo() {
-    const Step* step = history.Redo();
+    const Step* step = history.ToRedo();
     if (step == nullptr) return false;
     text.replace(static_cast<std::size_t>(step->position), step->removed.size(), step->added);
+    history.Redone();
     return true;
   }
   // The text after each undo, back to the start.
@@ -143,32 +148,50 @@ TEST(UndoHistory, MergesKeystrokesAsQtTextBoxesDo) {
 }
 
 TEST(UndoHistory, AMergedStepKeepsTheFirstSelectionBeforeAndTheLastAfter) {
+  // A character typed at `position` with the selection before it.
+  const auto typed = [](Position position, Position anchorBefore, Position caretBefore) {
+    Step step;
+    step.position = position;
+    step.anchorBefore = anchorBefore;
+    step.caretBefore = caretBefore;
+    step.anchorAfter = step.caretAfter = position + 1;
+    return step;
+  };
   UndoHistory history;
-  history.Record({.position = 3,
-                  .removed = u"",
-                  .added = u"a",
-                  .anchorBefore = 1,
-                  .caretBefore = 3,
-                  .anchorAfter = 4,
-                  .caretAfter = 4},
-                 true);
-  history.Record({.position = 4,
-                  .removed = u"",
-                  .added = u"b",
-                  .anchorBefore = 4,
-                  .caretBefore = 4,
-                  .anchorAfter = 5,
-                  .caretAfter = 5},
-                 true);
-  const Step* step = history.Undo();
+  history.Record(typed(3, 1, 3), u"a", true);
+  history.Record(typed(4, 4, 4), u"b", true);
+  const Step* step = history.ToUndo();
   ASSERT_NE(step, nullptr);
-  EXPECT_EQ(step->added, u"ab");
+  EXPECT_EQ(step->addedSize, 2);
   EXPECT_EQ(step->anchorBefore, 1);
   EXPECT_EQ(step->caretBefore, 3);
   EXPECT_EQ(step->anchorAfter, 5);
   EXPECT_EQ(step->caretAfter, 5);
+  history.Undone(u"ab");
   EXPECT_FALSE(history.CanUndo());
-  EXPECT_EQ(history.Undo(), nullptr);
+  EXPECT_EQ(history.ToUndo(), nullptr);
+}
+
+// A pasted text is in the box's text once: the step that added it keeps its
+// size, and a copy only while it is undone, for redo. Typing that joins the
+// paste only makes it longer.
+TEST(UndoHistory, KeepsNoCopyOfWhatAnAppliedStepAdded) {
+  const std::u16string pasted(100000, u'p');
+  Box box{u"ab", {}};
+  box.Paste(1, pasted);
+  box.Type(1 + static_cast<Position>(pasted.size()), u"t");
+  EXPECT_EQ(box.history.HeldUnits(), 0u);
+  ASSERT_TRUE(box.Undo());
+  EXPECT_EQ(box.text, u"ab");
+  EXPECT_EQ(box.history.HeldUnits(), pasted.size() + 1);
+  ASSERT_TRUE(box.Redo());
+  EXPECT_EQ(box.text, u"a" + pasted + u"tb");
+  EXPECT_EQ(box.history.HeldUnits(), 0u);
+  // A replacement keeps what it removed, which the text no longer has.
+  box.TypeOver(0, 1, u"x");
+  EXPECT_EQ(box.history.HeldUnits(), 1u);
+  EXPECT_EQ(box.UndoAll(), (std::vector<std::u16string>{u"a" + pasted + u"tb", u"ab"}));
+  EXPECT_EQ(box.history.HeldUnits(), 1 + 1 + pasted.size() + 1);
 }
 
 // After an undo, typing neither joins the step undone nor keeps the redo steps.
@@ -178,10 +201,11 @@ TEST(UndoHistory, RecordingAfterUndoDropsTheRedoSteps) {
   box.Type(1, u"b");
   ASSERT_TRUE(box.Undo());
   EXPECT_TRUE(box.history.CanRedo());
+  EXPECT_EQ(box.history.HeldUnits(), 2u);
   box.Type(0, u"c");
   box.Type(1, u"d");
   EXPECT_FALSE(box.history.CanRedo());
-  EXPECT_EQ(box.history.HeldUnits(), 2u);
+  EXPECT_EQ(box.history.HeldUnits(), 0u);
   EXPECT_EQ(box.UndoAll(), std::vector<std::u16string>{u""});
   EXPECT_TRUE(box.Redo());
   EXPECT_EQ(box.text, u"cd");
@@ -191,27 +215,34 @@ TEST(UndoHistory, RecordingAfterUndoDropsTheRedoSteps) {
   EXPECT_EQ(box.history.HeldUnits(), 0u);
 }
 
-// A random edit of the box's text, never empty; gives the units it moved.
-std::size_t RandomEdit(Box& box, std::mt19937_64& random, bool withPrevious, bool openAfter) {
+// The units an edit removed and added.
+struct Moved {
+  std::size_t removed;
+  std::size_t added;
+};
+
+// A random edit of the box's text, never empty.
+Moved RandomEdit(Box& box, std::mt19937_64& random, bool withPrevious, bool openAfter) {
   const auto size = static_cast<Position>(box.text.size());
   const auto position = static_cast<Position>(random() % static_cast<std::uint64_t>(size + 1));
   const Position removed = std::min<Position>(size - position, static_cast<Position>(random() % 3));
   std::u16string added(random() % 3, static_cast<char16_t>(u'a' + random() % 3));
   if (random() % 20 == 0) added = u"\u2029";
   if (removed == 0 && added.empty()) added = u"x";
-  const std::size_t units = static_cast<std::size_t>(removed) + added.size();
-  box.Do(position, removed, std::move(added), withPrevious, openAfter);
-  return units;
+  const Moved moved{static_cast<std::size_t>(removed), added.size()};
+  box.Do(position, removed, added, withPrevious, openAfter);
+  return moved;
 }
 
 // Steps that never merge, undone and redone at random and recorded over: every
-// undo and redo gives back the text of that moment.
+// undo and redo gives back the text of that moment, and the history holds what
+// every step removed and what the steps undone added.
 TEST(UndoHistory, UndoAndRedoRestoreEveryStateOfARandomSession) {
   std::mt19937_64 random(10);
   Box box;
   std::vector<std::u16string> states{u""};  // the text after each step held
   std::size_t done = 0;
-  std::vector<std::size_t> heldBy{0};  // the units the steps up to each state hold
+  std::vector<Moved> steps;  // steps[k] led from states[k] to states[k + 1]
   for (int round = 0; round < 5000; ++round) {
     const std::uint64_t action = random() % 10;
     if (action < 3) {
@@ -225,14 +256,18 @@ TEST(UndoHistory, UndoAndRedoRestoreEveryStateOfARandomSession) {
         ASSERT_EQ(box.text, states[++done]);
       }
     } else {
-      const std::size_t units = RandomEdit(box, random, false, random() % 2 == 0);
+      const Moved moved = RandomEdit(box, random, false, random() % 2 == 0);
       states.resize(done + 1);
       states.push_back(box.text);
-      heldBy.resize(done + 1);
-      heldBy.push_back(heldBy.back() + units);
+      steps.resize(done);
+      steps.push_back(moved);
       ++done;
     }
-    ASSERT_EQ(box.history.HeldUnits(), heldBy.back());
+    std::size_t held = 0;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+      held += steps[k].removed + (k < done ? 0 : steps[k].added);
+    }
+    ASSERT_EQ(box.history.HeldUnits(), held);
   }
   while (box.Undo()) {
     ASSERT_EQ(box.text, states[--done]);
