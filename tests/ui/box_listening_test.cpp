@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/code_table.h"
+#include "tests/ui/box_menu.h"
 #include "tests/ui/window_controls.h"
 #include "ui/direction_fonts.h"
 #include "ui/frm_morse.h"
@@ -22,32 +23,6 @@
 
 // The tests run with no sound server, as on a machine without a sound device.
 namespace {
-
-QMenu* OpenContextMenu(textview::TextView* box) {
-  const QPoint point = box->viewport()->rect().center();
-  QContextMenuEvent event(QContextMenuEvent::Mouse, point, box->viewport()->mapToGlobal(point));
-  QCoreApplication::sendEvent(box->viewport(), &event);
-  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-}
-
-QStringList Texts(const QMenu& menu) {
-  QStringList texts;
-  for (const QAction* action : menu.actions()) {
-    if (!action->isSeparator()) {
-      texts << action->text();
-    }
-  }
-  return texts;
-}
-
-QAction* Entry(const QMenu& menu, const QString& text) {
-  for (QAction* action : menu.actions()) {
-    if (action->text() == text) {
-      return action;
-    }
-  }
-  return nullptr;
-}
 
 // An input that hears what the test tells it.
 class FakeSource : public ui::SignSource {

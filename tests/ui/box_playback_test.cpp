@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include "tests/ui/box_menu.h"
 #include "tests/ui/window_controls.h"
 #include "textview/text_view.h"
 #include "ui/frm_morse.h"
@@ -15,23 +16,6 @@
 
 // The tests run with no sound server, as on a machine without a sound device.
 namespace {
-
-// Opens a box's context menu as a right click does, and returns it.
-QMenu* OpenContextMenu(textview::TextView* box) {
-  const QPoint point = box->viewport()->rect().center();
-  QContextMenuEvent event(QContextMenuEvent::Mouse, point, box->viewport()->mapToGlobal(point));
-  QCoreApplication::sendEvent(box->viewport(), &event);
-  return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-}
-
-QAction* Entry(const QMenu& menu, const QString& text) {
-  for (QAction* action : menu.actions()) {
-    if (action->text() == text) {
-      return action;
-    }
-  }
-  return nullptr;
-}
 
 QStringList Checked(const QMenu& menu) {
   QStringList checked;
@@ -63,16 +47,6 @@ const QStringList kTones{QStringLiteral("400 Hz"), QStringLiteral("500 Hz"),
 bool SoundSystemLoaded() {
   QFile maps(QStringLiteral("/proc/self/maps"));
   return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
-}
-
-QStringList Texts(const QMenu& menu) {
-  QStringList texts;
-  for (const QAction* action : menu.actions()) {
-    if (!action->isSeparator()) {
-      texts << action->text();
-    }
-  }
-  return texts;
 }
 
 }  // namespace
