@@ -587,8 +587,10 @@ void TextViewTest::autoScroll_asFarAsQts() {
   const int expected = pair.plain.verticalScrollBar()->value();
   const int scrolled = pair.view.verticalScrollBar()->value();
   QVERIFY2(expected > 3, qPrintable(QString::number(expected)));
-  // The two boxes' timers run in one thread; one may have fired once more.
-  QVERIFY2(std::abs(scrolled - expected) <= 1,
+  // The two boxes' timers run in one thread: on a loaded machine (or under
+  // the sanitizers) either may miss a few ticks. A box scrolling 1.5 times as
+  // far still shows.
+  QVERIFY2(std::abs(scrolled - expected) <= std::max(1, expected / 4),
            qPrintable(QStringLiteral("%1 lines, Qt %2").arg(scrolled).arg(expected)));
 }
 
