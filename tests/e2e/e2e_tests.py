@@ -348,14 +348,22 @@ def test_about(session, resources):
     assert copy_box(session, INPUT_BOX) == "ab"
 
 
+def exit_by_picture(session):
+    """Clicks the exit picture, expects the program to end with status 0 and gives the seconds
+    it took."""
+    session.pointer_to(*session.at(centre(IMG_EXIT)))
+    started = time.monotonic()
+    session.run("xdotool", "click", "1")
+    status = session.wait_for_exit()
+    assert status == 0, f"exit status {status}"
+    return time.monotonic() - started
+
+
 def test_exit_picture(session, resources):
     """The exit picture ends the program with status 0, a translation on screen."""
     session.type_text("e")
     session.key("Return")
-    session.pointer_to(*session.at(centre(IMG_EXIT)))
-    session.run("xdotool", "click", "1")
-    status = session.wait_for_exit()
-    assert status == 0, f"exit status {status}"
+    exit_by_picture(session)
 
 
 def test_close_picture(session, resources):

@@ -20,8 +20,8 @@ import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from e2e_tests import (DIRECTION_LABEL, IMG_EXIT, IMG_OPROG, INPUT_BOX, OUTPUT_BOX,  # noqa: E402
-                       centre, copy_box, expect_geometry, pixels)
+from e2e_tests import (DIRECTION_LABEL, IMG_OPROG, INPUT_BOX, OUTPUT_BOX,  # noqa: E402
+                       centre, copy_box, exit_by_picture, expect_geometry, pixels)
 from morse_listen import listen  # noqa: E402
 from private_pulse import PrivatePulse  # noqa: E402
 from x11_session import (  # noqa: E402
@@ -161,12 +161,7 @@ def test_window_stop_and_exit(session, pulse, listener, cli):
     wait_until(lambda: pulse.streams() == 0, "Zastavit to stop the playback", 2)
     context_menu(session, INPUT_BOX, *PLAY_ENTRY)
     wait_until(lambda: pulse.streams() == 1, "Přehrát in the input box", 5)
-    session.pointer_to(*session.at(centre(IMG_EXIT)))
-    started = time.monotonic()
-    session.run("xdotool", "click", "1")
-    status = session.wait_for_exit(timeout=5)
-    ended = time.monotonic() - started
-    assert status == 0, f"exit status {status}"
+    ended = exit_by_picture(session)
     wait_until(lambda: pulse.streams() == 0, "the sound to stop with the program", 2)
     print(f"the program ended {ended:.2f} s after the exit click, during playback")
 
@@ -217,12 +212,8 @@ def test_window_hears_the_input(session, pulse, listener, cli):
 
     context_menu(session, INPUT_BOX, *LISTEN_ENTRY)
     wait_until(lambda: pulse.listeners() == 1, "the window to listen again", 5)
-    session.pointer_to(*session.at(centre(IMG_EXIT)))
-    started = time.monotonic()
-    session.run("xdotool", "click", "1")
-    status = session.wait_for_exit(timeout=5)
-    assert status == 0, f"exit status {status}"
-    print(f"the program ended {time.monotonic() - started:.2f} s after the exit click, listening")
+    ended = exit_by_picture(session)
+    print(f"the program ended {ended:.2f} s after the exit click, listening")
 
 
 TESTS = {
