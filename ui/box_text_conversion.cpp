@@ -77,12 +77,6 @@ std::size_t BoxLineBreaks(QStringView rawText) {
   return breaks;
 }
 
-QString CopiedText(QString rawText) {
-  // In place: a text not shared with another is not copied.
-  std::replace_if(rawText.begin(), rawText.end(), IsBoxLineBreak, QChar(u'\n'));
-  return rawText;
-}
-
 bool IsMorseText(QStringView text) {
   return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
     return c == u'.' || c == u'-' || c == u'/' || c == u'\r' || c == u'\n' || IsBoxLineBreak(c);

@@ -21,11 +21,6 @@ std::size_t BoxLineBreaks(QStringView rawText);
 // pair into one line break by itself. Valid only while `text` is.
 QString BoxTextFromEngine(std::u16string_view text);
 
-// The text that a copy or a drag out of a box carries: each line break as
-// "\n", as other programs expect it, and every other character as it stands,
-// a no-break space included.
-QString CopiedText(QString rawText);
-
 // Whether a text is Morse: not empty, and nothing but ".", "-", "/" and line
 // breaks (CR, LF and a box's U+2028 and U+2029).
 bool IsMorseText(QStringView text);

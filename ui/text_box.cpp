@@ -5,7 +5,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <memory>
 #include <new>
 
 #include "ui/box_text_conversion.h"
@@ -70,14 +69,6 @@ void TextBox::insertFromMimeData(const QMimeData* source) {
 
 bool TextBox::canInsertFromMimeData(const QMimeData* source) const {
   return source != nullptr && textview::TextView::canInsertFromMimeData(source);
-}
-
-QMimeData* TextBox::createMimeDataFromSelection() const {
-  // Each no-break space as it stands, each line break as "\n". One copy of
-  // the selection, changed in place: a huge one may not fit twice.
-  auto copied = std::make_unique<QMimeData>();
-  copied->setText(CopiedText(selectedText()));
-  return copied.release();
 }
 
 void TextBox::keyPressEvent(QKeyEvent* event) {

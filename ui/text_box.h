@@ -49,7 +49,6 @@ class TextBox : public textview::TextView {
   void contextMenuEvent(QContextMenuEvent* event) override;
   void insertFromMimeData(const QMimeData* source) override;
   bool canInsertFromMimeData(const QMimeData* source) const override;
-  QMimeData* createMimeDataFromSelection() const override;
 
  private:
   QFont FaceFont(bool morse) const;
