@@ -15,7 +15,7 @@ void HeardText::AddCode(std::string_view code, std::u16string& text) {
   if (form_ == Form::kMorse) {
     heard = std::move(closed);
   } else {
-    decoder_.DecodePart(closed, heard, false, [](std::u16string_view) {});
+    decoder_.DecodePart(closed, heard, false);
   }
   if (heard.empty()) {
     return;

@@ -48,7 +48,7 @@ std::u16string MorseToPlay(QStringView rawBoxText) {
     return text;
   }
   std::u16string morse;
-  engine::EncodeText(text, morse, [](std::u16string_view) {});
+  engine::EncodeText(text, morse);
   return morse;
 }
 
