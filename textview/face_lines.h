@@ -51,6 +51,9 @@ class FaceLines {
   void Prepare(QFont font, QTextOption::WrapMode wrap);
   // Builds the prepared lines that wait for a switch, all or nothing.
   void BuildPrepared();
+  // Whether the prepared face's lines are held beside the shown ones: each
+  // face's lines cost memory in proportion to the text.
+  bool PreparedBuilt() const { return other_ && other_->Built(); }
   void SetWidth(int width);
 
   void Apply(const TextStore::Edit& edit);
