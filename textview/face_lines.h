@@ -56,6 +56,8 @@ class FaceLines {
   bool PreparedBuilt() const { return other_ && other_->Built(); }
   void SetWidth(int width);
 
+  // Both faces follow the edit, but one that adds a long text (a paste) leaves
+  // the prepared face to the switch that asks for it, as setting one does.
   void Apply(const TextStore::Edit& edit);
   bool Settled() const;
   // Breaks up to `lines` more of the lines an edit left unsettled, in both
