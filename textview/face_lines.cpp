@@ -89,9 +89,17 @@ void FaceLines::SetWidth(int width) {
 
 void FaceLines::Apply(const TextStore::Edit& edit) {
   shown_.lines->layout->Apply(edit);
-  if (other_ && other_->Built()) {
-    other_->lines->layout->Apply(edit);
+  if (!other_ || !other_->Built()) {
+    return;
   }
+  // An edit that adds as much as a long text set leaves the other face, as
+  // that text does, to the switch that asks for it: following it would break
+  // the added text a second time and keep a second set of its lines.
+  if (edit.added > kPreparedAtOnce) {
+    other_->lines.reset();
+    return;
+  }
+  other_->lines->layout->Apply(edit);
 }
 
 bool FaceLines::Settled() const {
