@@ -80,8 +80,9 @@ void FaceLines::SetWidth(int width) {
     return;
   }
   width_ = width;
-  Resolve();
-  shown_.lines = Make(shown_.lines->look);
+  // Lines that wait for their face are built once, at the new width.
+  shown_.lines = Make(shown_.wanted);
+  shown_.stale = false;
   if (other_ && other_->Built()) {
     other_->lines = Make(other_->lines->look);
   }

@@ -95,7 +95,9 @@ void text_units::AppendParagraphs(QStringView text, bool& pendingCr, std::u16str
   }
 }
 
-TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent) {
+TextView::TextView(QWidget* parent) : TextView(QFont(), parent) {}
+
+TextView::TextView(const QFont& font, QWidget* parent) : QAbstractScrollArea(parent) {
   setAttribute(Qt::WA_InputMethodEnabled);
   setInputMethodHints(Qt::ImhMultiLine);
   setFocusPolicy(Qt::StrongFocus);
@@ -105,8 +107,12 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setMouseTracking(true);
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
-  lines_ = std::make_unique<FaceLines>(store_, font(), QTextOption::WrapAtWordBoundaryOrAnywhere,
+  lines_ = std::make_unique<FaceLines>(store_, font.resolve(this->font()),
+                                       QTextOption::WrapAtWordBoundaryOrAnywhere,
                                        viewport()->width(), kMargin);
+  if (font.resolveMask() != 0) {
+    setFont(font);
+  }
   verticalScrollBar()->setSingleStep(1);
   AdjustScrollBars();
 }

@@ -1,9 +1,10 @@
 #include "ui/frm_morse.h"
 
-#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
+#include "resources/decoded_pictures.h"
 #include "ui/box_text_conversion.h"
 #include "ui/caption_label.h"
 #include "ui/picture_box.h"
@@ -42,7 +43,7 @@ Control* Find(QWidget& window, const char* name) {
 FrmMorse::FrmMorse(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("FrmMorse"));
   setWindowTitle(QStringLiteral("Dorvexa ") + ShownVersion());
-  setWindowIcon(QIcon(QStringLiteral(":/AppIcon.ico")));
+  setWindowIcon(SkinIcon(QStringLiteral(":/AppIcon.ico")));
   setFixedSize(kWindowWidth, kWindowHeight);
   PaintWhiteOnBlack(*this);
   // Pointer moves over the bare background reset the hover state.
@@ -133,5 +134,17 @@ void FrmMorse::keyPressEvent(QKeyEvent* event) {
 void FrmMorse::mousePressEvent(QMouseEvent* event) { Form_MouseDown(*event); }
 
 void FrmMorse::mouseMoveEvent(QMouseEvent* event) { Form_MouseMove(*event); }
+
+void FrmMorse::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  // The faces no box shows yet wait until the first frame is on screen.
+  if (!otherFacesAsked_) {
+    otherFacesAsked_ = true;
+    QTimer::singleShot(0, this, [this] {
+      txtVstup->PrepareOtherFace();
+      txtVystup->PrepareOtherFace();
+    });
+  }
+}
 
 }  // namespace ui

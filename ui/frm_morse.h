@@ -62,6 +62,7 @@ class FrmMorse : public QWidget, private engine::TranslationWindow {
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void BuildControls();
@@ -139,6 +140,7 @@ class FrmMorse : public QWidget, private engine::TranslationWindow {
 
   BoxPlayback* playback_ = nullptr;
   BoxListening* listening_ = nullptr;
+  bool otherFacesAsked_ = false;
 };
 
 }  // namespace ui
