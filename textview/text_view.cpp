@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <algorithm>
 #include <cstdint>
@@ -114,7 +115,11 @@ TextView::TextView(const QFont& font, QWidget* parent) : QAbstractScrollArea(par
     setFont(font);
   }
   verticalScrollBar()->setSingleStep(1);
-  AdjustScrollBars();
+  // As AdjustScrollBars() sets them for a view that is empty and not shown,
+  // without building lines at a width the view does not keep.
+  const int spacing = QFontMetrics(this->font()).lineSpacing();
+  verticalScrollBar()->setRange(0, 0);
+  verticalScrollBar()->setPageStep(spacing != 0 ? viewport()->height() / spacing : 0);
 }
 
 // Out of line, where FaceLines is complete.
