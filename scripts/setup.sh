@@ -23,8 +23,6 @@ packages=(
   at-spi2-core dbus-daemon python3-pyatspi
   # the metric-compatible stand-ins for Times New Roman and Courier New
   fonts-liberation2 fontconfig
-  # fontconfig's header: the program starts it early, on a thread of its own
-  libfontconfig-dev
   # desktop integration checks and packaging
   desktop-file-utils appstream dpkg-dev file
   # the command-line translator: its argument parser, its manual page's check
