@@ -63,12 +63,14 @@ class FrmMorse : public QWidget, private engine::TranslationWindow {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildControls();
   void WireEvents();
   void SetDirection(const DirectionFonts& direction);
   void FollowWindowManagerState();
+  void PaintAhead();
 
   // Chrome.
   void Form_Load();
@@ -140,7 +142,7 @@ class FrmMorse : public QWidget, private engine::TranslationWindow {
 
   BoxPlayback* playback_ = nullptr;
   BoxListening* listening_ = nullptr;
-  bool otherFacesAsked_ = false;
+  bool painted_ = false;
 };
 
 }  // namespace ui
