@@ -105,7 +105,7 @@ class FaceLines {
   const TextStore& store_;
   int width_;
   int margin_;
-  Slot shown_;  // always holds lines
+  Slot shown_;  // holds lines once they are first asked for
   // The face a switch will want: built, or waiting for the switch.
   std::optional<Slot> other_;
 };
