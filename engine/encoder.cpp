@@ -1,6 +1,10 @@
 #include "engine/encoder.h"
 
 #include <cstdint>
+#include <exception>
+#include <latch>
+#include <thread>
+#include <vector>
 
 namespace engine {
 
@@ -43,11 +47,186 @@ constexpr auto kSentOf = [] {
 // The input characters the loop reads between two claims of room.
 constexpr std::size_t kChunk = 64;
 
+// Whether the units of a text cut at `position` are those of its two sides
+// read alone: no "ch" or CR LF is cut. Neither "h" nor LF begins a pair, so a
+// cut after either is always one.
+bool CutsNoPair(std::u16string_view text, std::size_t position) {
+  const char16_t before = text[position - 1];
+  const char16_t after = text[position];
+  return !(before == detail::kDigraphFirst && after == detail::kDigraphSecond) &&
+         !(before == u'\r' && after == u'\n');
+}
+
+// Calls `sent` with each unit of `part` read alone, its end the end of the
+// text, up to the first character without a unit; returns the characters
+// read.
+template <typename Sent>
+std::size_t WalkUnits(std::u16string_view part, Sent&& sent) {
+  const std::size_t size = part.size();
+  std::size_t position = 0;
+  while (position + 1 < size) {
+    const std::size_t character = part[position];
+    const std::size_t unit = kUnitUpTo[std::min(character, kLastLooked)];
+    if (unit - 1 < kPairMark - 1) [[likely]] {
+      sent(unit);
+      ++position;
+      continue;
+    }
+    const char16_t next = part[position + 1];
+    if (character == detail::kDigraphFirst) {
+      const bool digraph = next == detail::kDigraphSecond;
+      sent(digraph ? detail::kDigraphUnit : unit & ~std::size_t{kPairMark});
+      position += digraph ? 2 : 1;
+    } else if (character == u'\r' && next == u'\n') {
+      sent(detail::kLineBreakUnit);
+      position += 2;
+    } else {
+      return position;
+    }
+  }
+  if (position + 1 == size) {
+    const detail::UnitRead read = detail::UnitAt(part, position);
+    if (read.length != 0) {
+      sent(read.unit);
+      position += read.length;
+    }
+  }
+  return position;
+}
+
+// What the first pass learns of one part.
+struct Counted {
+  std::size_t read = 0;
+  std::size_t length = 0;
+};
+
+Counted CountPart(std::u16string_view part) noexcept {
+  Counted counted;
+  counted.read = WalkUnits(part, [&](std::size_t unit) { counted.length += kSentOf[unit].back(); });
+  return counted;
+}
+
+// Writes the `length` characters that the units of `part` make at `output`,
+// and nothing past them: the fixed-size copies stop short of the end, so that
+// a part never writes into the next one's output.
+void WritePart(std::u16string_view part, char16_t* output, std::size_t length) noexcept {
+  constexpr std::size_t kSlack = std::tuple_size_v<Sent>;
+  char16_t* const end = output + length;
+  WalkUnits(part, [&](std::size_t unit) {
+    const Sent& sent = kSentOf[unit];
+    if (static_cast<std::size_t>(end - output) >= kSlack) [[likely]] {
+      std::memcpy(output, sent.data(), sizeof sent);
+    } else {
+      std::memcpy(output, sent.data(), sent.back() * sizeof(char16_t));
+    }
+    output += sent.back();
+  });
+}
+
 }  // namespace
+
+namespace detail {
+
+std::size_t EncodeTextInParts(std::u16string_view InputText, std::u16string& OutputText,
+                              std::size_t parts) {
+  const std::size_t size = InputText.size();
+  parts = std::clamp<std::size_t>(parts, 1, std::max<std::size_t>(size, 1));
+  // Cuts near equal shares, each moved past a pair it would split.
+  std::vector<std::size_t> cuts(parts + 1, size);
+  cuts[0] = 0;
+  for (std::size_t part = 1; part < parts; ++part) {
+    std::size_t cut = std::max(cuts[part - 1], size / parts * part);
+    if (cut > 0 && cut < size && !CutsNoPair(InputText, cut)) {
+      ++cut;
+    }
+    cuts[part] = cut;
+  }
+  const auto partText = [&](std::size_t part) {
+    return InputText.substr(cuts[part], cuts[part + 1] - cuts[part]);
+  };
+  // Each part's thread counts it, waits for the room, and writes it; the
+  // calling thread takes the first part, and any whose thread cannot be
+  // started, and claims the room between the passes.
+  std::vector<Counted> counted(parts);
+  std::vector<std::size_t> starts(parts);
+  char16_t* output = nullptr;
+  std::size_t used = 0;
+  std::exception_ptr failure;
+  std::latch countsDone(static_cast<std::ptrdiff_t>(parts));
+  std::latch roomClaimed(1);
+  const auto count = [&](std::size_t part) {
+    counted[part] = CountPart(partText(part));
+    countsDone.count_down();
+  };
+  const auto write = [&](std::size_t part) {
+    if (part < used) {
+      WritePart(partText(part).substr(0, counted[part].read), output + starts[part],
+                counted[part].length);
+    }
+  };
+  std::vector<std::jthread> threads;
+  std::size_t started = 1;
+  try {
+    threads.reserve(parts - 1);
+    for (; started < parts; ++started) {
+      threads.emplace_back([&, started] {
+        count(started);
+        roomClaimed.wait();
+        write(started);
+      });
+    }
+  } catch (const std::exception&) {
+    // Out of threads, or of memory for them: the rest is done here.
+  }
+  count(0);
+  for (std::size_t part = started; part < parts; ++part) {
+    count(part);
+  }
+  countsDone.wait();
+  try {
+    // The text ends where the first part that stops does.
+    while (used + 1 < parts && counted[used].read == cuts[used + 1] - cuts[used]) {
+      ++used;
+    }
+    ++used;
+    std::size_t length = OutputText.size();
+    for (std::size_t part = 0; part < used; ++part) {
+      starts[part] = length;
+      length += counted[part].length;
+    }
+    // The same capacity as the loop of one part leaves; the room claimed at
+    // once, as long as the output, so that nothing is checked while writing.
+    OutputText.reserve(OutputText.size() + size * kLongestSentPerCharacter +
+                       std::tuple_size_v<Sent>);
+    OutputText.resize(length);
+    output = OutputText.data();
+  } catch (...) {
+    used = 0;
+    failure = std::current_exception();
+  }
+  roomClaimed.count_down();
+  write(0);
+  for (std::size_t part = started; part < parts; ++part) {
+    write(part);
+  }
+  threads.clear();
+  if (failure) {
+    std::rethrow_exception(failure);
+  }
+  return cuts[used - 1] + counted[used - 1].read;
+}
+
+}  // namespace detail
 
 // A character is looked up alone, but for the two that may begin a pair,
 // which are rare: only they take a branch that the text decides.
 std::size_t EncodeText(std::u16string_view InputText, std::u16string& OutputText) {
+  if (InputText.size() >= detail::kEncodeSplitFrom) {
+    if (const std::size_t threads = std::thread::hardware_concurrency(); threads > 1) {
+      return detail::EncodeTextInParts(InputText, OutputText,
+                                       std::min(threads, detail::kEncodeMostParts));
+    }
+  }
   constexpr std::size_t kSlack = std::tuple_size_v<Sent>;
   constexpr std::size_t kChunkRoom = (kChunk + 1) * detail::kLongestSentPerCharacter + kSlack;
   const std::size_t size = InputText.size();

@@ -96,6 +96,20 @@ inline constexpr std::size_t kEncodeClaim = 16384;
 inline constexpr std::size_t kLongestSentPerCharacter = kLongestCode + 1;
 static_assert(kLongestSentPerCharacter <= std::tuple_size_v<decltype(SentText::padded)>);
 
+// From this many input characters EncodeText without notifications cuts its
+// input into parts, up to kEncodeMostParts, and encodes them on as many
+// threads.
+inline constexpr std::size_t kEncodeSplitFrom = std::size_t{1} << 18;
+inline constexpr std::size_t kEncodeMostParts = 8;
+
+// EncodeText without notifications, its input cut into `parts` near equal
+// parts (moved past a "ch" or CR LF they would split), each encoded on a
+// thread of its own in two passes: the first measures each part's output and
+// finds where it stops, the output's room is then claimed at once, and the
+// second writes each part's output into its place.
+std::size_t EncodeTextInParts(std::u16string_view InputText, std::u16string& OutputText,
+                              std::size_t parts);
+
 }  // namespace detail
 
 // Turns plain text into Morse text: appends to `OutputText` the code of every
