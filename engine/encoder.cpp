@@ -222,9 +222,11 @@ std::size_t EncodeTextInParts(std::u16string_view InputText, std::u16string& Out
 // which are rare: only they take a branch that the text decides.
 std::size_t EncodeText(std::u16string_view InputText, std::u16string& OutputText) {
   if (InputText.size() >= detail::kEncodeSplitFrom) {
-    if (const std::size_t threads = std::thread::hardware_concurrency(); threads > 1) {
-      return detail::EncodeTextInParts(InputText, OutputText,
-                                       std::min(threads, detail::kEncodeMostParts));
+    const std::size_t parts =
+        std::min({std::size_t{std::thread::hardware_concurrency()}, detail::kEncodeMostParts,
+                  InputText.size() / detail::kEncodePartLeast});
+    if (parts > 1) {
+      return detail::EncodeTextInParts(InputText, OutputText, parts);
     }
   }
   constexpr std::size_t kSlack = std::tuple_size_v<Sent>;

@@ -97,9 +97,12 @@ inline constexpr std::size_t kLongestSentPerCharacter = kLongestCode + 1;
 static_assert(kLongestSentPerCharacter <= std::tuple_size_v<decltype(SentText::padded)>);
 
 // From this many input characters EncodeText without notifications cuts its
-// input into parts, up to kEncodeMostParts, and encodes them on as many
-// threads.
-inline constexpr std::size_t kEncodeSplitFrom = std::size_t{1} << 18;
+// input into parts of at least kEncodePartLeast characters, up to
+// kEncodeMostParts and the threads the machine runs at once, and encodes them
+// on as many threads. Below it, starting the threads costs more than they
+// save.
+inline constexpr std::size_t kEncodeSplitFrom = std::size_t{1} << 19;
+inline constexpr std::size_t kEncodePartLeast = std::size_t{1} << 17;
 inline constexpr std::size_t kEncodeMostParts = 8;
 
 // EncodeText without notifications, its input cut into `parts` near equal
@@ -172,8 +175,10 @@ requires std::invocable<Receiver&, std::u16string_view> std::size_t EncodeText(
 
 // EncodeText without notifications, for a caller that ignores them: the same
 // output, return and capacity, made by a loop that decides each character
-// from it and its neighbours alone, so no character waits on the one before.
-// When memory runs out, `OutputText` holds the output made so far.
+// from it and its neighbours alone, so no character waits on the one before;
+// a long input is cut into parts encoded on several threads
+// (detail::EncodeTextInParts). When memory runs out, `OutputText` holds the
+// output made so far.
 std::size_t EncodeText(std::u16string_view InputText, std::u16string& OutputText);
 
 // Encodes one part of a longer text exactly as EncodeText encodes the whole
