@@ -1,10 +1,11 @@
 #include "engine/encoder.h"
 
 #include <cstdint>
-#include <exception>
-#include <latch>
+#include <mutex>
 #include <thread>
 #include <vector>
+
+#include "engine/part_threads.h"
 
 namespace engine {
 
@@ -123,6 +124,15 @@ void WritePart(std::u16string_view part, char16_t* output, std::size_t length) n
   });
 }
 
+// The threads that encode the parts beside the calling thread, one fewer
+// than the parts may be, started when a text is first cut into parts.
+detail::PartThreads& SharedThreads() {
+  static detail::PartThreads threads(
+      std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, detail::kEncodeMostParts) -
+      1);
+  return threads;
+}
+
 }  // namespace
 
 namespace detail {
@@ -144,75 +154,47 @@ std::size_t EncodeTextInParts(std::u16string_view InputText, std::u16string& Out
   const auto partText = [&](std::size_t part) {
     return InputText.substr(cuts[part], cuts[part + 1] - cuts[part]);
   };
-  // Each part's thread counts it, waits for the room, and writes it; the
-  // calling thread takes the first part, and any whose thread cannot be
-  // started, and claims the room between the passes.
-  std::vector<Counted> counted(parts);
-  std::vector<std::size_t> starts(parts);
-  char16_t* output = nullptr;
-  std::size_t used = 0;
-  std::exception_ptr failure;
-  std::latch countsDone(static_cast<std::ptrdiff_t>(parts));
-  std::latch roomClaimed(1);
-  const auto count = [&](std::size_t part) {
-    counted[part] = CountPart(partText(part));
-    countsDone.count_down();
+  // The parts are counted, the room for the output up to the first part that
+  // stops claimed, and the parts written, each pass on the threads when no
+  // other text is being encoded on them, else on the calling thread alone.
+  PartThreads& threads = SharedThreads();
+  const std::unique_lock<std::mutex> ours(threads.Busy(), std::try_to_lock);
+  const auto onParts = [&](auto& work) {
+    if (ours.owns_lock()) {
+      threads.Run(parts, work);
+    } else {
+      for (std::size_t part = 0; part < parts; ++part) {
+        work(part);
+      }
+    }
   };
-  const auto write = [&](std::size_t part) {
+  std::vector<Counted> counted(parts);
+  auto count = [&](std::size_t part) { counted[part] = CountPart(partText(part)); };
+  onParts(count);
+  // The text ends where the first part that stops does.
+  std::size_t used = 0;
+  while (used + 1 < parts && counted[used].read == cuts[used + 1] - cuts[used]) {
+    ++used;
+  }
+  ++used;
+  std::vector<std::size_t> starts(used);
+  std::size_t length = OutputText.size();
+  for (std::size_t part = 0; part < used; ++part) {
+    starts[part] = length;
+    length += counted[part].length;
+  }
+  // The same capacity as the loop of one part leaves; the room claimed at
+  // once, as long as the output, so that nothing is checked while writing.
+  OutputText.reserve(OutputText.size() + size * kLongestSentPerCharacter + std::tuple_size_v<Sent>);
+  OutputText.resize(length);
+  char16_t* const output = OutputText.data();
+  auto write = [&](std::size_t part) {
     if (part < used) {
       WritePart(partText(part).substr(0, counted[part].read), output + starts[part],
                 counted[part].length);
     }
   };
-  std::vector<std::jthread> threads;
-  std::size_t started = 1;
-  try {
-    threads.reserve(parts - 1);
-    for (; started < parts; ++started) {
-      threads.emplace_back([&, started] {
-        count(started);
-        roomClaimed.wait();
-        write(started);
-      });
-    }
-  } catch (const std::exception&) {
-    // Out of threads, or of memory for them: the rest is done here.
-  }
-  count(0);
-  for (std::size_t part = started; part < parts; ++part) {
-    count(part);
-  }
-  countsDone.wait();
-  try {
-    // The text ends where the first part that stops does.
-    while (used + 1 < parts && counted[used].read == cuts[used + 1] - cuts[used]) {
-      ++used;
-    }
-    ++used;
-    std::size_t length = OutputText.size();
-    for (std::size_t part = 0; part < used; ++part) {
-      starts[part] = length;
-      length += counted[part].length;
-    }
-    // The same capacity as the loop of one part leaves; the room claimed at
-    // once, as long as the output, so that nothing is checked while writing.
-    OutputText.reserve(OutputText.size() + size * kLongestSentPerCharacter +
-                       std::tuple_size_v<Sent>);
-    OutputText.resize(length);
-    output = OutputText.data();
-  } catch (...) {
-    used = 0;
-    failure = std::current_exception();
-  }
-  roomClaimed.count_down();
-  write(0);
-  for (std::size_t part = started; part < parts; ++part) {
-    write(part);
-  }
-  threads.clear();
-  if (failure) {
-    std::rethrow_exception(failure);
-  }
+  onParts(write);
   return cuts[used - 1] + counted[used - 1].read;
 }
 

@@ -99,15 +99,15 @@ static_assert(kLongestSentPerCharacter <= std::tuple_size_v<decltype(SentText::p
 // From this many input characters EncodeText without notifications cuts its
 // input into parts of at least kEncodePartLeast characters, up to
 // kEncodeMostParts and the threads the machine runs at once, and encodes them
-// on as many threads. Below it, starting the threads costs more than they
-// save.
+// on as many threads. Below it, waking the threads costs about what they save.
 inline constexpr std::size_t kEncodeSplitFrom = std::size_t{1} << 19;
-inline constexpr std::size_t kEncodePartLeast = std::size_t{1} << 17;
+inline constexpr std::size_t kEncodePartLeast = std::size_t{1} << 16;
 inline constexpr std::size_t kEncodeMostParts = 8;
 
 // EncodeText without notifications, its input cut into `parts` near equal
-// parts (moved past a "ch" or CR LF they would split), each encoded on a
-// thread of its own in two passes: the first measures each part's output and
+// parts (moved past a "ch" or CR LF they would split), encoded in two passes
+// on the engine's threads (PartThreads), or on the calling thread alone while
+// they encode another text: the first pass measures each part's output and
 // finds where it stops, the output's room is then claimed at once, and the
 // second writes each part's output into its place.
 std::size_t EncodeTextInParts(std::u16string_view InputText, std::u16string& OutputText,

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/code_table.h"
@@ -329,6 +330,32 @@ TEST(FastLoops, EncoderAgreesEitherSideOfTheSizeItCutsFrom) {
       stopped[stop] = u'#';
       ExpectFastEncoderAgrees(stopped);
     }
+  }
+}
+
+// The threads that encode the parts serve one text at a time: texts encoded
+// at once from several threads are each encoded whole, on the threads or on
+// the calling thread alone.
+TEST(FastLoops, EncoderInPartsServesSeveralCallersAtOnce) {
+  std::u16string text;
+  for (int i = 0; i < 4000; ++i) {
+    text += i % 7 == 0 ? u"Chata\r\n" : u"ch\u0159 ";
+  }
+  const Result plain = PlainEncode(text);
+  std::vector<Result> results(4 * 20);
+  {
+    std::vector<std::jthread> callers;
+    for (std::size_t caller = 0; caller < 4; ++caller) {
+      callers.emplace_back([&, caller] {
+        for (std::size_t round = 0; round < 20; ++round) {
+          Result& result = results[caller * 20 + round];
+          result.read = engine::detail::EncodeTextInParts(text, result.output, 2 + round % 7);
+        }
+      });
+    }
+  }
+  for (const Result& result : results) {
+    ASSERT_EQ(result, plain);
   }
 }
 
