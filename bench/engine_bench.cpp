@@ -68,6 +68,21 @@ void BM_Floor(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.morseText.size()));
 }
 
+// What the encoder's claim of room for its whole output costs: a string as
+// long as the Morse text, zero-filled in fresh memory. The encoder without
+// notifications pays it on one thread for long inputs and writes the output
+// into it on several.
+void BM_FloorClaim(benchmark::State& state) {
+  const Texts& texts = TextsOf(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::u16string room;
+    room.resize(texts.morseText.size());
+    benchmark::DoNotOptimize(room.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.morseText.size()));
+}
+
 void BM_Encode(benchmark::State& state) {
   const Texts& texts = TextsOf(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
@@ -209,6 +224,7 @@ void Sizes(benchmark::internal::Benchmark* benchmark) {
 }
 
 BENCHMARK(BM_Floor)->Apply(Sizes);
+BENCHMARK(BM_FloorClaim)->Apply(Sizes);
 BENCHMARK(BM_Encode)->Apply(Sizes);
 BENCHMARK(BM_Decode)->Apply(Sizes);
 BENCHMARK(BM_EncodeUnwatched)->Apply(Sizes);

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/code_table.h"
@@ -81,6 +82,19 @@ void ExpectFastEncoderAgrees(std::u16string_view text) {
   fast.read = engine::EncodeText(text, fast.output);
   ASSERT_EQ(fast, PlainEncode(text));
   EXPECT_GE(fast.output.capacity(), 7 * text.size());
+}
+
+// The encoder that cuts its input into parts, appending to what the
+// accumulator holds.
+void ExpectEncoderInPartsAgrees(std::u16string_view text, std::size_t parts) {
+  SCOPED_TRACE(::testing::PrintToString(std::u16string(text.substr(0, 80))));
+  SCOPED_TRACE(parts);
+  Result split{u"x", 0};
+  split.read = engine::detail::EncodeTextInParts(text, split.output, parts);
+  Result plain{u"x", 0};
+  plain.read = engine::EncodeText(text, plain.output, [](std::u16string_view) {});
+  ASSERT_EQ(split, plain);
+  EXPECT_GE(split.output.capacity(), 1 + 7 * text.size());
 }
 
 // Characters that are no sign but that a loop narrowing to bytes could
@@ -244,6 +258,104 @@ TEST(FastLoops, EncoderPartsGiveTheWholeTextsResult) {
       total += read.read;
     }
     EXPECT_EQ((Result{output, total}), plain);
+  }
+}
+
+// The pairs, the characters that may begin one and the stops at and around
+// every place where the parts' even shares end, so that the cuts move past
+// pairs and parts end or begin with a stop.
+TEST(FastLoops, EncoderInPartsAgreesAroundEveryCut) {
+  const std::u16string_view cases[] = {u"ch", u"Ch",  u"cH",     u"cch",   u"\r\n",
+                                       u"c",  u"\r",  u"\n",     u"h",     u"\r\r\n",
+                                       u"#",  u"c\r", u"\u00A0", u"\uFFFF"};
+  const std::size_t size = 60;
+  for (std::size_t parts = 2; parts <= 5; ++parts) {
+    for (std::size_t share = 1; share < parts; ++share) {
+      const std::size_t cut = size / parts * share;
+      for (std::size_t at = cut - 3; at <= cut + 2; ++at) {
+        for (const std::u16string_view text : cases) {
+          std::u16string input(size, u'e');
+          input.replace(at, text.size(), text);
+          ExpectEncoderInPartsAgrees(input, parts);
+          // Two cuts moved by one pair each, in neighbouring parts.
+          input.replace(size / parts * (parts - share) - 1, 2, u"ch");
+          ExpectEncoderInPartsAgrees(input, parts);
+        }
+      }
+    }
+  }
+}
+
+// Fewer characters than parts, empty parts, and random prose with pairs,
+// capitals and stops, cut into any number of parts.
+TEST(FastLoops, EncoderInPartsAgreesOnRandomTexts) {
+  for (const std::u16string_view text : {u"", u"c", u"ch", u"\r\n", u"\r", u"ab", u"chc"}) {
+    for (std::size_t parts = 1; parts <= 4; ++parts) {
+      ExpectEncoderInPartsAgrees(text, parts);
+    }
+  }
+  std::mt19937 random(2019);
+  const std::u16string_view extras[] = {u"ch", u"Ch", u"\r\n", u"c", u"h", u"\r", u"\n", u"#"};
+  for (int round = 0; round < 200; ++round) {
+    std::u16string text;
+    const std::size_t length = std::uniform_int_distribution<std::size_t>(0, 3000)(random);
+    // Now and then a stop, as often late as early.
+    const bool stops = round % 3 == 0;
+    while (text.size() < length) {
+      const std::size_t pick = random() % (reference::kAccepted.size() + 40);
+      if (pick < reference::kAccepted.size()) {
+        text += reference::kAccepted[pick];
+      } else {
+        const std::u16string_view extra = extras[pick % (stops ? 8 : 5)];
+        text += extra;
+      }
+    }
+    ExpectEncoderInPartsAgrees(text, 1 + random() % 9);
+  }
+}
+
+// The encoder without notifications cuts its input only from a size on:
+// either side of it the same output and the same stop, late or early.
+TEST(FastLoops, EncoderAgreesEitherSideOfTheSizeItCutsFrom) {
+  const std::size_t from = engine::detail::kEncodeSplitFrom;
+  std::u16string text;
+  while (text.size() < from + 2) {
+    text += u"Chata na ch\u0159ib\u011btu, \u017Elu\u0165ou\u010Dk\u00FD k\u016F\u0148.\r\n";
+  }
+  for (const std::size_t size : {from - 1, from, from + 1}) {
+    const std::u16string input = text.substr(0, size);
+    ExpectFastEncoderAgrees(input);
+    for (const std::size_t stop : {std::size_t{3}, size / 2, size - 1}) {
+      std::u16string stopped = input;
+      stopped[stop] = u'#';
+      ExpectFastEncoderAgrees(stopped);
+    }
+  }
+}
+
+// The threads that encode the parts serve one text at a time: texts encoded
+// at once from several threads are each encoded whole, on the threads or on
+// the calling thread alone.
+TEST(FastLoops, EncoderInPartsServesSeveralCallersAtOnce) {
+  std::u16string text;
+  for (int i = 0; i < 4000; ++i) {
+    text += i % 7 == 0 ? u"Chata\r\n" : u"ch\u0159 ";
+  }
+  const Result plain = PlainEncode(text);
+  std::vector<Result> results(4 * 20);
+  {
+    std::vector<std::jthread> callers;
+    for (std::size_t caller = 0; caller < 4; ++caller) {
+      callers.emplace_back([&, caller] {
+        for (std::size_t round = 0; round < 20; ++round) {
+          Result& result = results[caller * 20 + round];
+          result.read = engine::detail::EncodeTextInParts(text, result.output, 2 + round % 7);
+        }
+      });
+    }
+  }
+  for (const Result& result : results) {
+    ASSERT_EQ(result, plain);
   }
 }
 

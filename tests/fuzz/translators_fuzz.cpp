@@ -8,7 +8,8 @@
 // text gives the text back with every letter as its lower-case base letter; a
 // run whose window fails at any notification still ends with an empty
 // accumulator and a prefix shown. The fast loops, which run when nobody takes
-// the notifications, give the same output and read as many characters.
+// the notifications, give the same output and read as many characters, also
+// with the input cut into parts.
 
 #include <algorithm>
 #include <cstddef>
@@ -68,6 +69,11 @@ reference::Translation CheckEncoder(std::u16string_view input) {
   // The fast loop, which notifies nobody, makes the same.
   std::u16string fast;
   Require(engine::EncodeText(input, fast) == read && fast == expected.output);
+  // And so does the one that cuts the input into parts, each on a thread,
+  // however many parts the input's length asks for.
+  std::u16string split;
+  Require(engine::detail::EncodeTextInParts(input, split, 2 + input.size() % 7) == read &&
+          split == expected.output);
   std::size_t joined = 0;
   for (const std::u16string_view piece : Pieces(expected)) {
     Require(IsUnitOfMorse(piece));
