@@ -18,7 +18,8 @@ class InputBoxReader {
   // only during the call. `toCome` is about the characters still to come
   // after it (the box's own count, before its breaks become two), from which
   // the room for the output is claimed at once. Returns false when the run
-  // needs no more of the text.
+  // needs no more of the text; throws std::bad_alloc when that room cannot be
+  // had, which the window lets pass.
   virtual bool Take(std::u16string_view piece, std::size_t toCome) = 0;
 
  protected:
@@ -69,8 +70,8 @@ enum class RunOutcome {
 // cursor. A run the window does not follow reads the input box after the
 // direction: when encoding, into InputText as before; when decoding, a piece
 // at a time through ReadInputBox, each piece decoded as it comes, so that
-// InputText is emptied and stays empty, and the box's text after a character
-// the decoder stops at is not read. When memory runs out (std::bad_alloc) at
+// InputText is emptied and stays empty, and no piece is asked for after the
+// one in which the decoder stops. When memory runs out (std::bad_alloc) at
 // any step, the run is refused whole: the output box keeps its text
 // (ReplaceOutputBoxText must be all or nothing then), OutputText is emptied,
 // the cursor comes back and the outcome says so. Any other failure while
