@@ -108,6 +108,7 @@ class FrmMorse : public QWidget, private engine::TranslationWindow {
 
   // What a translation run needs of the window.
   std::u16string InputBoxText() const override;
+  void ReadInputBox(engine::InputBoxReader& reader) const override;
   std::u16string DirectionCaption() const override;
   void ShowWaitCursor() override;
   void ShowDefaultCursor() override;
