@@ -138,6 +138,8 @@ QString TextView::toPlainText() const {
 
 QString TextView::toRawText() const { return rawText(0, store_.Size()); }
 
+std::u16string_view TextView::rawChunk(Position position) const { return store_.Chunk(position); }
+
 QString TextView::rawText(Position position, Position count) const {
   // Straight from the store's pieces: a huge selection is copied once.
   position = std::clamp<Position>(position, 0, store_.Size());

@@ -13,6 +13,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "textview/line_layout.h"
@@ -56,6 +57,10 @@ class TextView : public QAbstractScrollArea {
   QString toRawText() const;
   // Units [position, position + count) of the raw text.
   QString rawText(Position position, Position count) const;
+  // The raw units stored together from `position` to the end of their piece,
+  // empty at the end: a long text read without a copy. Valid until the next
+  // edit.
+  std::u16string_view rawChunk(Position position) const;
   QChar characterAt(Position position) const;
   Position characterCount() const;  // of the raw text
   bool isEmpty() const;

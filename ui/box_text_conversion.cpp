@@ -16,11 +16,11 @@ namespace {
 
 bool IsBoxLineBreak(QChar c) { return c == QChar::ParagraphSeparator || c == QChar::LineSeparator; }
 
-// The index of the first U+2028 or U+2029 in units [from, size), or size.
-// The two differ in their lowest bit only, so with that bit cleared a break
+// The first break in units [from, size), or size. U+2028 and U+2029
+// differ in their lowest bit only, so with that bit cleared a break
 // is a unit equal to U+2028: tested sixteen units at a time with SSE2, which
 // every x86-64 processor has, else four at a time as one 64-bit word.
-std::size_t NextBoxLineBreak(const char16_t* units, std::size_t from, std::size_t size) {
+std::size_t NextBreak(const char16_t* units, std::size_t from, std::size_t size) {
   std::size_t i = from;
 #if defined(__SSE2__)
   const __m128i lowBitCleared = _mm_set1_epi16(static_cast<short>(0xFFFE));
@@ -59,6 +59,10 @@ std::size_t NextBoxLineBreak(const char16_t* units, std::size_t from, std::size_
 
 }  // namespace
 
+std::size_t NextBoxLineBreak(std::u16string_view units, std::size_t from) {
+  return NextBreak(units.data(), from, units.size());
+}
+
 std::u16string EngineTextFromBox(QStringView rawText) {
   const auto breaks = std::count_if(rawText.begin(), rawText.end(), IsBoxLineBreak);
   std::u16string text(static_cast<std::size_t>(rawText.size() + breaks), u'\0');
@@ -78,7 +82,7 @@ void AppendEngineText(QStringView rawText, std::u16string& engine) {
   const auto* units = reinterpret_cast<const char16_t*>(rawText.utf16());
   const auto size = static_cast<std::size_t>(rawText.size());
   for (std::size_t at = 0; at < size;) {
-    const std::size_t end = NextBoxLineBreak(units, at, size);
+    const std::size_t end = NextBreak(units, at, size);
     engine.append(units + at, end - at);
     if (end == size) {
       break;
@@ -92,8 +96,7 @@ std::size_t BoxLineBreaks(QStringView rawText) {
   const auto* units = reinterpret_cast<const char16_t*>(rawText.utf16());
   const auto size = static_cast<std::size_t>(rawText.size());
   std::size_t breaks = 0;
-  for (std::size_t at = NextBoxLineBreak(units, 0, size); at < size;
-       at = NextBoxLineBreak(units, at + 1, size)) {
+  for (std::size_t at = NextBreak(units, 0, size); at < size; at = NextBreak(units, at + 1, size)) {
     ++breaks;
   }
   return breaks;

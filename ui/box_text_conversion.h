@@ -17,6 +17,31 @@ std::u16string EngineTextFromBox(QStringView rawText);
 void AppendEngineText(QStringView rawText, std::u16string& engine);
 std::size_t BoxLineBreaks(QStringView rawText);
 
+// The index of the first U+2028 or U+2029 in `units` from `from` on, or its size.
+std::size_t NextBoxLineBreak(std::u16string_view units, std::size_t from);
+
+// The same text handed over without a copy: each run between two breaks as
+// the box holds it, each break as CR LF. `take(piece, end)` gets a piece and
+// the index in `rawText` where it ends; when it answers false no more is
+// handed, and neither does this answer true.
+template <typename Take>
+bool HandEngineText(std::u16string_view rawText, Take&& take) {
+  for (std::size_t at = 0; at < rawText.size();) {
+    const std::size_t end = NextBoxLineBreak(rawText, at);
+    if (end > at && !take(rawText.substr(at, end - at), end)) {
+      return false;
+    }
+    if (end == rawText.size()) {
+      break;
+    }
+    at = end + 1;
+    if (!take(std::u16string_view(u"\r\n"), at)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The engine's text for a box, without a copy: a box turns every CR LF
 // pair into one line break by itself. Valid only while `text` is.
 QString BoxTextFromEngine(std::u16string_view text);

@@ -29,19 +29,19 @@ std::u16string FrmMorse::InputBoxText() const {
 }
 
 void FrmMorse::ReadInputBox(engine::InputBoxReader& reader) const {
-  // The raw text, as above, a piece at a time into one small string used
-  // again for every piece: its copy out of the box, its conversion and the
-  // decoder's read of it stay in the cache, and the whole input is never made.
-  constexpr TextBox::Position kPiece = TextBox::Position{1} << 14;
+  // Straight from where the box keeps its text, its line breaks handed over
+  // as CR LF between the runs they end: the input is never copied.
   const TextBox::Position size = txtVstup->characterCount();
-  std::u16string piece;
-  for (TextBox::Position at = 0; at < size; at += kPiece) {
-    piece.clear();
-    AppendEngineText(txtVstup->rawText(at, kPiece), piece);
-    const TextBox::Position toCome = std::max<TextBox::Position>(size - at - kPiece, 0);
-    if (!reader.Take(piece, static_cast<std::size_t>(toCome))) {
+  for (TextBox::Position at = 0; at < size;) {
+    const std::u16string_view chunk = txtVstup->rawChunk(at);
+    const TextBox::Position start = at;
+    const bool more = HandEngineText(chunk, [&](std::u16string_view piece, std::size_t end) {
+      return reader.Take(piece, static_cast<std::size_t>(size - start) - end);
+    });
+    if (!more) {
       return;
     }
+    at += static_cast<TextBox::Position>(chunk.size());
   }
 }
 

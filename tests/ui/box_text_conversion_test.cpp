@@ -2,7 +2,11 @@
 
 #include <QTest>
 #include <QTextDocument>
+#include <algorithm>
 #include <random>
+#include <string>
+#include <string_view>
+#include <vector>
 
 class BoxTextConversionTest : public QObject {
   Q_OBJECT
@@ -53,6 +57,31 @@ class BoxTextConversionTest : public QObject {
       ui::AppendEngineText(text, fast);
       QCOMPARE(QStringView(fast), QStringView(u"kept" + plain));
       QCOMPARE(ui::BoxLineBreaks(text), plain.size() - static_cast<std::size_t>(text.size()));
+      // Handed over in pieces: the same text, each piece ending where it says.
+      const std::u16string raw = text.toStdU16String();
+      std::u16string handed;
+      std::size_t lastEnd = 0;
+      QVERIFY(ui::HandEngineText(raw, [&](std::u16string_view piece, std::size_t end) {
+        handed += piece;
+        lastEnd = end;
+        return !piece.empty() && end <= raw.size();
+      }));
+      QCOMPARE(QStringView(handed), QStringView(plain));
+      QCOMPARE(lastEnd, raw.size());
+    }
+  }
+
+  void engineText_handedOverUntilTheTakerStops() {
+    const std::u16string raw = u"-.\u2029.-\u2028/";
+    const std::vector<std::u16string_view> pieces = {u"-.", u"\r\n", u".-", u"\r\n", u"/"};
+    for (std::size_t wanted = 1; wanted <= pieces.size(); ++wanted) {
+      std::vector<std::u16string_view> taken;
+      const bool all = ui::HandEngineText(raw, [&](std::u16string_view piece, std::size_t) {
+        taken.push_back(piece);
+        return taken.size() < wanted;
+      });
+      QCOMPARE(all, false);
+      QVERIFY(std::equal(taken.begin(), taken.end(), pieces.begin(), pieces.begin() + wanted));
     }
   }
 

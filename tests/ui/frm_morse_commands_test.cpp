@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QTextBlock>
 #include <memory>
@@ -361,16 +362,22 @@ class FrmMorseCommandsTest : public QObject {
   }
 
   void run_decodesTheInputBoxOfManyPiecesAsOneText() {
-    // Longer than a piece of the box that the run decodes at a time: a code,
-    // a paragraph break and a line break at every place across a piece's
-    // edge (the pieces are 2^14 units long), and a stop in the last piece.
+    // The run reads the box where it keeps its text, a piece at a time: a
+    // code, a paragraph break and a line break at every place across the
+    // edge of the box's first piece, and a stop in the last piece.
     QTest::mouseClick(direction_, Qt::LeftButton);
     auto* enter = ControlNamed<ui::PictureBox>(*window_, "imgEnter");
-    for (int before = 16384 - 8; before <= 16384 + 1; ++before) {
-      const QString input = QString(before, u'/') + QStringLiteral("-.-.\u2029-/\u2028./") +
-                            QString(16384, u'.') + QStringLiteral("/.-/ .-/");
+    const QString across = QStringLiteral("-.-.\u2029-/\u2028./");
+    QSet<qsizetype> edgesWithin;
+    for (int before = 16384 - 48; before <= 16384 + 32; ++before) {
+      const QString input =
+          QString(before, u'/') + across + QString(16384, u'.') + QStringLiteral("/.-/ .-/");
       input_->setPlainText(QString());
       input_->insertPlainText(input);
+      const auto edge = static_cast<qsizetype>(input_->rawChunk(0).size());
+      if (edge >= before && edge <= before + across.size()) {
+        edgesWithin.insert(edge - before);
+      }
       enter->Click();
       std::u16string expected;
       engine::DecodeMorse(engine::FilledCodeTable(), ui::EngineTextFromBox(input), expected,
@@ -378,6 +385,7 @@ class FrmMorseCommandsTest : public QObject {
       QCOMPARE(output_->toPlainText(), QString::fromStdU16String(expected).replace(
                                            QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
+    QCOMPARE(edgesWithin.size(), across.size() + 1);
     QVERIFY(output_->toPlainText().endsWith(QStringLiteral("ea")));
   }
 
