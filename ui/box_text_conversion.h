@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,26 @@ bool HandEngineText(std::u16string_view rawText, Take&& take) {
     if (!take(std::u16string_view(u"\r\n"), at)) {
       return false;
     }
+  }
+  return true;
+}
+
+// A box's whole text handed over so, straight from where the box keeps it,
+// a stored piece at a time: `take(piece, toCome)` gets each piece and about
+// how many of the box's units come after it. False when `take` stopped it.
+template <typename Box, typename Take>
+bool HandEngineTextOfBox(const Box& box, Take&& take) {
+  const std::int64_t size = box.characterCount();
+  for (std::int64_t at = 0; at < size;) {
+    const std::u16string_view chunk = box.rawChunk(at);
+    const std::int64_t start = at;
+    const bool more = HandEngineText(chunk, [&](std::u16string_view piece, std::size_t end) {
+      return take(piece, static_cast<std::size_t>(size - start) - end);
+    });
+    if (!more) {
+      return false;
+    }
+    at += static_cast<std::int64_t>(chunk.size());
   }
   return true;
 }

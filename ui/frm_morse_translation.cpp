@@ -29,20 +29,10 @@ std::u16string FrmMorse::InputBoxText() const {
 }
 
 void FrmMorse::ReadInputBox(engine::InputBoxReader& reader) const {
-  // Straight from where the box keeps its text, its line breaks handed over
-  // as CR LF between the runs they end: the input is never copied.
-  const TextBox::Position size = txtVstup->characterCount();
-  for (TextBox::Position at = 0; at < size;) {
-    const std::u16string_view chunk = txtVstup->rawChunk(at);
-    const TextBox::Position start = at;
-    const bool more = HandEngineText(chunk, [&](std::u16string_view piece, std::size_t end) {
-      return reader.Take(piece, static_cast<std::size_t>(size - start) - end);
-    });
-    if (!more) {
-      return;
-    }
-    at += static_cast<TextBox::Position>(chunk.size());
-  }
+  // Straight from where the box keeps its text: the input is never copied.
+  HandEngineTextOfBox(*txtVstup, [&reader](std::u16string_view piece, std::size_t toCome) {
+    return reader.Take(piece, toCome);
+  });
 }
 
 std::u16string FrmMorse::DirectionCaption() const {

@@ -11,6 +11,7 @@
 #include "engine/code_table.h"
 #include "engine/decoder.h"
 #include "textview/text_view.h"
+#include "ui/box_text_conversion.h"
 #include "ui/caption_label.h"
 #include "ui/frm_morse.h"
 #include "ui/picture_box.h"
@@ -201,6 +202,25 @@ void EngineDecoder(benchmark::State& state) {
   state.counters["input_chars"] = static_cast<double>(input.size());
 }
 
+// The window's decode path on its own: the input box handed over as the
+// window hands it to the run, and decoded, up to the output box.
+void DecodePath(benchmark::State& state) {
+  const QString morse = InputOf(true, static_cast<std::size_t>(state.range(0)));
+  textview::TextView box;
+  box.setPlainText(morse);
+  const engine::CodeTable& table = engine::FilledCodeTable();
+  for (auto _ : state) {
+    std::u16string output;
+    engine::MorsePieceDecoder decoder(table);
+    ui::HandEngineTextOfBox(box, [&](std::u16string_view piece, std::size_t toCome) {
+      return decoder.Decode(piece, toCome, output);
+    });
+    benchmark::DoNotOptimize(output.data());
+    state.counters["output_chars"] = static_cast<double>(output.size());
+  }
+  state.counters["input_chars"] = static_cast<double>(box.characterCount());
+}
+
 // The output box alone given the decoded text, as a run ends: the window's
 // decode run less this is its path up to the box, the input box read and
 // decoded.
@@ -243,6 +263,7 @@ BENCHMARK(OutputBoxOfDecode)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(EngineDecoder)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DecodePath)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
