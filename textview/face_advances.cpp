@@ -14,6 +14,43 @@ FaceAdvances::FaceAdvances(AdvanceOf advanceOf, OverhangOf overhangOf, KerningOf
       letterPairs_(kerningOf_ ? 0x10000 : 0, kUnknown),
       kernings_(kerningOf_ ? kKerningSlots : 0) {}
 
+FaceAdvances FaceAdvances::Frozen() const {
+  FaceAdvances copy = *this;
+  // Each function is asked only after a table missed, before the table
+  // changes, so a copy that throws keeps its tables as they were.
+  using enum Unasked::Question;
+  copy.advanceOf_ = [](char32_t character) -> Advance { throw Unasked{kAdvance, character, 0}; };
+  if (overhangOf_) {
+    copy.overhangOf_ = [](char16_t unit) -> Advance { throw Unasked{kOverhang, unit, 0}; };
+  }
+  if (kerningOf_) {
+    copy.kerningOf_ = [](char16_t first, char16_t second) -> Advance {
+      throw Unasked{kKerning, first, second};
+    };
+  }
+  return copy;
+}
+
+void FaceAdvances::Ask(const Unasked& unasked) {
+  switch (unasked.question) {
+    case Unasked::Question::kAdvance:
+      if (unasked.first < 0x10000) {
+        OfUnit(static_cast<char16_t>(unasked.first));
+      } else {
+        const char32_t above = unasked.first - 0x10000;
+        OfPair(static_cast<char16_t>(0xD800 + (above >> 10)),
+               static_cast<char16_t>(0xDC00 + (above & 0x3FF)));
+      }
+      break;
+    case Unasked::Question::kOverhang:
+      InkPast(static_cast<char16_t>(unasked.first));
+      break;
+    case Unasked::Question::kKerning:
+      OfPair(static_cast<char16_t>(unasked.first), unasked.second);
+      break;
+  }
+}
+
 FaceAdvances::Advance FaceAdvances::Kerned(char16_t unit, char16_t next) {
   return OfUnit(unit) + (Kerns(ClassOf(unit)) && Kerns(ClassOf(next)) ? kerningOf_(unit, next) : 0);
 }

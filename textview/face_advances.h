@@ -34,6 +34,22 @@ class FaceAdvances {
 
   FaceAdvances(AdvanceOf advanceOf, OverhangOf overhangOf, KerningOf kerningOf);
 
+  // What a frozen copy throws where it would have to ask the face: the
+  // question, which Ask puts to the face for it.
+  struct Unasked {
+    enum class Question : std::uint8_t { kAdvance, kOverhang, kKerning };
+    Question question = Question::kAdvance;
+    char32_t first = 0;  // the character, the unit, or the pair's first unit
+    char16_t second = 0;
+  };
+  // A copy with what this one has asked so far, which asks the face for
+  // nothing more: the face may be asked on its own thread only, so that
+  // lines broken on another one use the copy, and hand a paragraph back
+  // where it throws Unasked. A copy that throws is as it was before.
+  FaceAdvances Frozen() const;
+  // Asks the face what a frozen copy could not, so that the next copy knows.
+  void Ask(const Unasked& unasked);
+
   Advance OfUnit(char16_t unit) {
     Advance& advance = advances_[unit];
     if (advance < 0) {

@@ -42,6 +42,10 @@ LineBreaker::LineBreaker(const TextStore& store, FaceAdvances advances, Advance 
       tabStop_(tabStop > 0 ? tabStop : 1),
       wrap_(wrap) {}
 
+LineBreaker LineBreaker::Frozen() const {
+  return LineBreaker(*store_, advances_.Frozen(), width_, tabStop_, wrap_);
+}
+
 LineBreaker::Position LineBreaker::UnitsPerLine(Advance advance) const {
   if (advance <= 0) {
     return std::numeric_limits<Position>::max();
@@ -240,9 +244,15 @@ LineBreaker::Paragraph LineBreaker::Lay(Position paragraphStart, Position paragr
     return paragraph;
   }
   const auto never = [](auto...) { return false; };
-  BreakOn(paragraphStart, paragraphEnd, paragraphStart, paragraph.starts, never, never);
-  paragraph.starts.shrink_to_fit();
+  starts_.clear();
+  BreakOn(paragraphStart, paragraphEnd, paragraphStart, starts_, never, never);
+  paragraph.starts.assign(starts_.begin(), starts_.end());
   paragraph.lines = static_cast<Position>(paragraph.starts.size()) + 1;
+  // A huge paragraph's are not kept twice.
+  constexpr std::size_t kKept = 4096;
+  if (starts_.capacity() > kKept) {
+    starts_ = {};
+  }
   return paragraph;
 }
 

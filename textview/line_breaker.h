@@ -34,6 +34,12 @@ class LineBreaker {
   LineBreaker(const TextStore& store, FaceAdvances advances, Advance width, Advance tabStop,
               Wrap wrap);
 
+  // A breaker of the same lines for another thread: its advances are a
+  // frozen copy (FaceAdvances::Frozen), so that Lay may throw
+  // FaceAdvances::Unasked where this one would ask the face.
+  LineBreaker Frozen() const;
+  void Ask(const FaceAdvances::Unasked& unasked) { advances_.Ask(unasked); }
+
   Wrap WrapMode() const { return wrap_; }
   Advance Width() const { return width_; }
 
@@ -102,6 +108,8 @@ class LineBreaker {
   Advance width_;
   Advance tabStop_;
   Wrap wrap_;
+  // Where Lay gathers a paragraph's starts, so that each is allocated once at its size.
+  std::vector<std::uint32_t> starts_;
 };
 
 }  // namespace textview

@@ -1,7 +1,11 @@
 #include "textview/line_layout.h"
 
 #include <algorithm>
+#include <exception>
+#include <latch>
 #include <limits>
+#include <optional>
+#include <thread>
 #include <utility>
 
 namespace textview {
@@ -53,16 +57,143 @@ LineLayout::LineLayout(const TextStore& store, AdvanceOf advanceOf, Advance widt
 
 LineLayout::~LineLayout() = default;
 
-void LineLayout::Rebuild() {
+void LineLayout::Rebuild() { RebuildOn(ThreadsFor(store_->Size())); }
+
+unsigned LineLayout::ThreadsFor(Position units) {
+  constexpr unsigned kMostThreads = 8;
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<unsigned>(
+      std::clamp<Position>(units / kUnitsPerThread, 1, std::min(cores, kMostThreads)));
+}
+
+void LineLayout::RebuildOn(unsigned threads, Position warmUp) {
   unsettled_ = {};
-  std::vector<Paragraph> paragraphs;
   const Position count = store_->ParagraphCount();
-  paragraphs.reserve(static_cast<std::size_t>(count));
-  for (Position paragraph = 0; paragraph < count; ++paragraph) {
-    paragraphs.push_back(
-        breaker_.Lay(store_->ParagraphStart(paragraph), store_->ParagraphEnd(paragraph)));
+  std::vector<Paragraph> paragraphs(static_cast<std::size_t>(count));
+  const Position warm = threads > 1 ? store_->ParagraphOf(std::min(warmUp, store_->Size())) : count;
+  for (Position paragraph = 0; paragraph < warm; ++paragraph) {
+    Lay(breaker_, paragraph, paragraphs);
+  }
+  std::vector<Position> pending;
+  pending.reserve(static_cast<std::size_t>(count - warm));
+  for (Position paragraph = warm; paragraph < count; ++paragraph) {
+    pending.push_back(paragraph);
+  }
+  // What the others hand back is broken again on them once this thread has
+  // asked the face what they could not; a few rounds, then here.
+  constexpr int kRounds = 3;
+  for (int round = 0; round < kRounds && !pending.empty(); ++round) {
+    if (Units(pending) < kUnitsPerThread) {
+      break;
+    }
+    pending = LayOnThreads(threads, pending, paragraphs);
+  }
+  for (const Position paragraph : pending) {
+    Lay(breaker_, paragraph, paragraphs);
   }
   lines_.Assign(std::move(paragraphs));
+}
+
+void LineLayout::Lay(LineBreaker& breaker, Position paragraph,
+                     std::vector<Paragraph>& paragraphs) const {
+  paragraphs[static_cast<std::size_t>(paragraph)] =
+      breaker.Lay(store_->ParagraphStart(paragraph), store_->ParagraphEnd(paragraph));
+}
+
+LineLayout::Position LineLayout::Units(const std::vector<Position>& paragraphs) const {
+  return paragraphs.empty()
+             ? 0
+             : store_->ParagraphEnd(paragraphs.back()) - store_->ParagraphStart(paragraphs.front());
+}
+
+std::vector<LineLayout::Position> LineLayout::LayOnThreads(unsigned threads,
+                                                           const std::vector<Position>& pending,
+                                                           std::vector<Paragraph>& paragraphs) {
+  // Shares of about as many units; this thread breaks the first.
+  struct Share {
+    std::size_t from = 0;  // into `pending`
+    std::size_t to = 0;
+    bool broken = false;  // by its own thread, but for the paragraphs handed back
+    std::vector<Position> handedBack;
+    std::vector<FaceAdvances::Unasked> unasked;
+    std::exception_ptr error;
+  };
+  std::vector<Share> shares(threads);
+  const Position start = store_->ParagraphStart(pending.front());
+  const Position units = Units(pending);
+  for (unsigned k = 0; k < threads; ++k) {
+    Share& share = shares[k];
+    share.from = k == 0 ? 0 : shares[k - 1].to;
+    const Position until = start + units * (k + 1) / threads;
+    share.to =
+        k + 1 == threads
+            ? pending.size()
+            : static_cast<std::size_t>(
+                  std::partition_point(pending.begin() + static_cast<std::ptrdiff_t>(share.from),
+                                       pending.end(),
+                                       [&](Position paragraph) {
+                                         return store_->ParagraphStart(paragraph) < until;
+                                       }) -
+                  pending.begin());
+  }
+  // The others copy the advances before this thread asks for more.
+  std::latch copied(static_cast<std::ptrdiff_t>(threads - 1));
+  const auto work = [&](Share& share) {
+    std::optional<LineBreaker> breaker;
+    try {
+      breaker.emplace(breaker_.Frozen());
+    } catch (...) {
+      share.error = std::current_exception();
+    }
+    copied.count_down();
+    if (!breaker) {
+      return;
+    }
+    try {
+      for (std::size_t k = share.from; k < share.to; ++k) {
+        try {
+          Lay(*breaker, pending[k], paragraphs);
+        } catch (const FaceAdvances::Unasked& unasked) {
+          share.handedBack.push_back(pending[k]);
+          share.unasked.push_back(unasked);
+        }
+      }
+      share.broken = true;
+    } catch (...) {
+      share.error = std::current_exception();
+    }
+  };
+  std::vector<std::jthread> workers;
+  workers.reserve(threads - 1);
+  for (unsigned k = 1; k < threads; ++k) {
+    try {
+      workers.emplace_back(work, std::ref(shares[k]));
+    } catch (...) {
+      // No thread to be had: the share is this thread's.
+      copied.count_down();
+    }
+  }
+  copied.wait();
+  for (std::size_t k = shares.front().from; k < shares.front().to; ++k) {
+    Lay(breaker_, pending[k], paragraphs);
+  }
+  shares.front().broken = true;
+  workers.clear();
+  std::vector<Position> handedBack;
+  for (const Share& share : shares) {
+    if (share.error) {
+      std::rethrow_exception(share.error);
+    }
+    if (!share.broken) {
+      handedBack.insert(handedBack.end(), pending.begin() + static_cast<std::ptrdiff_t>(share.from),
+                        pending.begin() + static_cast<std::ptrdiff_t>(share.to));
+    }
+    handedBack.insert(handedBack.end(), share.handedBack.begin(), share.handedBack.end());
+    for (const FaceAdvances::Unasked& unasked : share.unasked) {
+      breaker_.Ask(unasked);
+    }
+  }
+  return handedBack;
 }
 
 void LineLayout::Apply(const TextStore::Edit& edit) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace textview {
@@ -381,6 +383,94 @@ TEST(LineLayout, KeepsTheLineIndexOverManyParagraphs) {
   ExpectConsistentIndex(store, layout);
   const LineLayout fresh(store, Uniform, 10 * kPixel, 4 * kPixel, Wrap::kAnywhere);
   EXPECT_EQ(LineTexts(store, layout), LineTexts(store, fresh));
+}
+
+// Paragraphs of words from many scripts, marks, digits and white space: a
+// text whose advances and kernings the first paragraphs do not all ask.
+std::u16string ManyScripts(std::mt19937_64& random, std::size_t count) {
+  static constexpr std::u16string_view kPieces[] = {
+      u"a",      u"e",      u"z",      u"\u0159",     u"\u00e1",     u"\u03b1", u"\u0436",
+      u"\u4e00", u"\u4e8c", u"\u3002", u"7",          u"3",          u",",      u".",
+      u"-",      u"/",      u"(",      u")",          u"\u00a0",     u"\u00ad", u"\u0301",
+      u"\u200b", u"\t",     u"\u2028", u"\U0001F600", u"\U0001F400", u"\u05d0"};
+  std::u16string text;
+  while (text.size() < count) {
+    const std::size_t words = 1 + random() % 80;
+    for (std::size_t word = 0; word < words; ++word) {
+      for (std::size_t unit = 1 + random() % 9; unit > 0; --unit) {
+        text += random() % 3 == 0 ? kPieces[random() % std::size(kPieces)]
+                                  : std::u16string(1, static_cast<char16_t>(u'a' + random() % 26));
+      }
+      text += u' ';
+    }
+    text += u'\u2029';
+  }
+  return text;
+}
+
+// A long text broken on several threads has the lines it has on one, and
+// the face is asked on the calling thread only, whatever the threads had to
+// hand back: with the first paragraphs asked beforehand or none.
+TEST(LineLayout, BrokenOnThreadsAsOnOne) {
+  struct ThreadsCase {
+    const char* name;
+    Wrap wrap;
+    LineLayout::Advance (*advance)(char32_t);
+    LineLayout::OverhangOf overhang;
+    LineLayout::KerningOf kerning;
+    Position warmUp;
+  };
+  const ThreadsCase cases[] = {
+      {"words, many advances, ink and kerning", Wrap::kAtWordBoundaryOrAnywhere, Varied, Overhang,
+       Kerning, LineLayout::kWarmUp},
+      {"words, nothing asked beforehand", Wrap::kAtWordBoundaryOrAnywhere, Varied, Overhang,
+       Kerning, 0},
+      {"anywhere, one advance", Wrap::kAnywhere, Uniform, {}, {}, 0},
+      {"words, many advances", Wrap::kAtWordBoundaryOrAnywhere, Varied, {}, {}, 1'000},
+  };
+  std::mt19937_64 random(7);
+  TextStore store;
+  store.Replace(0, 0, ManyScripts(random, 3 * LineLayout::kUnitsPerThread));
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<int> elsewhere = 0;
+  const auto here = [&] {
+    if (std::this_thread::get_id() != caller) ++elsewhere;
+  };
+  for (const ThreadsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto advance = [&](char32_t character) {
+      here();
+      return c.advance(character);
+    };
+    LineLayout::OverhangOf overhang;
+    if (c.overhang) {
+      overhang = [&](char16_t unit) {
+        here();
+        return c.overhang(unit);
+      };
+    }
+    LineLayout::KerningOf kerning;
+    if (c.kerning) {
+      kerning = [&](char16_t first, char16_t second) {
+        here();
+        return c.kerning(first, second);
+      };
+    }
+    const LineLayout::Advance width = 23 * kPixel + 5;
+    const LineLayout one(store, c.advance, width, 3 * kPixel, c.wrap, c.overhang, c.kerning);
+    LineLayout many(store, advance, width, 3 * kPixel, c.wrap, overhang, kerning);
+    many.RebuildOn(4, c.warmUp);
+    ASSERT_EQ(many.LineCount(), one.LineCount());
+    for (Position line = 0; line < one.LineCount(); ++line) {
+      const LineLayout::Line a = many.LineAt(line);
+      const LineLayout::Line b = one.LineAt(line);
+      ASSERT_TRUE(a.start == b.start && a.end == b.end && a.paragraph == b.paragraph)
+          << "line " << line << ": " << a.start << "-" << a.end << " vs " << b.start << "-"
+          << b.end;
+    }
+    ExpectConsistentIndex(store, many);
+  }
+  EXPECT_EQ(elsewhere, 0);
 }
 
 }  // namespace
