@@ -235,6 +235,19 @@ LineBreaker::Position LineBreaker::BreakFrom(Position start, Position paragraphE
 }
 
 LineBreaker::Paragraph LineBreaker::Lay(Position paragraphStart, Position paragraphEnd) {
+  starts_.clear();
+  Paragraph paragraph = LayOnto(paragraphStart, paragraphEnd, starts_);
+  paragraph.starts.assign(starts_.begin(), starts_.end());
+  // A huge paragraph's are not kept twice.
+  constexpr std::size_t kKept = 4096;
+  if (starts_.capacity() > kKept) {
+    starts_ = {};
+  }
+  return paragraph;
+}
+
+LineBreaker::Paragraph LineBreaker::LayOnto(Position paragraphStart, Position paragraphEnd,
+                                            std::vector<std::uint32_t>& starts) {
   Paragraph paragraph;
   paragraph.length = paragraphEnd - paragraphStart;
   const Advance advance = UniformAdvance(paragraphStart, paragraphEnd, kAnyAdvance);
@@ -244,15 +257,9 @@ LineBreaker::Paragraph LineBreaker::Lay(Position paragraphStart, Position paragr
     return paragraph;
   }
   const auto never = [](auto...) { return false; };
-  starts_.clear();
-  BreakOn(paragraphStart, paragraphEnd, paragraphStart, starts_, never, never);
-  paragraph.starts.assign(starts_.begin(), starts_.end());
-  paragraph.lines = static_cast<Position>(paragraph.starts.size()) + 1;
-  // A huge paragraph's are not kept twice.
-  constexpr std::size_t kKept = 4096;
-  if (starts_.capacity() > kKept) {
-    starts_ = {};
-  }
+  const std::size_t before = starts.size();
+  BreakOn(paragraphStart, paragraphEnd, paragraphStart, starts, never, never);
+  paragraph.lines = static_cast<Position>(starts.size() - before) + 1;
   return paragraph;
 }
 

@@ -53,6 +53,10 @@ class LineBreaker {
   Position BreakLine(Position start, Position paragraphEnd);
   // A paragraph's lines, broken from its start.
   Paragraph Lay(Position paragraphStart, Position paragraphEnd);
+  // The same, but for its starts, which are appended to `starts`: lines
+  // broken on another thread allocate once for many paragraphs.
+  Paragraph LayOnto(Position paragraphStart, Position paragraphEnd,
+                    std::vector<std::uint32_t>& starts);
   // Where the word that ends at `position` starts, if it is narrower than a
   // line (else, or wrapping anywhere, negative).
   Position WordStart(Position paragraphStart, Position position);

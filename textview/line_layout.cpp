@@ -114,6 +114,10 @@ std::vector<LineLayout::Position> LineLayout::LayOnThreads(unsigned threads,
     std::size_t from = 0;  // into `pending`
     std::size_t to = 0;
     bool broken = false;  // by its own thread, but for the paragraphs handed back
+    // Its paragraphs as the thread broke them, their starts all in one, so
+    // that it allocates seldom: the threads share the one heap.
+    std::vector<Paragraph> laid;
+    std::vector<std::uint32_t> starts;
     std::vector<Position> handedBack;
     std::vector<FaceAdvances::Unasked> unasked;
     std::exception_ptr error;
@@ -150,11 +154,17 @@ std::vector<LineLayout::Position> LineLayout::LayOnThreads(unsigned threads,
       return;
     }
     try {
+      share.laid.resize(share.to - share.from);
       for (std::size_t k = share.from; k < share.to; ++k) {
+        const Position paragraph = pending[k];
+        const std::size_t before = share.starts.size();
         try {
-          Lay(*breaker, pending[k], paragraphs);
+          share.laid[k - share.from] = breaker->LayOnto(
+              store_->ParagraphStart(paragraph), store_->ParagraphEnd(paragraph), share.starts);
         } catch (const FaceAdvances::Unasked& unasked) {
-          share.handedBack.push_back(pending[k]);
+          share.starts.resize(before);
+          share.laid[k - share.from].lines = 0;
+          share.handedBack.push_back(paragraph);
           share.unasked.push_back(unasked);
         }
       }
@@ -180,13 +190,26 @@ std::vector<LineLayout::Position> LineLayout::LayOnThreads(unsigned threads,
   shares.front().broken = true;
   workers.clear();
   std::vector<Position> handedBack;
-  for (const Share& share : shares) {
+  for (std::size_t number = 0; number < shares.size(); ++number) {
+    Share& share = shares[number];
     if (share.error) {
       std::rethrow_exception(share.error);
     }
     if (!share.broken) {
       handedBack.insert(handedBack.end(), pending.begin() + static_cast<std::ptrdiff_t>(share.from),
                         pending.begin() + static_cast<std::ptrdiff_t>(share.to));
+    }
+    // This thread's own share is in place; another's is moved there.
+    auto starts = share.starts.cbegin();
+    for (std::size_t k = 0; number > 0 && k < share.laid.size(); ++k) {
+      Paragraph& laid = share.laid[k];
+      if (laid.lines == 0) {
+        continue;
+      }
+      const auto after = laid.Arithmetic() ? starts : starts + (laid.lines - 1);
+      laid.starts.assign(starts, after);
+      starts = after;
+      paragraphs[static_cast<std::size_t>(pending[share.from + k])] = std::move(laid);
     }
     handedBack.insert(handedBack.end(), share.handedBack.begin(), share.handedBack.end());
     for (const FaceAdvances::Unasked& unasked : share.unasked) {
