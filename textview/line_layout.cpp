@@ -176,6 +176,12 @@ std::vector<LineLayout::Position> LineLayout::LayOnThreads(unsigned threads,
   std::vector<std::jthread> workers;
   workers.reserve(threads - 1);
   for (unsigned k = 1; k < threads; ++k) {
+    // A share may hold no paragraph: one paragraph is broken on one thread.
+    if (shares[k].from == shares[k].to) {
+      shares[k].broken = true;
+      copied.count_down();
+      continue;
+    }
     try {
       workers.emplace_back(work, std::ref(shares[k]));
     } catch (...) {

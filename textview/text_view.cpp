@@ -69,9 +69,10 @@ std::size_t NextBreak(const char16_t* units, std::size_t from, std::size_t size)
 }
 
 // A long text's lines are broken on several threads (LineLayout::Rebuild).
-// They allocate from the program's one heap: an arena of their own would
+// They allocate from the program's one heap, as the window's main sets it,
+// and so in every program that shows a box: an arena of their own would
 // reserve 64 MB of address space each, and under a cap on it (ulimit -v)
-// the program's allocations would go on in that slack, past the cap.
+// allocations would go on in that slack, past the cap.
 void ShareOneHeap() { [[maybe_unused]] static const bool shared = mallopt(M_ARENA_MAX, 1) != 0; }
 
 }  // namespace
