@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <exception>
-#include <latch>
 #include <limits>
-#include <optional>
 #include <thread>
 #include <utility>
 
@@ -140,26 +138,17 @@ std::vector<LineLayout::Position> LineLayout::LayOnThreads(unsigned threads,
                                        }) -
                   pending.begin());
   }
-  // The others copy the advances before this thread asks for more.
-  std::latch copied(static_cast<std::ptrdiff_t>(threads - 1));
+  // Every thread, this one too, reads the advances through a frozen view,
+  // and none changes them until all are done.
   const auto work = [&](Share& share) {
-    std::optional<LineBreaker> breaker;
     try {
-      breaker.emplace(breaker_.Frozen());
-    } catch (...) {
-      share.error = std::current_exception();
-    }
-    copied.count_down();
-    if (!breaker) {
-      return;
-    }
-    try {
+      LineBreaker breaker = breaker_.Frozen();
       share.laid.resize(share.to - share.from);
       for (std::size_t k = share.from; k < share.to; ++k) {
         const Position paragraph = pending[k];
         const std::size_t before = share.starts.size();
         try {
-          share.laid[k - share.from] = breaker->LayOnto(
+          share.laid[k - share.from] = breaker.LayOnto(
               store_->ParagraphStart(paragraph), store_->ParagraphEnd(paragraph), share.starts);
         } catch (const FaceAdvances::Unasked& unasked) {
           share.starts.resize(before);
@@ -179,25 +168,18 @@ std::vector<LineLayout::Position> LineLayout::LayOnThreads(unsigned threads,
     // A share may hold no paragraph: one paragraph is broken on one thread.
     if (shares[k].from == shares[k].to) {
       shares[k].broken = true;
-      copied.count_down();
       continue;
     }
     try {
       workers.emplace_back(work, std::ref(shares[k]));
     } catch (...) {
-      // No thread to be had: the share is this thread's.
-      copied.count_down();
+      // No thread to be had: the share is broken here once the others are done.
     }
   }
-  copied.wait();
-  for (std::size_t k = shares.front().from; k < shares.front().to; ++k) {
-    Lay(breaker_, pending[k], paragraphs);
-  }
-  shares.front().broken = true;
+  work(shares.front());
   workers.clear();
   std::vector<Position> handedBack;
-  for (std::size_t number = 0; number < shares.size(); ++number) {
-    Share& share = shares[number];
+  for (Share& share : shares) {
     if (share.error) {
       std::rethrow_exception(share.error);
     }
@@ -205,9 +187,8 @@ std::vector<LineLayout::Position> LineLayout::LayOnThreads(unsigned threads,
       handedBack.insert(handedBack.end(), pending.begin() + static_cast<std::ptrdiff_t>(share.from),
                         pending.begin() + static_cast<std::ptrdiff_t>(share.to));
     }
-    // This thread's own share is in place; another's is moved there.
     auto starts = share.starts.cbegin();
-    for (std::size_t k = 0; number > 0 && k < share.laid.size(); ++k) {
+    for (std::size_t k = 0; k < share.laid.size(); ++k) {
       Paragraph& laid = share.laid[k];
       if (laid.lines == 0) {
         continue;

@@ -45,9 +45,10 @@ class LineLayout {
   void Rebuild();
   // Breaks the whole text again on `threads` threads, this one among them,
   // to the same lines as on one. This one first breaks the paragraphs up to
-  // `warmUp` units alone and asks the face for their advances; the others
-  // then break theirs with what it has asked so far, each handing its
-  // paragraphs back to this one from the first that needs more.
+  // `warmUp` units alone, asking the face for their advances; then each
+  // thread breaks a share of the rest with what was asked so far, handing
+  // back each paragraph that needs more, and this one asks the face for
+  // those before they are broken again.
   static constexpr Position kWarmUp = Position{1} << 15;
   void RebuildOn(unsigned threads, Position warmUp = kWarmUp);
   // The threads Rebuild breaks a text of `units` on: one per so many units,
