@@ -429,8 +429,7 @@ TEST(LineLayout, BrokenOnThreadsAsOnOne) {
       {"words, many advances", Wrap::kAtWordBoundaryOrAnywhere, Varied, {}, {}, 1'000},
   };
   std::mt19937_64 random(7);
-  TextStore store;
-  store.Replace(0, 0, ManyScripts(random, 3 * LineLayout::kUnitsPerThread));
+  const std::u16string text = ManyScripts(random, 3 * LineLayout::kUnitsPerThread);
   const std::thread::id caller = std::this_thread::get_id();
   std::atomic<int> elsewhere = 0;
   const auto here = [&] {
@@ -457,9 +456,13 @@ TEST(LineLayout, BrokenOnThreadsAsOnOne) {
       };
     }
     const LineLayout::Advance width = 23 * kPixel + 5;
-    const LineLayout one(store, c.advance, width, 3 * kPixel, c.wrap, c.overhang, c.kerning);
+    // Made while the text is empty, so that its face is asked nothing before.
+    TextStore store;
     LineLayout many(store, advance, width, 3 * kPixel, c.wrap, overhang, kerning);
+    store.Replace(0, 0, text);
     many.RebuildOn(4, c.warmUp);
+    LineLayout one(store, c.advance, width, 3 * kPixel, c.wrap, c.overhang, c.kerning);
+    one.RebuildOn(1);
     ASSERT_EQ(many.LineCount(), one.LineCount());
     for (Position line = 0; line < one.LineCount(); ++line) {
       const LineLayout::Line a = many.LineAt(line);
