@@ -34,6 +34,22 @@ class LineBreaker::Reader {
   Position end_ = 0;
 };
 
+namespace {
+
+// Ordinary units whose line-break class is AL: letters of most scripts' prose.
+const std::array<bool, 0x10000> kPlainLetters = [] {
+  std::array<bool, 0x10000> letters{};
+  for (std::size_t unit = 0; unit < letters.size(); ++unit) {
+    letters[unit] = kCharClasses[unit] == CharClass::kOrdinary &&
+                    kBmpLineBreakClasses[unit] == LineBreakClass::kAL;
+  }
+  return letters;
+}();
+
+bool IsPlainLetter(char16_t unit) { return kPlainLetters[unit]; }
+
+}  // namespace
+
 LineBreaker::LineBreaker(const TextStore& store, FaceAdvances advances, Advance width,
                          Advance tabStop, Wrap wrap)
     : store_(&store),
@@ -110,9 +126,14 @@ LineBreaker::Advance LineBreaker::UniformAdvance(Position from, Position to, Adv
 }
 
 LineBreaker::Position LineBreaker::BreakLine(Position start, Position paragraphEnd) {
-  return BreakFrom(start, paragraphEnd, wrap_ == Wrap::kAnywhere);
+  return BreakFrom<true>(start, paragraphEnd, wrap_ == Wrap::kAnywhere);
 }
 
+LineBreaker::Position LineBreaker::BreakLinePlain(Position start, Position paragraphEnd) {
+  return BreakFrom<false>(start, paragraphEnd, wrap_ == Wrap::kAnywhere);
+}
+
+template <bool kLetterRuns>
 LineBreaker::Position LineBreaker::BreakFrom(Position start, Position paragraphEnd, bool anywhere) {
   Reader text(*store_, start);
   // The unit at `position` and the one after it, 0 past the paragraph.
@@ -196,12 +217,19 @@ LineBreaker::Position LineBreaker::BreakFrom(Position start, Position paragraphE
         }
         continue;
       }
-      if (IsWhiteSpace(following) || following == CharClass::kLineBreak) {
-        break;
-      }
-      // Or where the Unicode rules let a line break between two characters.
-      if (following != CharClass::kJoin && breaks.Before(CharacterAt(unit, next))) {
-        break;
+      // Between two letters of the class most prose is (AL), fed one after
+      // the other, the rules never break, and the second leaves the rules'
+      // state as the first left it, but for the class before the last,
+      // which they read only after a hyphen: the letter need not be fed.
+      const bool inLetters = kLetterRuns && IsPlainLetter(last) && IsPlainLetter(unit);
+      if (!inLetters) {
+        if (IsWhiteSpace(following) || following == CharClass::kLineBreak) {
+          break;
+        }
+        // Or where the Unicode rules let a line break between two characters.
+        if (following != CharClass::kJoin && breaks.Before(CharacterAt(unit, next))) {
+          break;
+        }
       }
       // Only the first word of a line is ever broken anywhere.
       if (!holds && following != CharClass::kJoin) {
@@ -223,7 +251,7 @@ LineBreaker::Position LineBreaker::BreakFrom(Position start, Position paragraphE
           return brokenAt;
         }
         // One letter wider than the line: laid as a line of its own.
-        return BreakFrom(start, paragraphEnd, true);
+        return BreakFrom<kLetterRuns>(start, paragraphEnd, true);
       }
     }
     committed += spaces + advance;

@@ -51,6 +51,10 @@ class LineBreaker {
   // Where the line that starts at `start` in a paragraph ending at
   // `paragraphEnd` ends and the next begins.
   Position BreakLine(Position start, Position paragraphEnd);
+  // The same by the plain loop, which reads the Unicode rules between every
+  // two letters too: BreakLine goes by a run of letters at once, and the
+  // tests hold it to this.
+  Position BreakLinePlain(Position start, Position paragraphEnd);
   // A paragraph's lines, broken from its start.
   Paragraph Lay(Position paragraphStart, Position paragraphEnd);
   // The same, but for its starts, which are appended to `starts`: lines
@@ -105,6 +109,7 @@ class LineBreaker {
  private:
   class Reader;
 
+  template <bool kLetterRuns>
   Position BreakFrom(Position start, Position paragraphEnd, bool anywhere);
 
   const TextStore* store_;  // a pointer, so that a layout may be moved into another

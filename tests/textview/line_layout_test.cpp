@@ -476,5 +476,32 @@ TEST(LineLayout, BrokenOnThreadsAsOnOne) {
   EXPECT_EQ(elsewhere, 0);
 }
 
+// BreakLine goes by a run of letters at once; from any position, in words
+// of letters, marks, joiners, hyphens, digits and other scripts, at widths
+// from a few units to many, it ends the line where the plain loop does.
+TEST(LineBreaker, ARunOfLettersBreaksAsThePlainLoop) {
+  std::mt19937_64 random(11);
+  std::u16string text = ManyScripts(random, 20'000);
+  for (const std::u16string_view word : {u"\u05d0-\u05d1ab-c ", u"ab\u200dcd ", u"a1b2.3/4 ",
+                                         u"\u201eab\u201c ", u"ab\u0301\u0301cd "}) {
+    for (int k = 0; k < 50; ++k) text.insert(random() % text.size(), word);
+  }
+  TextStore store;
+  store.Replace(0, 0, text);
+  for (const Wrap wrap : {Wrap::kAtWordBoundaryOrAnywhere, Wrap::kAnywhere}) {
+    for (const LineLayout::Advance units : {3, 11, 40}) {
+      SCOPED_TRACE(units);
+      LineBreaker breaker(store, FaceAdvances(Varied, Overhang, Kerning), units * kPixel + 5,
+                          3 * kPixel, wrap);
+      for (Position paragraph = 0; paragraph < store.ParagraphCount(); ++paragraph) {
+        const Position end = store.ParagraphEnd(paragraph);
+        for (Position at = store.ParagraphStart(paragraph); at < end; ++at) {
+          ASSERT_EQ(breaker.BreakLine(at, end), breaker.BreakLinePlain(at, end)) << at;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace textview
