@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <thread>
 #include <utility>
@@ -65,6 +66,7 @@ unsigned LineLayout::ThreadsFor(Position units) {
 }
 
 void LineLayout::RebuildOn(unsigned threads, Position warmUp) {
+  threads = std::max(threads, 1u);
   unsettled_ = {};
   const Position count = store_->ParagraphCount();
   std::vector<Paragraph> paragraphs(static_cast<std::size_t>(count));
