@@ -68,6 +68,21 @@ void BM_Floor(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.morseText.size()));
 }
 
+// What the encoder's claim of room for its whole output costs: a string as
+// long as the Morse text, zero-filled in fresh memory. The encoder without
+// notifications pays it on one thread for long inputs and writes the output
+// into it on several.
+void BM_FloorClaim(benchmark::State& state) {
+  const Texts& texts = TextsOf(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::u16string room;
+    room.resize(texts.morseText.size());
+    benchmark::DoNotOptimize(room.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.morseText.size()));
+}
+
 void BM_Encode(benchmark::State& state) {
   const Texts& texts = TextsOf(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
@@ -150,9 +165,25 @@ void BM_DecodeWarm(benchmark::State& state) {
 // notes the latest output.
 class NotingWindow final : public engine::TranslationWindow {
  public:
-  NotingWindow(const std::u16string& input, std::u16string_view direction, bool follows)
-      : input_(input), direction_(direction), follows_(follows) {}
+  NotingWindow(const std::u16string& input, std::u16string_view direction, bool follows,
+               std::size_t pieceSize = 0)
+      : input_(input), direction_(direction), follows_(follows), pieceSize_(pieceSize) {}
   std::u16string InputBoxText() const override { return input_; }
+  // In pieces of `pieceSize` characters as the main window hands its box
+  // over, but viewed where they are, not converted; or whole when it is 0.
+  void ReadInputBox(engine::InputBoxReader& reader) const override {
+    if (pieceSize_ == 0) {
+      TranslationWindow::ReadInputBox(reader);
+      return;
+    }
+    const std::u16string_view input = input_;
+    for (std::size_t at = 0; at < input.size(); at += pieceSize_) {
+      const std::u16string_view piece = input.substr(at, pieceSize_);
+      if (!reader.Take(piece, input.size() - at - piece.size())) {
+        return;
+      }
+    }
+  }
   std::u16string DirectionCaption() const override { return std::u16string(direction_); }
   void ShowWaitCursor() override {}
   void ShowDefaultCursor() override {}
@@ -167,14 +198,15 @@ class NotingWindow final : public engine::TranslationWindow {
   const std::u16string& input_;
   std::u16string_view direction_;
   bool follows_;
+  std::size_t pieceSize_;
 };
 
 // The whole translate command in each direction, the input box's copy
 // included (as long as the floor's copy when decoding): the translators as
 // the engine's own library runs them.
 void RunCommand(benchmark::State& state, const std::u16string& input, std::u16string_view direction,
-                bool follows = false) {
-  NotingWindow window(input, direction, follows);
+                bool follows = false, std::size_t pieceSize = 0) {
+  NotingWindow window(input, direction, follows, pieceSize);
   std::u16string InputText;
   std::u16string OutputText;
   for (auto _ : state) {
@@ -194,6 +226,13 @@ void BM_RunDecode(benchmark::State& state) {
              engine::kMorseToNormal);
 }
 
+// The decode taking the input a piece at a time, as the main window hands
+// it over: against BM_DecodeUnwatched, the cost of the pieces alone.
+void BM_RunDecodeInPieces(benchmark::State& state) {
+  RunCommand(state, TextsOf(static_cast<std::size_t>(state.range(0))).morseText,
+             engine::kMorseToNormal, false, std::size_t{1} << 14);
+}
+
 void BM_RunDecodeFollowed(benchmark::State& state) {
   RunCommand(state, TextsOf(static_cast<std::size_t>(state.range(0))).morseText,
              engine::kMorseToNormal, true);
@@ -209,6 +248,7 @@ void Sizes(benchmark::internal::Benchmark* benchmark) {
 }
 
 BENCHMARK(BM_Floor)->Apply(Sizes);
+BENCHMARK(BM_FloorClaim)->Apply(Sizes);
 BENCHMARK(BM_Encode)->Apply(Sizes);
 BENCHMARK(BM_Decode)->Apply(Sizes);
 BENCHMARK(BM_EncodeUnwatched)->Apply(Sizes);
@@ -217,6 +257,7 @@ BENCHMARK(BM_EncodeWarm)->Apply(Sizes);
 BENCHMARK(BM_DecodeWarm)->Apply(Sizes);
 BENCHMARK(BM_RunEncode)->Apply(Sizes);
 BENCHMARK(BM_RunDecode)->Apply(Sizes);
+BENCHMARK(BM_RunDecodeInPieces)->Apply(Sizes);
 BENCHMARK(BM_RunDecodeFollowed)->Apply(Sizes);
 
 // The console report, remembering each benchmark's time per iteration for
@@ -243,11 +284,12 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     // and the fast ones; how much faster the fast ones are; and the translate
     // command, whose input copy is the floor's copy, against that copy and
     // the fast decoder together, for a window like the main one and for one
-    // that follows each notification. MB/s counts the prose as UTF-8 (a Czech
+    // that follows each notification; and the decode in pieces against the
+    // fast decoder alone. MB/s counts the prose as UTF-8 (a Czech
     // letter with a diacritic is two bytes) and the Morse text as ASCII.
-    std::printf("\n%-9s %9s %8s %8s %8s %8s %8s %8s %9s %9s %8s %8s\n", "prose", "morse", "enc/fl",
-                "fast/fl", "dec/fl", "fast/fl", "enc gain", "dec gain", "run/dec", "fol/dec",
-                "enc MB/s", "dec MB/s");
+    std::printf("\n%-9s %9s %8s %8s %8s %8s %8s %8s %9s %9s %9s %8s %8s\n", "prose", "morse",
+                "enc/fl", "fast/fl", "dec/fl", "fast/fl", "enc gain", "dec gain", "run/dec",
+                "pcs/fast", "fol/dec", "enc MB/s", "dec MB/s");
     for (const std::int64_t size : kSizes) {
       const auto floor = Seconds("BM_Floor", size);
       const auto encode = Seconds("BM_Encode", size);
@@ -256,6 +298,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       const auto fastDecode = Seconds("BM_DecodeUnwatched", size);
       const auto run = Seconds("BM_RunDecode", size);
       const auto followed = Seconds("BM_RunDecodeFollowed", size);
+      const auto pieces = Seconds("BM_RunDecodeInPieces", size);
       if (floor <= 0 || encode <= 0 || decode <= 0 || fastEncode <= 0 || fastDecode <= 0) {
         continue;
       }
@@ -264,11 +307,11 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       for (const char16_t c : texts.prose) {
         proseBytes += c < 0x80 ? 1 : 2;
       }
-      std::printf("%-9lld %9zu %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %9.2f %9.2f %8.0f %8.0f\n",
+      std::printf("%-9lld %9zu %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %9.2f %9.2f %9.2f %8.0f %8.0f\n",
                   static_cast<long long>(size), texts.morseText.size(), encode / floor,
                   fastEncode / floor, decode / floor, fastDecode / floor, encode / fastEncode,
-                  decode / fastDecode, run / (floor + fastDecode), followed / (floor + fastDecode),
-                  proseBytes / fastEncode / 1e6,
+                  decode / fastDecode, run / (floor + fastDecode), pieces / fastDecode,
+                  followed / (floor + fastDecode), proseBytes / fastEncode / 1e6,
                   static_cast<double>(texts.morseText.size()) / fastDecode / 1e6);
     }
     const std::int64_t large = kSizes[2];

@@ -55,10 +55,9 @@ PartRead MorseDecoder::DecodePart(std::u16string_view part, std::u16string& Outp
     part.remove_suffix(1);
   }
   // As in the plain loop, a block's output never exceeds its characters plus
-  // the text of a code begun before it and a line break that ends past it;
-  // the chunk loop may write one text's padding beyond that.
+  // the room of kFastDecodeSlack.
   constexpr std::size_t kBlock = detail::kDecodeBlock;
-  constexpr std::size_t kSlack = 4 * kLongestText;
+  constexpr std::size_t kSlack = detail::kFastDecodeSlack;
   const detail::TextsBySigns& texts = lookup_.BySigns();
   GatheredCode code;
   code.length = length_ < kTooLong ? length_ : kTooLong;
@@ -123,6 +122,38 @@ PartRead MorseDecoder::DecodePart(std::u16string_view part, std::u16string& Outp
     length_ = 0;
   }
   return {position, stopped};
+}
+
+bool MorsePieceDecoder::Decode(std::u16string_view piece, std::size_t toCome,
+                               std::u16string& OutputText) {
+  if (stopped_) {
+    return false;
+  }
+  if (piece.empty()) {
+    return true;
+  }
+  // The output is never longer than the input, so this is all the room the
+  // text needs unless `toCome` fell short.
+  OutputText.reserve(OutputText.size() + piece.size() + toCome + detail::kFastDecodeSlack);
+  if (pendingReturn_) {
+    // The carriage return and the character after it, read together as they
+    // stand in the text: a line break, or a stop at the carriage return.
+    const std::array<char16_t, 2> pair = {u'\r', piece.front()};
+    const PartRead read = decoder_.DecodePart({pair.data(), pair.size()}, OutputText, false);
+    pendingReturn_ = false;
+    read_ += read.read;
+    if (read.stopped) {
+      stopped_ = true;
+      return false;
+    }
+    piece.remove_prefix(1);
+  }
+  const PartRead read = decoder_.DecodePart(piece, OutputText, false);
+  read_ += read.read;
+  stopped_ = read.stopped;
+  // All that a part that has not stopped leaves unread is a final carriage return.
+  pendingReturn_ = !read.stopped && read.read < piece.size();
+  return !stopped_;
 }
 
 std::size_t DecodeMorse(const CodeTable& table, std::u16string_view InputText,

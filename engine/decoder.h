@@ -45,6 +45,11 @@ class CodeLookup {
 // The input characters whose room the decoder claims at a time.
 inline constexpr std::size_t kDecodeBlock = 4096;
 
+// The room past a block's own characters that the fast loop claims: the text
+// of a code begun before the block, a line break that ends past it, and one
+// text's padding.
+inline constexpr std::size_t kFastDecodeSlack = 4 * kLongestText;
+
 }  // namespace detail
 
 // Decodes a Morse text given in parts, exactly as DecodeMorse decodes the
@@ -143,6 +148,35 @@ requires std::invocable<Receiver&, std::u16string_view> PartRead MorseDecoder::D
   length_ = ended ? 0 : length;
   return {position, stopped};
 }
+
+// Decodes a Morse text handed over in pieces that may end anywhere, inside a
+// code or between the CR and the LF of a line break, exactly as DecodeMorse
+// decodes the whole text, through the fast loop and without notifications:
+// for a caller whose pieces are gone once decoded, so that nothing left
+// unread could be handed again. A carriage return that ends a piece waits
+// here for the character after it. One decoder per text.
+class MorsePieceDecoder {
+ public:
+  explicit MorsePieceDecoder(const CodeTable& table) : decoder_(table) {}
+
+  // Decodes the next piece into `OutputText`. `toCome`, about the characters
+  // of the text after this piece, lets the room for the whole output be
+  // claimed at once instead of growing, and moving, piece by piece. Returns
+  // false once the text has stopped at a character it cannot translate: the
+  // rest of the text is not needed, and further pieces are not read.
+  bool Decode(std::u16string_view piece, std::size_t toCome, std::u16string& OutputText);
+
+  // The characters of the text translated so far; once the last piece is
+  // decoded, what DecodeMorse returns for the whole text. A code no "/" has
+  // closed, as there, adds nothing to the output.
+  std::size_t Read() const { return read_; }
+
+ private:
+  MorseDecoder decoder_;
+  std::size_t read_ = 0;
+  bool pendingReturn_ = false;
+  bool stopped_ = false;
+};
 
 // Turns Morse text back into plain text: gathers "." and "-" into a code and,
 // at every "/", appends the text of the first row of `table` holding that code

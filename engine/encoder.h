@@ -96,6 +96,23 @@ inline constexpr std::size_t kEncodeClaim = 16384;
 inline constexpr std::size_t kLongestSentPerCharacter = kLongestCode + 1;
 static_assert(kLongestSentPerCharacter <= std::tuple_size_v<decltype(SentText::padded)>);
 
+// From this many input characters EncodeText without notifications cuts its
+// input into parts of at least kEncodePartLeast characters, up to
+// kEncodeMostParts and the threads the machine runs at once, and encodes them
+// on as many threads. Below it, waking the threads costs about what they save.
+inline constexpr std::size_t kEncodeSplitFrom = std::size_t{1} << 19;
+inline constexpr std::size_t kEncodePartLeast = std::size_t{1} << 16;
+inline constexpr std::size_t kEncodeMostParts = 8;
+
+// EncodeText without notifications, its input cut into `parts` near equal
+// parts (moved past a "ch" or CR LF they would split), encoded in two passes
+// on the engine's threads (PartThreads), or on the calling thread alone while
+// they encode another text: the first pass measures each part's output and
+// finds where it stops, the output's room is then claimed at once, and the
+// second writes each part's output into its place.
+std::size_t EncodeTextInParts(std::u16string_view InputText, std::u16string& OutputText,
+                              std::size_t parts);
+
 }  // namespace detail
 
 // Turns plain text into Morse text: appends to `OutputText` the code of every
@@ -158,8 +175,10 @@ requires std::invocable<Receiver&, std::u16string_view> std::size_t EncodeText(
 
 // EncodeText without notifications, for a caller that ignores them: the same
 // output, return and capacity, made by a loop that decides each character
-// from it and its neighbours alone, so no character waits on the one before.
-// When memory runs out, `OutputText` holds the output made so far.
+// from it and its neighbours alone, so no character waits on the one before;
+// a long input is cut into parts encoded on several threads
+// (detail::EncodeTextInParts). When memory runs out, `OutputText` holds the
+// output made so far.
 std::size_t EncodeText(std::u16string_view InputText, std::u16string& OutputText);
 
 // Encodes one part of a longer text exactly as EncodeText encodes the whole

@@ -33,6 +33,32 @@ bool ShowFinalOutput(TranslationWindow& window, std::u16string& OutputText) noex
   return true;
 }
 
+// Copies first and moves in, so a failed copy leaves no half-written
+// InputText; it is emptied instead, never keeping an earlier run's input.
+void CopyInputBox(const TranslationWindow& window, std::u16string& InputText) {
+  try {
+    InputText = window.InputBoxText();
+  } catch (...) {
+    Release(InputText);
+    throw;
+  }
+}
+
+// Decodes each piece of the input box as the window hands it over.
+class PieceByPieceDecode final : public InputBoxReader {
+ public:
+  PieceByPieceDecode(const CodeTable& table, std::u16string& OutputText)
+      : decoder_(table), output_(OutputText) {}
+
+  bool Take(std::u16string_view piece, std::size_t toCome) override {
+    return decoder_.Decode(piece, toCome, output_);
+  }
+
+ private:
+  MorsePieceDecoder decoder_;
+  std::u16string& output_;
+};
+
 }  // namespace
 
 RunOutcome RunTranslation(TranslationWindow& window, const CodeTable& table,
@@ -44,30 +70,31 @@ RunOutcome RunTranslation(TranslationWindow& window, const CodeTable& table,
   bool waitCursorAsked = false;
   bool outOfMemory = false;
   try {
-    // Copy first and move in, so a failed copy leaves no half-written InputText;
-    // it is emptied instead, never keeping an earlier run's input.
-    try {
-      InputText = window.InputBoxText();
-    } catch (...) {
-      Release(InputText);
-      throw;
+    const bool follows = window.FollowsOutput();
+    if (follows) {
+      // Read first, as the command always read it.
+      CopyInputBox(window, InputText);
     }
     waitCursorAsked = true;
     window.ShowWaitCursor();
     const bool encode = window.DirectionCaption() == kNormalToMorse;
-    if (!window.FollowsOutput()) {
-      if (encode) {
-        EncodeText(InputText, OutputText);
-      } else {
-        DecodeMorse(table, InputText, OutputText);
-      }
-    } else {
+    if (follows) {
       const auto showOutput = [&window](std::u16string_view output) { window.ShowOutput(output); };
       if (encode) {
         EncodeText(InputText, OutputText, showOutput);
       } else {
         DecodeMorse(table, InputText, OutputText, showOutput);
       }
+    } else if (encode) {
+      // Whole: the input is about a third as long as its Morse, so its copy
+      // is a small part of the run.
+      CopyInputBox(window, InputText);
+      EncodeText(InputText, OutputText);
+    } else {
+      // The Morse is three times as long as its text: never copied whole.
+      Release(InputText);
+      PieceByPieceDecode decode(table, OutputText);
+      window.ReadInputBox(decode);
     }
   } catch (const std::bad_alloc&) {
     // A part of the output would pass for the whole: none is shown.

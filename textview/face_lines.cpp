@@ -23,12 +23,18 @@ LineLayout::Advance Fixed(qreal pixels) {
 FaceLines::FaceLines(const TextStore& store, const QFont& font, QTextOption::WrapMode wrap,
                      int width, int margin)
     : store_(store), width_(width), margin_(margin) {
+  // Built when first asked for: a new view is usually given its width (and
+  // often its face) before it shows, and each build measures the face.
   shown_.wanted = Look{font, wrap};
-  shown_.lines = Make(shown_.wanted);
+  shown_.stale = true;
 }
 
 void FaceLines::Show(QFont font, QTextOption::WrapMode wrap) {
-  const Look look{std::move(font), wrap};
+  Look look{std::move(font), wrap};
+  if (!shown_.Built()) {
+    shown_.wanted = std::move(look);
+    return;
+  }
   shown_.wanted = shown_.lines->look;
   shown_.stale = false;
   if (shown_.lines->look.Is(look)) {
@@ -55,6 +61,9 @@ void FaceLines::Show(QFont font, QTextOption::WrapMode wrap) {
 
 void FaceLines::Prepare(QFont font, QTextOption::WrapMode wrap) {
   Look look{std::move(font), wrap};
+  if (!shown_.Built()) {
+    Resolve();
+  }
   if (shown_.lines->look.Is(look) || (other_ && other_->wanted.Is(look))) {
     return;
   }
@@ -80,22 +89,37 @@ void FaceLines::SetWidth(int width) {
     return;
   }
   width_ = width;
-  Resolve();
-  shown_.lines = Make(shown_.lines->look);
+  if (!shown_.Built()) {
+    return;
+  }
+  // Lines that wait for their face are built once, at the new width.
+  shown_.lines = Make(shown_.wanted);
+  shown_.stale = false;
   if (other_ && other_->Built()) {
     other_->lines = Make(other_->lines->look);
   }
 }
 
 void FaceLines::Apply(const TextStore::Edit& edit) {
-  shown_.lines->layout->Apply(edit);
-  if (other_ && other_->Built()) {
-    other_->lines->layout->Apply(edit);
+  // Lines not built yet are built from the text as it then stands.
+  if (shown_.Built()) {
+    shown_.lines->layout->Apply(edit);
   }
+  if (!other_ || !other_->Built()) {
+    return;
+  }
+  // An edit that adds as much as a long text set leaves the other face, as
+  // that text does, to the switch that asks for it: following it would break
+  // the added text a second time and keep a second set of its lines.
+  if (edit.added > kPreparedAtOnce) {
+    other_->lines.reset();
+    return;
+  }
+  other_->lines->layout->Apply(edit);
 }
 
 bool FaceLines::Settled() const {
-  return shown_.lines->layout->Settled() &&
+  return (!shown_.Built() || shown_.lines->layout->Settled()) &&
          (!other_ || !other_->Built() || other_->lines->layout->Settled());
 }
 

@@ -51,8 +51,13 @@ class FaceLines {
   void Prepare(QFont font, QTextOption::WrapMode wrap);
   // Builds the prepared lines that wait for a switch, all or nothing.
   void BuildPrepared();
+  // Whether the prepared face's lines are held beside the shown ones: each
+  // face's lines cost memory in proportion to the text.
+  bool PreparedBuilt() const { return other_ && other_->Built(); }
   void SetWidth(int width);
 
+  // Both faces follow the edit, but one that adds a long text (a paste) leaves
+  // the prepared face to the switch that asks for it, as setting one does.
   void Apply(const TextStore::Edit& edit);
   bool Settled() const;
   // Breaks up to `lines` more of the lines an edit left unsettled, in both
@@ -100,7 +105,7 @@ class FaceLines {
   const TextStore& store_;
   int width_;
   int margin_;
-  Slot shown_;  // always holds lines
+  Slot shown_;  // holds lines once they are first asked for
   // The face a switch will want: built, or waiting for the switch.
   std::optional<Slot> other_;
 };

@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <algorithm>
 #include <cstdint>
@@ -104,7 +105,9 @@ void text_units::AppendParagraphs(QStringView text, bool& pendingCr, std::u16str
   }
 }
 
-TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent) {
+TextView::TextView(QWidget* parent) : TextView(QFont(), parent) {}
+
+TextView::TextView(const QFont& font, QWidget* parent) : QAbstractScrollArea(parent) {
   ShareOneHeap();
   setAttribute(Qt::WA_InputMethodEnabled);
   setInputMethodHints(Qt::ImhMultiLine);
@@ -115,10 +118,18 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setMouseTracking(true);
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
-  lines_ = std::make_unique<FaceLines>(store_, font(), QTextOption::WrapAtWordBoundaryOrAnywhere,
+  lines_ = std::make_unique<FaceLines>(store_, font.resolve(this->font()),
+                                       QTextOption::WrapAtWordBoundaryOrAnywhere,
                                        viewport()->width(), kMargin);
+  if (font.resolveMask() != 0) {
+    setFont(font);
+  }
   verticalScrollBar()->setSingleStep(1);
-  AdjustScrollBars();
+  // As AdjustScrollBars() sets them for a view that is empty and not shown,
+  // without building lines at a width the view does not keep.
+  const int spacing = QFontMetrics(this->font()).lineSpacing();
+  verticalScrollBar()->setRange(0, 0);
+  verticalScrollBar()->setPageStep(spacing != 0 ? viewport()->height() / spacing : 0);
 }
 
 // Out of line, where FaceLines is complete.

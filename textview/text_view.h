@@ -45,6 +45,8 @@ class TextView : public QAbstractScrollArea {
   using Position = TextStore::Position;
 
   explicit TextView(QWidget* parent = nullptr);
+  // A view in `font` from the start, so that no other face is ever measured.
+  TextView(const QFont& font, QWidget* parent);
   ~TextView() override;
 
   // The text with every line break as "\n" and every no-break space as a

@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QStyleHints>
 #include <memory>
+#include <string>
 
 #include "textview/selection_offer.h"
 #include "textview/text_view.h"
@@ -13,7 +14,7 @@
 
 namespace textview {
 
-using text_units::Paragraphs;
+using text_units::AppendParagraphs;
 using text_units::ToQString;
 
 namespace {
@@ -45,8 +46,13 @@ void TextView::insertFromMimeData(const QMimeData* source) {
   if (readOnly_ || source == nullptr || !source->hasText()) {
     return;
   }
+  // A run between two line breaks copied at once: a paste may be long.
+  const QString text = source->text();
+  std::u16string units;
+  units.reserve(static_cast<std::size_t>(text.size()));
   bool pendingCr = false;
-  ReplaceSelection(ToQString(Paragraphs(source->text(), pendingCr)), Step::kPaste);
+  AppendParagraphs(text, pendingCr, units);
+  ReplaceSelection(ToQString(units), Step::kPaste);
   ensureCursorVisible();
 }
 

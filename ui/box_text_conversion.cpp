@@ -2,8 +2,13 @@
 
 #include <QChar>
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ui {
 
@@ -12,13 +17,29 @@ namespace {
 bool IsBoxLineBreak(QChar c) { return c == QChar::ParagraphSeparator || c == QChar::LineSeparator; }
 
 // The index of the first U+2028 or U+2029 in units [from, size), or size.
-// Four units at a time, as one 64-bit word: the two differ in their lowest
-// bit only, so with that bit cleared a break is a unit equal to U+2028.
+// The two differ in their lowest bit only, so with that bit cleared a break
+// is a unit equal to U+2028: tested sixteen units at a time with SSE2, which
+// every x86-64 processor has, else four at a time as one 64-bit word.
 std::size_t NextBoxLineBreak(const char16_t* units, std::size_t from, std::size_t size) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i lowBitCleared = _mm_set1_epi16(static_cast<short>(0xFFFE));
+  const __m128i lineSeparator = _mm_set1_epi16(0x2028);
+  for (; i + 16 <= size; i += 16) {
+    const auto breaks = [&](std::size_t at) {
+      const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at));
+      return _mm_cmpeq_epi16(_mm_and_si128(eight, lowBitCleared), lineSeparator);
+    };
+    const auto found =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(breaks(i), breaks(i + 8))));
+    if (found != 0) {
+      return i + static_cast<std::size_t>(std::countr_zero(found));
+    }
+  }
+#else
   constexpr std::uint64_t kOnes = 0x0001'0001'0001'0001;
   constexpr std::uint64_t kHighs = 0x8000'8000'8000'8000;
   constexpr std::uint64_t kBreaks = kOnes * 0x2028;
-  std::size_t i = from;
   for (; i + 4 <= size; i += 4) {
     std::uint64_t word;
     std::memcpy(&word, units + i, sizeof word);
@@ -27,6 +48,7 @@ std::size_t NextBoxLineBreak(const char16_t* units, std::size_t from, std::size_
       break;
     }
   }
+#endif
   for (; i < size; ++i) {
     if (IsBoxLineBreak(QChar(units[i]))) {
       return i;

@@ -1,9 +1,14 @@
 #include "ui/frm_morse.h"
 
-#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <vector>
 
+#include "resources/decoded_pictures.h"
 #include "ui/box_text_conversion.h"
 #include "ui/caption_label.h"
 #include "ui/picture_box.h"
@@ -42,7 +47,7 @@ Control* Find(QWidget& window, const char* name) {
 FrmMorse::FrmMorse(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("FrmMorse"));
   setWindowTitle(QStringLiteral("Dorvexa ") + ShownVersion());
-  setWindowIcon(QIcon(QStringLiteral(":/AppIcon.ico")));
+  setWindowIcon(SkinIcon(QStringLiteral(":/AppIcon.ico")));
   setFixedSize(kWindowWidth, kWindowHeight);
   PaintWhiteOnBlack(*this);
   // Pointer moves over the bare background reset the hover state.
@@ -133,5 +138,53 @@ void FrmMorse::keyPressEvent(QKeyEvent* event) {
 void FrmMorse::mousePressEvent(QMouseEvent* event) { Form_MouseDown(*event); }
 
 void FrmMorse::mouseMoveEvent(QMouseEvent* event) { Form_MouseMove(*event); }
+
+void FrmMorse::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  // The faces no box shows yet wait until the first frame is on screen.
+  if (!painted_) {
+    painted_ = true;
+    QTimer::singleShot(0, this, [this] {
+      txtVstup->PrepareOtherFace();
+      txtVystup->PrepareOtherFace();
+    });
+  }
+}
+
+void FrmMorse::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!painted_) {
+    QTimer::singleShot(0, this, &FrmMorse::PaintAhead);
+  }
+}
+
+// A new window is mapped by the window manager some milliseconds after it is
+// shown, and the program only waits meanwhile. Most of the first paint is the
+// labels' and the scroll bars' first drawing: glyphs rasterized, the shaper
+// and the style's pictures made, all of them cached. Drawn once into an image
+// nobody sees while the window manager works, they leave the first frame
+// little to do; the pixels are the same either way.
+void FrmMorse::PaintAhead() {
+  if (painted_) {
+    return;
+  }
+  std::vector<QWidget*> parts;
+  for (auto* label : findChildren<CaptionLabel*>(Qt::FindDirectChildrenOnly)) {
+    parts.push_back(label);
+  }
+  parts.push_back(txtVstup->verticalScrollBar());
+  parts.push_back(txtVystup->verticalScrollBar());
+  QSize largest;
+  for (const QWidget* part : parts) {
+    largest = largest.expandedTo(part->size());
+  }
+  QImage image(largest, QImage::Format_RGB32);
+  QPainter painter(&image);
+  for (QWidget* part : parts) {
+    if (part->isVisible()) {
+      part->render(&painter, QPoint(), QRegion(), QWidget::RenderFlags());
+    }
+  }
+}
 
 }  // namespace ui

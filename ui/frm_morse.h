@@ -62,12 +62,15 @@ class FrmMorse : public QWidget, private engine::TranslationWindow {
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildControls();
   void WireEvents();
   void SetDirection(const DirectionFonts& direction);
   void FollowWindowManagerState();
+  void PaintAhead();
 
   // Chrome.
   void Form_Load();
@@ -105,6 +108,7 @@ class FrmMorse : public QWidget, private engine::TranslationWindow {
 
   // What a translation run needs of the window.
   std::u16string InputBoxText() const override;
+  void ReadInputBox(engine::InputBoxReader& reader) const override;
   std::u16string DirectionCaption() const override;
   void ShowWaitCursor() override;
   void ShowDefaultCursor() override;
@@ -139,6 +143,7 @@ class FrmMorse : public QWidget, private engine::TranslationWindow {
 
   BoxPlayback* playback_ = nullptr;
   BoxListening* listening_ = nullptr;
+  bool painted_ = false;
 };
 
 }  // namespace ui

@@ -1,4 +1,5 @@
 #include <QGuiApplication>
+#include <algorithm>
 
 #include "ui/box_text_conversion.h"
 #include "ui/caption_label.h"
@@ -25,6 +26,23 @@ std::u16string FrmMorse::InputBoxText() const {
     AppendEngineText(txtVstup->rawText(at, kPiece), text);
   }
   return text;
+}
+
+void FrmMorse::ReadInputBox(engine::InputBoxReader& reader) const {
+  // The raw text, as above, a piece at a time into one small string used
+  // again for every piece: its copy out of the box, its conversion and the
+  // decoder's read of it stay in the cache, and the whole input is never made.
+  constexpr TextBox::Position kPiece = TextBox::Position{1} << 14;
+  const TextBox::Position size = txtVstup->characterCount();
+  std::u16string piece;
+  for (TextBox::Position at = 0; at < size; at += kPiece) {
+    piece.clear();
+    AppendEngineText(txtVstup->rawText(at, kPiece), piece);
+    const TextBox::Position toCome = std::max<TextBox::Position>(size - at - kPiece, 0);
+    if (!reader.Take(piece, static_cast<std::size_t>(toCome))) {
+      return;
+    }
+  }
 }
 
 std::u16string FrmMorse::DirectionCaption() const {

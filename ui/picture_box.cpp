@@ -3,10 +3,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "resources/decoded_pictures.h"
+
 namespace ui {
 
 PictureBox::PictureBox(const QString& resource, QWidget* parent)
-    : QWidget(parent), picture_(resource) {
+    : QWidget(parent), picture_(SkinPixmap(resource)) {
   setAttribute(Qt::WA_NoMousePropagation);
   // Hover moves must arrive without a button held.
   setMouseTracking(true);

@@ -1,5 +1,6 @@
 #include "ui/text_box.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -14,7 +15,8 @@
 
 namespace ui {
 
-TextBox::TextBox(const ControlFont& font, QWidget* parent) : textview::TextView(parent) {
+TextBox::TextBox(const ControlFont& font, QWidget* parent)
+    : textview::TextView(SkinFont(QApplication::font(), font), parent) {
   setFrameShape(QFrame::NoFrame);
   PaintTextBox(*this);
   // Always shown, so a growing text never narrows the wrap width and lays a
@@ -27,8 +29,6 @@ TextBox::TextBox(const ControlFont& font, QWidget* parent) : textview::TextView(
   viewport()->setMouseTracking(true);
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   setFont(SkinFont(this->font(), font));
-  // The other face's lines are kept ready, so a direction switch lays out nothing.
-  prepareFont(FaceFont(font.face != kMorseFace), QTextOption::WrapAtWordBoundaryOrAnywhere);
   connect(this, &textview::TextView::outOfMemory, this, [this] { TellOutOfMemory(this); });
 }
 
@@ -46,6 +46,11 @@ void TextBox::SetBoxFont(const ControlFont& font) {
   buildPreparedFont();
   setFont(face);
   prepareFont(old, QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+void TextBox::PrepareOtherFace() {
+  prepareFont(FaceFont(font().family() != ToQString(kMorseFace)),
+              QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 void TextBox::ReplaceText(const QString& text) { setPlainText(text); }

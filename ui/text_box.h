@@ -29,6 +29,9 @@ class TextBox : public textview::TextView {
 
   // Sets the face and the size, keeping every other font attribute.
   void SetBoxFont(const ControlFont& font);
+  // Keeps the lines of the face a direction switch will want ready, so that
+  // the switch lays out nothing. Until then a switch builds them itself.
+  void PrepareOtherFace();
 
   // Replaces the whole text in one write. All or nothing: short of memory it
   // throws std::bad_alloc and the box keeps its text.

@@ -2,6 +2,7 @@
 """Launch to first frame of the real program against a bare Qt Widgets window.
 
     launch_bench.py <dorvexa> <bare_window> <first_frame> [runs] [--sound-server]
+                    [--also <program>]
 
 Starts a private Xvfb (1024 x 768) and openbox as the end-to-end tests do,
 parks the pointer in a corner (so no hover picture changes the first frame),
@@ -13,7 +14,9 @@ text at all. One learning run of each program first (which also warms the
 caches), then `runs` (default 30) of each, alternating. Prints the median,
 quartiles and range of each and the ratio of the medians. --sound-server runs
 both under a private PulseAudio server with a null output, as on a desktop;
-without it there is no sound server at all. It measures; it asserts nothing.
+without it there is no sound server at all. --also times one more program in
+the same run, as "other" (another build of dorvexa, to compare two builds
+under the same load). It measures; it asserts nothing.
 """
 
 import contextlib
@@ -47,6 +50,13 @@ def describe(times):
 def main():
     arguments = [a for a in sys.argv[1:] if a != "--sound-server"]
     sound_server = len(arguments) != len(sys.argv) - 1
+    other = None
+    if "--also" in arguments:
+        at = arguments.index("--also")
+        if at + 1 == len(arguments):
+            sys.exit(__doc__)
+        other = os.path.abspath(arguments[at + 1])
+        del arguments[at:at + 2]
     if len(arguments) not in (3, 4):
         sys.exit(__doc__)
     dorvexa, bare, first_frame = (os.path.abspath(a) for a in arguments[:3])
@@ -54,6 +64,8 @@ def main():
     x, y = centred()
     area = [str(x), str(y), str(WINDOW[0]), str(WINDOW[1])]
     programs = {"dorvexa": [dorvexa], "bare Qt window": [bare], "bare with text": [bare, "--text"]}
+    if other is not None:
+        programs["other"] = [other]
     with contextlib.ExitStack() as stack:
         session = stack.enter_context(Session(None, screen=SCREEN, start_program=False))
         work = stack.enter_context(tempfile.TemporaryDirectory(prefix="launch-bench-"))
@@ -80,9 +92,10 @@ def main():
           f" ({'a private PulseAudio server' if sound_server else 'no sound server'}):")
     for name, measured in times.items():
         print(f"  {name:<15} {describe(measured)}")
-    for baseline in ("bare Qt window", "bare with text"):
-        ratio = statistics.median(times["dorvexa"]) / statistics.median(times[baseline])
-        print(f"  dorvexa / {baseline}: {ratio:.2f} (medians)")
+    for measured in ("dorvexa", "other") if other is not None else ("dorvexa",):
+        for baseline in ("bare Qt window", "bare with text"):
+            ratio = statistics.median(times[measured]) / statistics.median(times[baseline])
+            print(f"  {measured} / {baseline}: {ratio:.2f} (medians)")
 
 
 if __name__ == "__main__":

@@ -133,11 +133,12 @@ def box_filled(session, box):
 
 
 def start_long_translation(session):
-    """Pastes twenty million characters and presses Enter: the program is busy for a second or more."""
+    """Pastes twenty million characters twice and presses Enter: the program is busy for a second
+    or more, longer than a drag takes (one paste and its translation no longer are)."""
     text = ("příliš žluťoučký kůň úpěl ďábelské ódy " * 513000)[:20_000_000]
     session.own_selection("clipboard", text)
-    # What is sent next waits in the queue behind these two.
-    session.key("ctrl+v", "Return")
+    # What is sent next waits in the queue behind these.
+    session.key("ctrl+v", "ctrl+v", "Return")
 
 
 def test_click_moves_nothing(session, resources):

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/code_table.h"
@@ -81,6 +84,19 @@ void ExpectFastEncoderAgrees(std::u16string_view text) {
   fast.read = engine::EncodeText(text, fast.output);
   ASSERT_EQ(fast, PlainEncode(text));
   EXPECT_GE(fast.output.capacity(), 7 * text.size());
+}
+
+// The encoder that cuts its input into parts, appending to what the
+// accumulator holds.
+void ExpectEncoderInPartsAgrees(std::u16string_view text, std::size_t parts) {
+  SCOPED_TRACE(::testing::PrintToString(std::u16string(text.substr(0, 80))));
+  SCOPED_TRACE(parts);
+  Result split{u"x", 0};
+  split.read = engine::detail::EncodeTextInParts(text, split.output, parts);
+  Result plain{u"x", 0};
+  plain.read = engine::EncodeText(text, plain.output, [](std::u16string_view) {});
+  ASSERT_EQ(split, plain);
+  EXPECT_GE(split.output.capacity(), 1 + 7 * text.size());
 }
 
 // Characters that are no sign but that a loop narrowing to bytes could
@@ -182,6 +198,159 @@ TEST(FastLoops, DecoderPartsMayMixTheLoops) {
   }
 }
 
+// The text handed to a piece decoder as `cuts` split it, each piece with the
+// number of characters after it; what it made, and the piece (counted from
+// 0) at which it said it needed no more, or the number of pieces.
+struct PieceResult {
+  Result result;
+  std::size_t endedAt = 0;
+};
+
+PieceResult DecodeInPieces(std::u16string_view text, const std::vector<std::size_t>& cuts) {
+  engine::MorsePieceDecoder decoder(engine::FilledCodeTable());
+  PieceResult pieces;
+  std::size_t from = 0;
+  std::size_t index = 0;
+  for (; index <= cuts.size(); ++index) {
+    const std::size_t to = index < cuts.size() ? cuts[index] : text.size();
+    if (!decoder.Decode(text.substr(from, to - from), text.size() - to, pieces.result.output)) {
+      break;
+    }
+    from = to;
+  }
+  pieces.endedAt = index;
+  // Once stopped, it reads nothing more.
+  const std::u16string made = pieces.result.output;
+  EXPECT_FALSE(index <= cuts.size() && decoder.Decode(u".-/", 0, pieces.result.output));
+  EXPECT_TRUE(index > cuts.size() || pieces.result.output == made);
+  pieces.result.read = decoder.Read();
+  return pieces;
+}
+
+// The piece decoder against the plain decoder of the whole text, the text
+// cut as `cuts` says: the same output and characters read, and it asks for
+// no piece after the one in which it sees the stop (the character after a
+// carriage return that stops it tells it so).
+void ExpectPiecesAgree(std::u16string_view text, const std::vector<std::size_t>& cuts) {
+  const Result plain = PlainDecode(text);
+  const PieceResult pieces = DecodeInPieces(text, cuts);
+  ASSERT_EQ(pieces.result, plain) << "cut at " << ::testing::PrintToString(cuts);
+  std::size_t seen = plain.read;
+  if (seen < text.size() && text[seen] == u'\r') {
+    ++seen;
+  }
+  const std::size_t stopsAt =
+      seen >= text.size() ? cuts.size() + 1
+                          : static_cast<std::size_t>(
+                                std::upper_bound(cuts.begin(), cuts.end(), seen) - cuts.begin());
+  EXPECT_EQ(pieces.endedAt, stopsAt) << "cut at " << ::testing::PrintToString(cuts);
+}
+
+// Pieces of every size from one character to the whole text, and two pieces
+// cut at every place.
+void ExpectPiecesAgreeEverywhere(std::u16string_view text) {
+  SCOPED_TRACE(::testing::PrintToString(std::u16string(text.substr(0, 80))));
+  for (std::size_t size = 1; size <= text.size() + 1; ++size) {
+    std::vector<std::size_t> cuts;
+    for (std::size_t cut = size; cut < text.size(); cut += size) {
+      cuts.push_back(cut);
+    }
+    ExpectPiecesAgree(text, cuts);
+  }
+  for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+    ExpectPiecesAgree(text, {cut});
+  }
+}
+
+TEST(FastLoops, PiecesDecodeAsTheWholeTextWhereverTheyEnd) {
+  const std::u16string_view cases[] = {
+      u"",
+      u".-/",
+      u"----/.-/",
+      u"\r\n",
+      u".-\r\n-/",
+      u".-\r",
+      u".-\r/",
+      u"\r.-/",
+      u"\n.-/",
+      u".-/\r\r\n.-/",
+      u"//",
+      u"-",
+      u"......./.-/",
+      u"-..-./--..--/",
+      u".-/\u2029.-/",
+      u".-/x.-/",
+      u".-/.-\u012D/",
+      u"\r\n\r\n/\r",
+      u"..\r\n--/\r\n",
+  };
+  for (const std::u16string_view text : cases) {
+    ExpectPiecesAgreeEverywhere(text);
+  }
+  for (const char16_t other : kNearSigns) {
+    ExpectPiecesAgreeEverywhere(u"-.-./" + std::u16string(1, other) + u".-/");
+  }
+  // Codes longer than any in the table, and one that ends past chunks and blocks.
+  ExpectPiecesAgreeEverywhere(std::u16string(40, u'-') + u"/.-/" + std::u16string(9, u'.') + u"/");
+  const std::u16string longCode = std::u16string(70000, u'-') + u"/.-/\r\n.";
+  for (const std::size_t size : {1u, 31u, 4096u, 16384u}) {
+    std::vector<std::size_t> cuts;
+    for (std::size_t cut = size; cut < longCode.size(); cut += size) {
+      cuts.push_back(cut);
+    }
+    ExpectPiecesAgree(longCode, cuts);
+  }
+}
+
+// Random Morse with line breaks, table misses and stray characters, in
+// pieces of random sizes, empty ones among them.
+TEST(FastLoops, PiecesOfRandomSizesDecodeAsTheWholeText) {
+  std::mt19937 random(1919);
+  const std::u16string_view alphabet = u"..........----------///////\r\r";
+  for (int round = 0; round < 300; ++round) {
+    std::u16string text(std::uniform_int_distribution<std::size_t>(0, 3000)(random), u'.');
+    for (char16_t& c : text) {
+      c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+    }
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+      if (text[i] == u'\r' && random() % 16 != 0) {
+        text[i + 1] = u'\n';
+      }
+    }
+    if (round % 3 == 0 && !text.empty()) {
+      text[random() % text.size()] = kNearSigns[random() % std::size(kNearSigns)];
+    }
+    const std::size_t longest = round % 2 == 0 ? 8 : 300;
+    std::vector<std::size_t> cuts;
+    for (std::size_t cut = 0; cut < text.size();) {
+      cut += std::uniform_int_distribution<std::size_t>(0, longest)(random);
+      cuts.push_back(std::min(cut, text.size()));
+    }
+    SCOPED_TRACE(round);
+    ExpectPiecesAgree(text, cuts);
+  }
+}
+
+// The output's room is claimed for the whole text with the first piece, from
+// what is still to come: it is not moved, piece by piece, as it grows.
+TEST(FastLoops, PiecesClaimTheRoomForTheWholeOutputAtOnce) {
+  // The longest output a Morse text has: one space for every "/".
+  const std::u16string text(100000, u'/');
+  engine::MorsePieceDecoder decoder(engine::FilledCodeTable());
+  std::u16string output;
+  const char16_t* room = nullptr;
+  for (std::size_t at = 0; at < text.size(); at += 4096) {
+    const std::size_t size = std::min<std::size_t>(4096, text.size() - at);
+    ASSERT_TRUE(decoder.Decode(std::u16string_view(text).substr(at, size), text.size() - at - size,
+                               output));
+    if (room == nullptr) {
+      room = output.data();
+    }
+    ASSERT_EQ(output.data(), room) << at;
+  }
+  EXPECT_EQ(output, std::u16string(100000, u' '));
+}
+
 TEST(FastLoops, EncoderAgreesAtEveryPlaceInAChunk) {
   const std::u16string_view cases[] = {
       u"ch",   u"Ch",     u"cH",     u"cch",    u"chh",    u"c",   u"h",
@@ -244,6 +413,104 @@ TEST(FastLoops, EncoderPartsGiveTheWholeTextsResult) {
       total += read.read;
     }
     EXPECT_EQ((Result{output, total}), plain);
+  }
+}
+
+// The pairs, the characters that may begin one and the stops at and around
+// every place where the parts' even shares end, so that the cuts move past
+// pairs and parts end or begin with a stop.
+TEST(FastLoops, EncoderInPartsAgreesAroundEveryCut) {
+  const std::u16string_view cases[] = {u"ch", u"Ch",  u"cH",     u"cch",   u"\r\n",
+                                       u"c",  u"\r",  u"\n",     u"h",     u"\r\r\n",
+                                       u"#",  u"c\r", u"\u00A0", u"\uFFFF"};
+  const std::size_t size = 60;
+  for (std::size_t parts = 2; parts <= 5; ++parts) {
+    for (std::size_t share = 1; share < parts; ++share) {
+      const std::size_t cut = size / parts * share;
+      for (std::size_t at = cut - 3; at <= cut + 2; ++at) {
+        for (const std::u16string_view text : cases) {
+          std::u16string input(size, u'e');
+          input.replace(at, text.size(), text);
+          ExpectEncoderInPartsAgrees(input, parts);
+          // Two cuts moved by one pair each, in neighbouring parts.
+          input.replace(size / parts * (parts - share) - 1, 2, u"ch");
+          ExpectEncoderInPartsAgrees(input, parts);
+        }
+      }
+    }
+  }
+}
+
+// Fewer characters than parts, empty parts, and random prose with pairs,
+// capitals and stops, cut into any number of parts.
+TEST(FastLoops, EncoderInPartsAgreesOnRandomTexts) {
+  for (const std::u16string_view text : {u"", u"c", u"ch", u"\r\n", u"\r", u"ab", u"chc"}) {
+    for (std::size_t parts = 1; parts <= 4; ++parts) {
+      ExpectEncoderInPartsAgrees(text, parts);
+    }
+  }
+  std::mt19937 random(2019);
+  const std::u16string_view extras[] = {u"ch", u"Ch", u"\r\n", u"c", u"h", u"\r", u"\n", u"#"};
+  for (int round = 0; round < 200; ++round) {
+    std::u16string text;
+    const std::size_t length = std::uniform_int_distribution<std::size_t>(0, 3000)(random);
+    // Now and then a stop, as often late as early.
+    const bool stops = round % 3 == 0;
+    while (text.size() < length) {
+      const std::size_t pick = random() % (reference::kAccepted.size() + 40);
+      if (pick < reference::kAccepted.size()) {
+        text += reference::kAccepted[pick];
+      } else {
+        const std::u16string_view extra = extras[pick % (stops ? 8 : 5)];
+        text += extra;
+      }
+    }
+    ExpectEncoderInPartsAgrees(text, 1 + random() % 9);
+  }
+}
+
+// The encoder without notifications cuts its input only from a size on:
+// either side of it the same output and the same stop, late or early.
+TEST(FastLoops, EncoderAgreesEitherSideOfTheSizeItCutsFrom) {
+  const std::size_t from = engine::detail::kEncodeSplitFrom;
+  std::u16string text;
+  while (text.size() < from + 2) {
+    text += u"Chata na ch\u0159ib\u011btu, \u017Elu\u0165ou\u010Dk\u00FD k\u016F\u0148.\r\n";
+  }
+  for (const std::size_t size : {from - 1, from, from + 1}) {
+    const std::u16string input = text.substr(0, size);
+    ExpectFastEncoderAgrees(input);
+    for (const std::size_t stop : {std::size_t{3}, size / 2, size - 1}) {
+      std::u16string stopped = input;
+      stopped[stop] = u'#';
+      ExpectFastEncoderAgrees(stopped);
+    }
+  }
+}
+
+// The threads that encode the parts serve one text at a time: texts encoded
+// at once from several threads are each encoded whole, on the threads or on
+// the calling thread alone.
+TEST(FastLoops, EncoderInPartsServesSeveralCallersAtOnce) {
+  std::u16string text;
+  for (int i = 0; i < 4000; ++i) {
+    text += i % 7 == 0 ? u"Chata\r\n" : u"ch\u0159 ";
+  }
+  const Result plain = PlainEncode(text);
+  std::vector<Result> results(4 * 20);
+  {
+    std::vector<std::jthread> callers;
+    for (std::size_t caller = 0; caller < 4; ++caller) {
+      callers.emplace_back([&, caller] {
+        for (std::size_t round = 0; round < 20; ++round) {
+          Result& result = results[caller * 20 + round];
+          result.read = engine::detail::EncodeTextInParts(text, result.output, 2 + round % 7);
+        }
+      });
+    }
+  }
+  for (const Result& result : results) {
+    ASSERT_EQ(result, plain);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/code_table.h"
+#include "engine/decoder.h"
 
 namespace {
 
@@ -30,6 +31,9 @@ class FakeWindow final : public engine::TranslationWindow {
   // Whether the window takes the notifications.
   bool follows = true;
   bool failsForMemory = true;
+  std::size_t pieceSize = 0;
+  std::size_t failingPiece = 0;
+  mutable std::size_t piecesHanded = 0;
 
   mutable std::vector<std::string> calls;
   std::size_t notifications = 0;
@@ -60,6 +64,25 @@ class FakeWindow final : public engine::TranslationWindow {
     latestLength = output.size();
   }
   bool FollowsOutput() const override { return follows; }
+  // Hands the input box over in pieces of `pieceSize` characters, the last
+  // one shorter, or as the engine's default does when it is 0; the piece
+  // numbered `failingPiece` (from 1) fails instead.
+  void ReadInputBox(engine::InputBoxReader& reader) const override {
+    if (pieceSize == 0) {
+      TranslationWindow::ReadInputBox(reader);
+      return;
+    }
+    Enter("ReadInputBox");
+    for (std::size_t at = 0; at < inputBox.size(); at += pieceSize) {
+      const std::u16string_view piece = std::u16string_view(inputBox).substr(at, pieceSize);
+      if (++piecesHanded == failingPiece) {
+        Fail();
+      }
+      if (!reader.Take(piece, inputBox.size() - at - piece.size())) {
+        return;
+      }
+    }
+  }
   void ReplaceOutputBoxText(std::u16string_view text) override {
     Enter("ReplaceOutputBoxText");
     outputBox = text;
@@ -262,6 +285,13 @@ TEST_F(TranslationRun, TheAccumulatorKeepsNoMemoryAfterARun) {
   }
 }
 
+// A run nobody follows reads the input after the direction: the whole box
+// when encoding, and when decoding the box a piece at a time (by default all
+// of it in one), keeping no copy of it.
+const std::vector<std::string> kUnfollowedCalls = {"ShowWaitCursor", "DirectionCaption",
+                                                   "InputBoxText", "ReplaceOutputBoxText",
+                                                   "ShowDefaultCursor"};
+
 // A window that does not follow the output is sent no notification and is
 // shown the same output, both ways, stops and line breaks included.
 TEST_F(TranslationRun, AWindowThatDoesNotFollowIsNotNotifiedAndShownTheSame) {
@@ -281,12 +311,73 @@ TEST_F(TranslationRun, AWindowThatDoesNotFollowIsNotNotifiedAndShownTheSame) {
       window_.inputBox = c.input;
       window_.follows = follows;
       Run();
-      EXPECT_EQ(window_.calls, kNormalCalls);
+      EXPECT_EQ(window_.calls, follows ? kNormalCalls : kUnfollowedCalls);
       EXPECT_EQ(window_.notifications > 0, follows);
+      EXPECT_EQ(InputText, follows || c.caption == kNormalToMorse ? c.input : u"");
       shown[follows ? 1 : 0] = window_.outputBox;
     }
     EXPECT_EQ(shown[0], shown[1]);
     EXPECT_FALSE(shown[0].empty());
+  }
+}
+
+// The decoding run nobody follows takes the box in the window's pieces,
+// wherever they end (inside a code, between CR and LF), shows what the
+// followed run shows, keeps no copy of the input and asks for no piece after
+// the one that stops it.
+TEST_F(TranslationRun, AnUnfollowedDecodeTakesTheInputBoxInPieces) {
+  const struct {
+    std::u16string_view input;
+    // The characters up to the one at which the decoder sees that it stops,
+    // that one included, or all of them.
+    std::size_t seen;
+  } cases[] = {
+      {u"----/.-/\r\n-.../......./-.-.-/", 29},
+      {u".-/\r\n\r\n.\r\n-/", 12},
+      {u".-/-.\r/.-/.-/.-/.-/", 7},
+      {u".-/x.-/.-/.-/.-/.-/", 4},
+      {u".-/.-/\r", 7},
+  };
+  for (const auto& c : cases) {
+    std::u16string expected;
+    engine::DecodeMorse(table_, c.input, expected, [](std::u16string_view) {});
+    for (std::size_t size = 1; size <= c.input.size(); ++size) {
+      SCOPED_TRACE(::testing::PrintToString(std::u16string(c.input)) + " in pieces of " +
+                   std::to_string(size));
+      window_ = FakeWindow();
+      window_.caption = kMorseToNormal;
+      window_.inputBox = c.input;
+      window_.follows = false;
+      window_.pieceSize = size;
+      EXPECT_EQ(Run(), engine::RunOutcome::kDone);
+      EXPECT_EQ(window_.calls,
+                (std::vector<std::string>{"ShowWaitCursor", "DirectionCaption", "ReadInputBox",
+                                          "ReplaceOutputBoxText", "ShowDefaultCursor"}));
+      EXPECT_EQ(window_.outputBox, expected);
+      EXPECT_EQ(window_.notifications, 0u);
+      EXPECT_TRUE(InputText.empty());
+      EXPECT_TRUE(OutputText.empty());
+      EXPECT_EQ(window_.piecesHanded, (c.seen + size - 1) / size);
+    }
+  }
+}
+
+// A piece that fails: out of memory the box keeps its text; any other
+// failure shows the output of the pieces before it.
+TEST_F(TranslationRun, AnUnfollowedDecodeSurvivesAPieceFailing) {
+  for (const bool forMemory : {true, false}) {
+    SCOPED_TRACE(forMemory ? "for memory" : "otherwise");
+    window_ = FakeWindow();
+    window_.caption = kMorseToNormal;
+    window_.inputBox = u".-/-.../\r\n-.-./";
+    window_.follows = false;
+    window_.pieceSize = 4;
+    window_.failingPiece = 3;
+    window_.failsForMemory = forMemory;
+    EXPECT_EQ(Run(), forMemory ? engine::RunOutcome::kOutOfMemory : engine::RunOutcome::kDone);
+    EXPECT_EQ(window_.outputBox, forMemory ? u"old output" : u"ab");
+    EXPECT_TRUE(OutputText.empty());
+    EXPECT_FALSE(window_.waitCursor);
   }
 }
 

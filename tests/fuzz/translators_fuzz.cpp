@@ -8,7 +8,9 @@
 // text gives the text back with every letter as its lower-case base letter; a
 // run whose window fails at any notification still ends with an empty
 // accumulator and a prefix shown. The fast loops, which run when nobody takes
-// the notifications, give the same output and read as many characters.
+// the notifications, give the same output and read as many characters, the
+// encoder's also with the input cut into parts, the decoder's also when the
+// text comes in pieces.
 
 #include <algorithm>
 #include <cstddef>
@@ -68,6 +70,11 @@ reference::Translation CheckEncoder(std::u16string_view input) {
   // The fast loop, which notifies nobody, makes the same.
   std::u16string fast;
   Require(engine::EncodeText(input, fast) == read && fast == expected.output);
+  // And so does the one that cuts the input into parts, each on a thread,
+  // however many parts the input's length asks for.
+  std::u16string split;
+  Require(engine::detail::EncodeTextInParts(input, split, 2 + input.size() % 7) == read &&
+          split == expected.output);
   std::size_t joined = 0;
   for (const std::u16string_view piece : Pieces(expected)) {
     Require(IsUnitOfMorse(piece));
@@ -93,6 +100,20 @@ reference::Translation CheckDecoder(std::u16string_view input) {
       engine::MorseDecoder decoder(engine::FilledCodeTable());
       Require(decoder.DecodePart(input, fast, true, loop).read == read && fast == expected.output);
     }
+  }
+  // And the piece decoder, the text handed over in pieces of one, two and
+  // three characters and of a size the input picks, each with what follows.
+  const std::size_t picked = 1 + (input.empty() ? 0 : input.front() % 251);
+  for (const std::size_t size : {std::size_t{1}, std::size_t{2}, std::size_t{3}, picked}) {
+    engine::MorsePieceDecoder decoder(engine::FilledCodeTable());
+    std::u16string pieces;
+    for (std::size_t at = 0; at < input.size(); at += size) {
+      const std::u16string_view piece = input.substr(at, size);
+      if (!decoder.Decode(piece, input.size() - at - piece.size(), pieces)) {
+        break;
+      }
+    }
+    Require(decoder.Read() == read && pieces == expected.output);
   }
   // One notification per "/" read before the first character that stops it.
   std::size_t slashes = 0;
@@ -158,11 +179,26 @@ class FailingWindow final : public engine::TranslationWindow {
     }
   }
   bool FollowsOutput() const override { return follows; }
+  // In pieces of `pieceSize` characters, or whole when it is 0.
+  void ReadInputBox(engine::InputBoxReader& reader) const override {
+    if (pieceSize == 0) {
+      TranslationWindow::ReadInputBox(reader);
+      return;
+    }
+    const std::u16string_view text = input_;
+    for (std::size_t at = 0; at < text.size(); at += pieceSize) {
+      const std::u16string_view piece = text.substr(at, pieceSize);
+      if (!reader.Take(piece, text.size() - at - piece.size())) {
+        return;
+      }
+    }
+  }
   void ReplaceOutputBoxText(std::u16string_view text) override { box = text; }
 
   std::u16string box = u"old";
   bool waiting = false;
   bool follows = true;
+  std::size_t pieceSize = 0;
 
  private:
   std::u16string input_;
@@ -192,11 +228,15 @@ void CheckRun(std::u16string_view input, std::size_t failing, const reference::T
             (outOfMemory ? engine::RunOutcome::kOutOfMemory : engine::RunOutcome::kDone));
     Require(window.box ==
             (outOfMemory ? u"old" : std::u16string_view(expected.output).substr(0, shown)));
-    // A window that does not follow the output is shown all of it.
-    FailingWindow quiet(input, caption, failing);
-    quiet.follows = false;
-    engine::RunTranslation(quiet, engine::FilledCodeTable(), InputText, OutputText);
-    Require(OutputText.empty() && !quiet.waiting && quiet.box == expected.output);
+    // A window that does not follow the output is shown all of it, whether
+    // it hands the input box over whole or in pieces.
+    for (const std::size_t pieceSize : {std::size_t{0}, 1 + failing % 13}) {
+      FailingWindow quiet(input, caption, failing);
+      quiet.follows = false;
+      quiet.pieceSize = pieceSize;
+      engine::RunTranslation(quiet, engine::FilledCodeTable(), InputText, OutputText);
+      Require(OutputText.empty() && !quiet.waiting && quiet.box == expected.output);
+    }
   }
 }
 

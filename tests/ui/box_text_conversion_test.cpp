@@ -33,6 +33,13 @@ class BoxTextConversionTest : public QObject {
                          QStringLiteral("\u2027\u202a\u2128\u3029\u0029.-/")};
     std::mt19937 random(11);
     const QString alphabet = QStringLiteral(".-/\u2028\u2029\u202a\u2027\u00a0");
+    // And at every place of the sixteen units that the SSE2 loop tests at once.
+    for (int at = 0; at < 40; ++at) {
+      for (const QChar unit : {QChar(0x2029), QChar(0x2028), QChar(0x2027), QChar(0x202a),
+                               QChar(0xA029), QChar(0x2128)}) {
+        texts << QString(at, u'.') + unit + QString(at % 19, u'-');
+      }
+    }
     for (int length : {5, 33, 4101}) {
       QString text;
       for (int i = 0; i < length; ++i) {

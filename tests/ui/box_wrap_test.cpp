@@ -133,6 +133,25 @@ class BoxWrapTest : public QObject {
     }
   }
 
+  void aSwitchBeforeTheFirstFrame_laysOutWhatWasTyped() {
+    // The other faces are prepared after the window's first frame; keys typed
+    // and a switch made before it find them missing, and build them then.
+    auto* output = ControlNamed<textview::TextView>(*window_, "txtVystup");
+    const QString typed = QStringLiteral("Prilis zlutoucky kun upel dabelske ody. ").repeated(3);
+    QTest::keyClicks(input_, typed);
+    QTest::mouseClick(ControlNamed(*window_, "lblSmerDekodovani"), Qt::LeftButton);
+    QCOMPARE(input_->font().family(), QStringLiteral("Courier New"));
+    QCOMPARE(output->font().family(), QStringLiteral("Times New Roman"));
+    QVERIFY2(DifferenceFromQt(*input_).isEmpty(), qPrintable(DifferenceFromQt(*input_)));
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QCoreApplication::processEvents();
+    QTest::keyClicks(input_, kMorseLine);
+    QTest::mouseClick(ControlNamed(*window_, "lblSmerDekodovani"), Qt::LeftButton);
+    QCOMPARE(input_->font().family(), QStringLiteral("Times New Roman"));
+    QCOMPARE(input_->toPlainText(), typed + kMorseLine);
+    QVERIFY2(DifferenceFromQt(*input_).isEmpty(), qPrintable(DifferenceFromQt(*input_)));
+  }
+
  private:
   std::unique_ptr<ui::FrmMorse> window_;
   textview::TextView* input_ = nullptr;

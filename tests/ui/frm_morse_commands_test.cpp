@@ -8,9 +8,12 @@
 #include <QTextBlock>
 #include <memory>
 
+#include "engine/code_table.h"
+#include "engine/decoder.h"
 #include "tests/ui/chrome_fixture.h"
 #include "tests/ui/window_controls.h"
 #include "textview/text_view.h"
+#include "ui/box_text_conversion.h"
 #include "ui/frm_morse.h"
 #include "ui/picture_box.h"
 
@@ -355,6 +358,27 @@ class FrmMorseCommandsTest : public QObject {
     // The boxes hold the texts; the run's copies of them are freed, storage and all.
     QVERIFY(ui::FrmMorseFields::InputText(*window_).capacity() <= std::u16string().capacity());
     QVERIFY(ui::FrmMorseFields::OutputText(*window_).capacity() <= std::u16string().capacity());
+  }
+
+  void run_decodesTheInputBoxOfManyPiecesAsOneText() {
+    // Longer than a piece of the box that the run decodes at a time: a code,
+    // a paragraph break and a line break at every place across a piece's
+    // edge (the pieces are 2^14 units long), and a stop in the last piece.
+    QTest::mouseClick(direction_, Qt::LeftButton);
+    auto* enter = ControlNamed<ui::PictureBox>(*window_, "imgEnter");
+    for (int before = 16384 - 8; before <= 16384 + 1; ++before) {
+      const QString input = QString(before, u'/') + QStringLiteral("-.-.\u2029-/\u2028./") +
+                            QString(16384, u'.') + QStringLiteral("/.-/ .-/");
+      input_->setPlainText(QString());
+      input_->insertPlainText(input);
+      enter->Click();
+      std::u16string expected;
+      engine::DecodeMorse(engine::FilledCodeTable(), ui::EngineTextFromBox(input), expected,
+                          [](std::u16string_view) {});
+      QCOMPARE(output_->toPlainText(), QString::fromStdU16String(expected).replace(
+                                           QStringLiteral("\r\n"), QStringLiteral("\n")));
+    }
+    QVERIFY(output_->toPlainText().endsWith(QStringLiteral("ea")));
   }
 
   void run_replacesTheOutput_underTheWaitCursor() {
