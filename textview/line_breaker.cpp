@@ -34,6 +34,22 @@ class LineBreaker::Reader {
   Position end_ = 0;
 };
 
+namespace {
+
+// Ordinary units whose line-break class is AL: letters of most scripts' prose.
+const std::array<bool, 0x10000> kPlainLetters = [] {
+  std::array<bool, 0x10000> letters{};
+  for (std::size_t unit = 0; unit < letters.size(); ++unit) {
+    letters[unit] = kCharClasses[unit] == CharClass::kOrdinary &&
+                    kBmpLineBreakClasses[unit] == LineBreakClass::kAL;
+  }
+  return letters;
+}();
+
+bool IsPlainLetter(char16_t unit) { return kPlainLetters[unit]; }
+
+}  // namespace
+
 LineBreaker::LineBreaker(const TextStore& store, FaceAdvances advances, Advance width,
                          Advance tabStop, Wrap wrap)
     : store_(&store),
@@ -41,6 +57,10 @@ LineBreaker::LineBreaker(const TextStore& store, FaceAdvances advances, Advance 
       width_(width),
       tabStop_(tabStop > 0 ? tabStop : 1),
       wrap_(wrap) {}
+
+LineBreaker LineBreaker::Frozen() const {
+  return LineBreaker(*store_, advances_.Frozen(), width_, tabStop_, wrap_);
+}
 
 LineBreaker::Position LineBreaker::UnitsPerLine(Advance advance) const {
   if (advance <= 0) {
@@ -106,9 +126,14 @@ LineBreaker::Advance LineBreaker::UniformAdvance(Position from, Position to, Adv
 }
 
 LineBreaker::Position LineBreaker::BreakLine(Position start, Position paragraphEnd) {
-  return BreakFrom(start, paragraphEnd, wrap_ == Wrap::kAnywhere);
+  return BreakFrom<true>(start, paragraphEnd, wrap_ == Wrap::kAnywhere);
 }
 
+LineBreaker::Position LineBreaker::BreakLinePlain(Position start, Position paragraphEnd) {
+  return BreakFrom<false>(start, paragraphEnd, wrap_ == Wrap::kAnywhere);
+}
+
+template <bool kLetterRuns>
 LineBreaker::Position LineBreaker::BreakFrom(Position start, Position paragraphEnd, bool anywhere) {
   Reader text(*store_, start);
   // The unit at `position` and the one after it, 0 past the paragraph.
@@ -192,12 +217,19 @@ LineBreaker::Position LineBreaker::BreakFrom(Position start, Position paragraphE
         }
         continue;
       }
-      if (IsWhiteSpace(following) || following == CharClass::kLineBreak) {
-        break;
-      }
-      // Or where the Unicode rules let a line break between two characters.
-      if (following != CharClass::kJoin && breaks.Before(CharacterAt(unit, next))) {
-        break;
+      // Between two letters of the class most prose is (AL), fed one after
+      // the other, the rules never break, and the second leaves the rules'
+      // state as the first left it, but for the class before the last,
+      // which they read only after a hyphen: the letter need not be fed.
+      const bool inLetters = kLetterRuns && IsPlainLetter(last) && IsPlainLetter(unit);
+      if (!inLetters) {
+        if (IsWhiteSpace(following) || following == CharClass::kLineBreak) {
+          break;
+        }
+        // Or where the Unicode rules let a line break between two characters.
+        if (following != CharClass::kJoin && breaks.Before(CharacterAt(unit, next))) {
+          break;
+        }
       }
       // Only the first word of a line is ever broken anywhere.
       if (!holds && following != CharClass::kJoin) {
@@ -219,7 +251,7 @@ LineBreaker::Position LineBreaker::BreakFrom(Position start, Position paragraphE
           return brokenAt;
         }
         // One letter wider than the line: laid as a line of its own.
-        return BreakFrom(start, paragraphEnd, true);
+        return BreakFrom<kLetterRuns>(start, paragraphEnd, true);
       }
     }
     committed += spaces + advance;
@@ -231,6 +263,19 @@ LineBreaker::Position LineBreaker::BreakFrom(Position start, Position paragraphE
 }
 
 LineBreaker::Paragraph LineBreaker::Lay(Position paragraphStart, Position paragraphEnd) {
+  starts_.clear();
+  Paragraph paragraph = LayOnto(paragraphStart, paragraphEnd, starts_);
+  paragraph.starts.assign(starts_.begin(), starts_.end());
+  // A huge paragraph's are not kept twice.
+  constexpr std::size_t kKept = 4096;
+  if (starts_.capacity() > kKept) {
+    starts_ = {};
+  }
+  return paragraph;
+}
+
+LineBreaker::Paragraph LineBreaker::LayOnto(Position paragraphStart, Position paragraphEnd,
+                                            std::vector<std::uint32_t>& starts) {
   Paragraph paragraph;
   paragraph.length = paragraphEnd - paragraphStart;
   const Advance advance = UniformAdvance(paragraphStart, paragraphEnd, kAnyAdvance);
@@ -240,9 +285,9 @@ LineBreaker::Paragraph LineBreaker::Lay(Position paragraphStart, Position paragr
     return paragraph;
   }
   const auto never = [](auto...) { return false; };
-  BreakOn(paragraphStart, paragraphEnd, paragraphStart, paragraph.starts, never, never);
-  paragraph.starts.shrink_to_fit();
-  paragraph.lines = static_cast<Position>(paragraph.starts.size()) + 1;
+  const std::size_t before = starts.size();
+  BreakOn(paragraphStart, paragraphEnd, paragraphStart, starts, never, never);
+  paragraph.lines = static_cast<Position>(starts.size() - before) + 1;
   return paragraph;
 }
 

@@ -34,6 +34,12 @@ class LineBreaker {
   LineBreaker(const TextStore& store, FaceAdvances advances, Advance width, Advance tabStop,
               Wrap wrap);
 
+  // A breaker of the same lines for another thread: its advances are a
+  // frozen copy (FaceAdvances::Frozen), so that Lay may throw
+  // FaceAdvances::Unasked where this one would ask the face.
+  LineBreaker Frozen() const;
+  void Ask(const FaceAdvances::Unasked& unasked) { advances_.Ask(unasked); }
+
   Wrap WrapMode() const { return wrap_; }
   Advance Width() const { return width_; }
 
@@ -45,8 +51,16 @@ class LineBreaker {
   // Where the line that starts at `start` in a paragraph ending at
   // `paragraphEnd` ends and the next begins.
   Position BreakLine(Position start, Position paragraphEnd);
+  // The same by the plain loop, which reads the Unicode rules between every
+  // two letters too: BreakLine goes by a run of letters at once, and the
+  // tests hold it to this.
+  Position BreakLinePlain(Position start, Position paragraphEnd);
   // A paragraph's lines, broken from its start.
   Paragraph Lay(Position paragraphStart, Position paragraphEnd);
+  // The same, but for its starts, which are appended to `starts`: lines
+  // broken on another thread allocate once for many paragraphs.
+  Paragraph LayOnto(Position paragraphStart, Position paragraphEnd,
+                    std::vector<std::uint32_t>& starts);
   // Where the word that ends at `position` starts, if it is narrower than a
   // line (else, or wrapping anywhere, negative).
   Position WordStart(Position paragraphStart, Position position);
@@ -95,6 +109,7 @@ class LineBreaker {
  private:
   class Reader;
 
+  template <bool kLetterRuns>
   Position BreakFrom(Position start, Position paragraphEnd, bool anywhere);
 
   const TextStore* store_;  // a pointer, so that a layout may be moved into another
@@ -102,6 +117,8 @@ class LineBreaker {
   Advance width_;
   Advance tabStop_;
   Wrap wrap_;
+  // Where Lay gathers a paragraph's starts, so that each is allocated once at its size.
+  std::vector<std::uint32_t> starts_;
 };
 
 }  // namespace textview

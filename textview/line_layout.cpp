@@ -1,7 +1,10 @@
 #include "textview/line_layout.h"
 
 #include <algorithm>
+#include <exception>
+#include <functional>
 #include <limits>
+#include <thread>
 #include <utility>
 
 namespace textview {
@@ -53,16 +56,156 @@ LineLayout::LineLayout(const TextStore& store, AdvanceOf advanceOf, Advance widt
 
 LineLayout::~LineLayout() = default;
 
-void LineLayout::Rebuild() {
+void LineLayout::Rebuild() { RebuildOn(ThreadsFor(store_->Size())); }
+
+unsigned LineLayout::ThreadsFor(Position units) {
+  constexpr unsigned kMostThreads = 8;
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<unsigned>(
+      std::clamp<Position>(units / kUnitsPerThread, 1, std::min(cores, kMostThreads)));
+}
+
+void LineLayout::RebuildOn(unsigned threads, Position warmUp) {
+  threads = std::max(threads, 1u);
   unsettled_ = {};
-  std::vector<Paragraph> paragraphs;
   const Position count = store_->ParagraphCount();
-  paragraphs.reserve(static_cast<std::size_t>(count));
-  for (Position paragraph = 0; paragraph < count; ++paragraph) {
-    paragraphs.push_back(
-        breaker_.Lay(store_->ParagraphStart(paragraph), store_->ParagraphEnd(paragraph)));
+  std::vector<Paragraph> paragraphs(static_cast<std::size_t>(count));
+  const Position warm = threads > 1 ? store_->ParagraphOf(std::min(warmUp, store_->Size())) : count;
+  for (Position paragraph = 0; paragraph < warm; ++paragraph) {
+    Lay(breaker_, paragraph, paragraphs);
+  }
+  std::vector<Position> pending;
+  pending.reserve(static_cast<std::size_t>(count - warm));
+  for (Position paragraph = warm; paragraph < count; ++paragraph) {
+    pending.push_back(paragraph);
+  }
+  // What the others hand back is broken again on them once this thread has
+  // asked the face what they could not; a few rounds, then here.
+  constexpr int kRounds = 3;
+  for (int round = 0; round < kRounds && !pending.empty(); ++round) {
+    if (Units(pending) < kUnitsPerThread) {
+      break;
+    }
+    pending = LayOnThreads(threads, pending, paragraphs);
+  }
+  for (const Position paragraph : pending) {
+    Lay(breaker_, paragraph, paragraphs);
   }
   lines_.Assign(std::move(paragraphs));
+}
+
+void LineLayout::Lay(LineBreaker& breaker, Position paragraph,
+                     std::vector<Paragraph>& paragraphs) const {
+  paragraphs[static_cast<std::size_t>(paragraph)] =
+      breaker.Lay(store_->ParagraphStart(paragraph), store_->ParagraphEnd(paragraph));
+}
+
+LineLayout::Position LineLayout::Units(const std::vector<Position>& paragraphs) const {
+  return paragraphs.empty()
+             ? 0
+             : store_->ParagraphEnd(paragraphs.back()) - store_->ParagraphStart(paragraphs.front());
+}
+
+std::vector<LineLayout::Position> LineLayout::LayOnThreads(unsigned threads,
+                                                           const std::vector<Position>& pending,
+                                                           std::vector<Paragraph>& paragraphs) {
+  // Shares of about as many units; this thread breaks the first.
+  struct Share {
+    std::size_t from = 0;  // into `pending`
+    std::size_t to = 0;
+    bool broken = false;  // by its own thread, but for the paragraphs handed back
+    // Its paragraphs as the thread broke them, their starts all in one, so
+    // that it allocates seldom: the threads share the one heap.
+    std::vector<Paragraph> laid;
+    std::vector<std::uint32_t> starts;
+    std::vector<Position> handedBack;
+    std::vector<FaceAdvances::Unasked> unasked;
+    std::exception_ptr error;
+  };
+  std::vector<Share> shares(threads);
+  const Position start = store_->ParagraphStart(pending.front());
+  const Position units = Units(pending);
+  for (unsigned k = 0; k < threads; ++k) {
+    Share& share = shares[k];
+    share.from = k == 0 ? 0 : shares[k - 1].to;
+    const Position until = start + units * (k + 1) / threads;
+    share.to =
+        k + 1 == threads
+            ? pending.size()
+            : static_cast<std::size_t>(
+                  std::partition_point(pending.begin() + static_cast<std::ptrdiff_t>(share.from),
+                                       pending.end(),
+                                       [&](Position paragraph) {
+                                         return store_->ParagraphStart(paragraph) < until;
+                                       }) -
+                  pending.begin());
+  }
+  // Every thread, this one too, reads the advances through a frozen view,
+  // and none changes them until all are done.
+  const auto work = [&](Share& share) {
+    try {
+      LineBreaker breaker = breaker_.Frozen();
+      share.laid.resize(share.to - share.from);
+      for (std::size_t k = share.from; k < share.to; ++k) {
+        const Position paragraph = pending[k];
+        const std::size_t before = share.starts.size();
+        try {
+          share.laid[k - share.from] = breaker.LayOnto(
+              store_->ParagraphStart(paragraph), store_->ParagraphEnd(paragraph), share.starts);
+        } catch (const FaceAdvances::Unasked& unasked) {
+          share.starts.resize(before);
+          share.laid[k - share.from].lines = 0;
+          share.handedBack.push_back(paragraph);
+          share.unasked.push_back(unasked);
+        }
+      }
+      share.broken = true;
+    } catch (...) {
+      share.error = std::current_exception();
+    }
+  };
+  std::vector<std::jthread> workers;
+  workers.reserve(threads - 1);
+  for (unsigned k = 1; k < threads; ++k) {
+    // A share may hold no paragraph: one paragraph is broken on one thread.
+    if (shares[k].from == shares[k].to) {
+      shares[k].broken = true;
+      continue;
+    }
+    try {
+      workers.emplace_back(work, std::ref(shares[k]));
+    } catch (...) {
+      // No thread to be had: the share is broken here once the others are done.
+    }
+  }
+  work(shares.front());
+  workers.clear();
+  std::vector<Position> handedBack;
+  for (Share& share : shares) {
+    if (share.error) {
+      std::rethrow_exception(share.error);
+    }
+    if (!share.broken) {
+      handedBack.insert(handedBack.end(), pending.begin() + static_cast<std::ptrdiff_t>(share.from),
+                        pending.begin() + static_cast<std::ptrdiff_t>(share.to));
+    }
+    auto starts = share.starts.cbegin();
+    for (std::size_t k = 0; k < share.laid.size(); ++k) {
+      Paragraph& laid = share.laid[k];
+      if (laid.lines == 0) {
+        continue;
+      }
+      const auto after = laid.Arithmetic() ? starts : starts + (laid.lines - 1);
+      laid.starts.assign(starts, after);
+      starts = after;
+      paragraphs[static_cast<std::size_t>(pending[share.from + k])] = std::move(laid);
+    }
+    handedBack.insert(handedBack.end(), share.handedBack.begin(), share.handedBack.end());
+    for (const FaceAdvances::Unasked& unasked : share.unasked) {
+      breaker_.Ask(unasked);
+    }
+  }
+  return handedBack;
 }
 
 void LineLayout::Apply(const TextStore::Edit& edit) {

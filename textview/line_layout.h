@@ -41,8 +41,21 @@ class LineLayout {
   LineLayout(LineLayout&&) = default;
   LineLayout& operator=(LineLayout&&) = default;
 
-  // Breaks the whole text again.
+  // Breaks the whole text again: a long one on several threads (RebuildOn).
   void Rebuild();
+  // Breaks the whole text again on `threads` threads, this one among them,
+  // to the same lines as on one. This one first breaks the paragraphs up to
+  // `warmUp` units alone, asking the face for their advances; then each
+  // thread breaks a share of the rest with what was asked so far, handing
+  // back each paragraph that needs more, and this one asks the face for
+  // those before they are broken again.
+  static constexpr Position kWarmUp = Position{1} << 15;
+  void RebuildOn(unsigned threads, Position warmUp = kWarmUp);
+  // The threads Rebuild breaks a text of `units` on: one per so many units,
+  // up to a few. A thread's share is worth its start, and its copy of the
+  // advances, from about a millisecond of breaking on.
+  static constexpr Position kUnitsPerThread = Position{1} << 17;
+  static unsigned ThreadsFor(Position units);
   // Follows one Replace of the store, called right after it.
   void Apply(const TextStore::Edit& edit);
 
@@ -106,6 +119,15 @@ class LineLayout {
   // gone; cut short, where it stopped is one. How many lines it broke.
   Position BreakAgain(Paragraph& paragraph, Position start, Position from, Position until,
                       Position budget, std::vector<std::uint32_t>& cuts);
+
+  // Breaks paragraph `paragraph` into its place in `paragraphs`.
+  void Lay(LineBreaker& breaker, Position paragraph, std::vector<Paragraph>& paragraphs) const;
+  // The units from the first of ascending paragraphs to the end of the last.
+  Position Units(const std::vector<Position>& paragraphs) const;
+  // Breaks the `pending` paragraphs (ascending) on `threads` threads, this
+  // one among them; the ones handed back, once the face is asked for them.
+  std::vector<Position> LayOnThreads(unsigned threads, const std::vector<Position>& pending,
+                                     std::vector<Paragraph>& paragraphs);
 
   const TextStore* store_;  // a pointer, so that a layout may be moved into another
   LineBreaker breaker_;

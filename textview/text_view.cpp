@@ -2,6 +2,8 @@
 // undo step, and what follows a change of the text.
 #include "textview/text_view.h"
 
+#include <malloc.h>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
@@ -67,6 +69,13 @@ std::size_t NextBreak(const char16_t* units, std::size_t from, std::size_t size)
   return size;
 }
 
+// A long text's lines are broken on several threads (LineLayout::Rebuild).
+// They allocate from the program's one heap, as the window's main sets it,
+// and so in every program that shows a box: an arena of their own would
+// reserve 64 MB of address space each, and under a cap on it (ulimit -v)
+// allocations would go on in that slack, past the cap.
+void ShareOneHeap() { [[maybe_unused]] static const bool shared = mallopt(M_ARENA_MAX, 1) != 0; }
+
 }  // namespace
 
 void text_units::AppendParagraphs(QStringView text, bool& pendingCr, std::u16string& out) {
@@ -99,6 +108,7 @@ void text_units::AppendParagraphs(QStringView text, bool& pendingCr, std::u16str
 TextView::TextView(QWidget* parent) : TextView(QFont(), parent) {}
 
 TextView::TextView(const QFont& font, QWidget* parent) : QAbstractScrollArea(parent) {
+  ShareOneHeap();
   setAttribute(Qt::WA_InputMethodEnabled);
   setInputMethodHints(Qt::ImhMultiLine);
   setFocusPolicy(Qt::StrongFocus);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace textview {
@@ -381,6 +383,124 @@ TEST(LineLayout, KeepsTheLineIndexOverManyParagraphs) {
   ExpectConsistentIndex(store, layout);
   const LineLayout fresh(store, Uniform, 10 * kPixel, 4 * kPixel, Wrap::kAnywhere);
   EXPECT_EQ(LineTexts(store, layout), LineTexts(store, fresh));
+}
+
+// Paragraphs of words from many scripts, marks, digits and white space: a
+// text whose advances and kernings the first paragraphs do not all ask.
+std::u16string ManyScripts(std::mt19937_64& random, std::size_t count) {
+  static constexpr std::u16string_view kPieces[] = {
+      u"a",      u"e",      u"z",      u"\u0159",     u"\u00e1",     u"\u03b1", u"\u0436",
+      u"\u4e00", u"\u4e8c", u"\u3002", u"7",          u"3",          u",",      u".",
+      u"-",      u"/",      u"(",      u")",          u"\u00a0",     u"\u00ad", u"\u0301",
+      u"\u200b", u"\t",     u"\u2028", u"\U0001F600", u"\U0001F400", u"\u05d0"};
+  std::u16string text;
+  while (text.size() < count) {
+    const std::size_t words = 1 + random() % 80;
+    for (std::size_t word = 0; word < words; ++word) {
+      for (std::size_t unit = 1 + random() % 9; unit > 0; --unit) {
+        text += random() % 3 == 0 ? kPieces[random() % std::size(kPieces)]
+                                  : std::u16string(1, static_cast<char16_t>(u'a' + random() % 26));
+      }
+      text += u' ';
+    }
+    text += u'\u2029';
+  }
+  return text;
+}
+
+// A long text broken on several threads has the lines it has on one, and
+// the face is asked on the calling thread only, whatever the threads had to
+// hand back: with the first paragraphs asked beforehand or none.
+TEST(LineLayout, BrokenOnThreadsAsOnOne) {
+  struct ThreadsCase {
+    const char* name;
+    Wrap wrap;
+    LineLayout::Advance (*advance)(char32_t);
+    LineLayout::OverhangOf overhang;
+    LineLayout::KerningOf kerning;
+    Position warmUp;
+  };
+  const ThreadsCase cases[] = {
+      {"words, many advances, ink and kerning", Wrap::kAtWordBoundaryOrAnywhere, Varied, Overhang,
+       Kerning, LineLayout::kWarmUp},
+      {"words, nothing asked beforehand", Wrap::kAtWordBoundaryOrAnywhere, Varied, Overhang,
+       Kerning, 0},
+      {"anywhere, one advance", Wrap::kAnywhere, Uniform, {}, {}, 0},
+      {"words, many advances", Wrap::kAtWordBoundaryOrAnywhere, Varied, {}, {}, 1'000},
+  };
+  std::mt19937_64 random(7);
+  const std::u16string text = ManyScripts(random, 3 * LineLayout::kUnitsPerThread);
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<int> elsewhere = 0;
+  const auto here = [&] {
+    if (std::this_thread::get_id() != caller) ++elsewhere;
+  };
+  for (const ThreadsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto advance = [&](char32_t character) {
+      here();
+      return c.advance(character);
+    };
+    LineLayout::OverhangOf overhang;
+    if (c.overhang) {
+      overhang = [&](char16_t unit) {
+        here();
+        return c.overhang(unit);
+      };
+    }
+    LineLayout::KerningOf kerning;
+    if (c.kerning) {
+      kerning = [&](char16_t first, char16_t second) {
+        here();
+        return c.kerning(first, second);
+      };
+    }
+    const LineLayout::Advance width = 23 * kPixel + 5;
+    // Made while the text is empty, so that its face is asked nothing before.
+    TextStore store;
+    LineLayout many(store, advance, width, 3 * kPixel, c.wrap, overhang, kerning);
+    store.Replace(0, 0, text);
+    many.RebuildOn(4, c.warmUp);
+    LineLayout one(store, c.advance, width, 3 * kPixel, c.wrap, c.overhang, c.kerning);
+    one.RebuildOn(1);
+    ASSERT_EQ(many.LineCount(), one.LineCount());
+    for (Position line = 0; line < one.LineCount(); ++line) {
+      const LineLayout::Line a = many.LineAt(line);
+      const LineLayout::Line b = one.LineAt(line);
+      ASSERT_TRUE(a.start == b.start && a.end == b.end && a.paragraph == b.paragraph)
+          << "line " << line << ": " << a.start << "-" << a.end << " vs " << b.start << "-"
+          << b.end;
+    }
+    ExpectConsistentIndex(store, many);
+  }
+  EXPECT_EQ(elsewhere, 0);
+}
+
+// BreakLine goes by a run of letters at once; from any position, in words
+// of letters, marks, joiners, hyphens, digits and other scripts, at widths
+// from a few units to many, it ends the line where the plain loop does.
+TEST(LineBreaker, ARunOfLettersBreaksAsThePlainLoop) {
+  std::mt19937_64 random(11);
+  std::u16string text = ManyScripts(random, 20'000);
+  for (const std::u16string_view word : {u"\u05d0-\u05d1ab-c ", u"ab\u200dcd ", u"a1b2.3/4 ",
+                                         u"\u201eab\u201c ", u"ab\u0301\u0301cd "}) {
+    for (int k = 0; k < 50; ++k) text.insert(random() % text.size(), word);
+  }
+  TextStore store;
+  store.Replace(0, 0, text);
+  for (const Wrap wrap : {Wrap::kAtWordBoundaryOrAnywhere, Wrap::kAnywhere}) {
+    for (const LineLayout::Advance units : {3, 11, 40}) {
+      SCOPED_TRACE(units);
+      LineBreaker breaker(store, FaceAdvances(Varied, Overhang, Kerning), units * kPixel + 5,
+                          3 * kPixel, wrap);
+      for (Position paragraph = 0; paragraph < store.ParagraphCount(); ++paragraph) {
+        const Position end = store.ParagraphEnd(paragraph);
+        for (Position at = store.ParagraphStart(paragraph); at < end; ++at) {
+          ASSERT_EQ(breaker.BreakLine(at, end), breaker.BreakLinePlain(at, end)) << at;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
