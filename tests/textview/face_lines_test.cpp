@@ -5,17 +5,13 @@
 
 #include <QTest>
 
+#include "tests/textview/box_faces.h"
+
 using textview::FaceLines;
 using textview::LineLayout;
 using textview::TextStore;
 
 namespace {
-
-QFont Face(bool morse) {
-  QFont font(morse ? QStringLiteral("Liberation Mono") : QStringLiteral("Liberation Serif"));
-  font.setPixelSize(morse ? 12 : 13);
-  return font;
-}
 
 constexpr QTextOption::WrapMode kWrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
 constexpr int kWidth = 201;

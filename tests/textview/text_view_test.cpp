@@ -23,17 +23,12 @@
 #include <memory>
 #include <random>
 
+#include "tests/textview/box_faces.h"
 #include "textview/text_view_units.h"
 
 using textview::TextView;
 
 namespace {
-
-QFont Face(bool morse) {
-  QFont font(morse ? QStringLiteral("Liberation Mono") : QStringLiteral("Liberation Serif"));
-  font.setPixelSize(morse ? 12 : 13);
-  return font;
-}
 
 QTextOption::WrapMode WrapFor(bool morse) {
   return morse ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
