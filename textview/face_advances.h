@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <unordered_map>
-#include <vector>
 
 #include "textview/char_classes.h"
 
@@ -56,23 +56,23 @@ class FaceAdvances {
 
   Advance OfUnit(char16_t unit) {
     Advance& advance = tables_->advances[unit];
-    if (advance < 0) {
+    if (advance == kUnasked) {
       Unknown({Unasked::Question::kAdvance, unit, 0});
-      advance = std::max<Advance>(advanceOf_(unit), 0);
+      advance = Stored(std::max<Advance>(advanceOf_(unit), 0));
     }
-    return advance;
+    return Stored(advance);
   }
 
   Advance InkPast(char16_t unit) {
-    if (tables_->overhangs.empty()) {
+    if (!tables_->overhangs) {
       return 0;
     }
     Advance& overhang = tables_->overhangs[unit];
-    if (overhang < 0) {
+    if (overhang == kUnasked) {
       Unknown({Unasked::Question::kOverhang, unit, 0});
-      overhang = std::max<Advance>(overhangOf_(unit), 0);
+      overhang = Stored(std::max<Advance>(overhangOf_(unit), 0));
     }
-    return overhang;
+    return Stored(overhang);
   }
 
   // The unit's advance with its kerning to the next one (0: none).
@@ -81,18 +81,18 @@ class FaceAdvances {
       return Surrogate(unit, next);
     }
     Tables& tables = *tables_;
-    if (tables.kernings.empty() || next == 0) {
+    if (!tables.kernings || next == 0) {
       return OfUnit(unit);
     }
     const unsigned first = Letter(unit);
     const unsigned second = Letter(next);
     if (first != 0 && second != 0) {
       Advance& advance = tables.letterPairs[first << 8 | second];
-      if (advance == kUnknown) {
+      if (advance == kUnasked) {
         Unknown({Unasked::Question::kPair, unit, next});
-        advance = Kerned(unit, next);
+        advance = Stored(Kerned(unit, next));
       }
-      return advance;
+      return Stored(advance);
     }
     constexpr unsigned kMask = (1u << kKerningBits) - 1;
     const std::uint32_t key = (std::uint32_t{unit} << 16 | next) + 1;
@@ -109,23 +109,43 @@ class FaceAdvances {
   // their low 7 bits.
   static constexpr unsigned kKerningBits = 7;
   static constexpr std::size_t kKerningSlots = std::size_t{1} << (2 * kKerningBits);
-  static constexpr Advance kUnknown = std::numeric_limits<Advance>::min();
+  // The tables hold an answer with its sign bit flipped, so that zero, what
+  // fresh memory holds, is a question not asked yet (no face gives -2^31).
+  static constexpr Advance kUnasked = 0;
+  static constexpr Advance Stored(Advance value) {
+    return value ^ std::numeric_limits<Advance>::min();
+  }
 
   struct Kerning {
-    std::uint32_t key = 0;
+    std::uint32_t key = 0;  // 0: empty
     Advance advance = 0;
   };
+  // A table of zeros, from calloc: a large one is pages the system maps
+  // only when first touched, so a box pays for the entries its text asks
+  // for instead of some 0.3 ms for all of them before it shows.
+  template <typename Entry>
+  struct Zeroed {
+    struct Free {
+      void operator()(Entry* entries) const { std::free(entries); }
+    };
+    std::unique_ptr<Entry[], Free> entries;
+
+    explicit operator bool() const { return entries != nullptr; }
+    Entry& operator[](std::size_t at) { return entries[at]; }
+    void Allocate(std::size_t count);
+  };
   struct Tables {
-    std::vector<Advance> advances;  // per code unit, negative until asked
+    Zeroed<Advance> advances;  // per code unit, kUnasked until asked
     std::unordered_map<char32_t, Advance> astralAdvances;
-    std::vector<Advance> overhangs;
+    Zeroed<Advance> overhangs;  // none without overhangOf
     // The first 255 distinct units met are letters 1 to 255; the first's
     // advance kerned to the second is kept per pair of letters. Pairs of other
     // units go to a table by the pair's low bits, asked again when they collide.
-    std::vector<std::uint8_t> letters;
+    // None of the three without kerningOf.
+    Zeroed<std::uint8_t> letters;
     unsigned letterCount = 0;
-    std::vector<Advance> letterPairs;
-    std::vector<Kerning> kernings;
+    Zeroed<Advance> letterPairs;
+    Zeroed<Kerning> kernings;
   };
 
   FaceAdvances() = default;
