@@ -1,7 +1,5 @@
 #include "textview/face_advances.h"
 
-#include <new>
-#include <type_traits>
 #include <utility>
 
 namespace textview {
@@ -20,15 +18,6 @@ FaceAdvances::FaceAdvances(AdvanceOf advanceOf, OverhangOf overhangOf, KerningOf
     owned_->letters.Allocate(0x10000);
     owned_->letterPairs.Allocate(0x10000);
     owned_->kernings.Allocate(kKerningSlots);
-  }
-}
-
-template <typename Entry>
-void FaceAdvances::Zeroed<Entry>::Allocate(std::size_t count) {
-  static_assert(std::is_trivially_copyable_v<Entry>);
-  entries.reset(static_cast<Entry*>(std::calloc(count, sizeof(Entry))));
-  if (!entries) {
-    throw std::bad_alloc();
   }
 }
 

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
-#include <limits>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <unordered_map>
 
 #include "textview/char_classes.h"
@@ -55,24 +56,26 @@ class FaceAdvances {
   void Ask(const Unasked& unasked);
 
   Advance OfUnit(char16_t unit) {
-    Advance& advance = tables_->advances[unit];
-    if (advance == kUnasked) {
+    Answers& advances = tables_->advances;
+    const Advance advance = advances.values[unit];
+    if (advance == 0 && !advances.Asked(unit)) {
       Unknown({Unasked::Question::kAdvance, unit, 0});
-      advance = Stored(std::max<Advance>(advanceOf_(unit), 0));
+      return advances.Keep(unit, std::max<Advance>(advanceOf_(unit), 0));
     }
-    return Stored(advance);
+    return advance;
   }
 
   Advance InkPast(char16_t unit) {
-    if (!tables_->overhangs) {
+    Answers& overhangs = tables_->overhangs;
+    if (!overhangs) {
       return 0;
     }
-    Advance& overhang = tables_->overhangs[unit];
-    if (overhang == kUnasked) {
+    const Advance overhang = overhangs.values[unit];
+    if (overhang == 0 && !overhangs.Asked(unit)) {
       Unknown({Unasked::Question::kOverhang, unit, 0});
-      overhang = Stored(std::max<Advance>(overhangOf_(unit), 0));
+      return overhangs.Keep(unit, std::max<Advance>(overhangOf_(unit), 0));
     }
-    return Stored(overhang);
+    return overhang;
   }
 
   // The unit's advance with its kerning to the next one (0: none).
@@ -81,18 +84,19 @@ class FaceAdvances {
       return Surrogate(unit, next);
     }
     Tables& tables = *tables_;
-    if (!tables.kernings || next == 0) {
+    if (!tables.letterPairs || next == 0) {
       return OfUnit(unit);
     }
     const unsigned first = Letter(unit);
     const unsigned second = Letter(next);
     if (first != 0 && second != 0) {
-      Advance& advance = tables.letterPairs[first << 8 | second];
-      if (advance == kUnasked) {
+      const unsigned pair = first << 8 | second;
+      const Advance advance = tables.letterPairs.values[pair];
+      if (advance == 0 && !tables.letterPairs.Asked(pair)) {
         Unknown({Unasked::Question::kPair, unit, next});
-        advance = Stored(Kerned(unit, next));
+        return tables.letterPairs.Keep(pair, Kerned(unit, next));
       }
-      return Stored(advance);
+      return advance;
     }
     constexpr unsigned kMask = (1u << kKerningBits) - 1;
     const std::uint32_t key = (std::uint32_t{unit} << 16 | next) + 1;
@@ -109,13 +113,6 @@ class FaceAdvances {
   // their low 7 bits.
   static constexpr unsigned kKerningBits = 7;
   static constexpr std::size_t kKerningSlots = std::size_t{1} << (2 * kKerningBits);
-  // The tables hold an answer with its sign bit flipped, so that zero, what
-  // fresh memory holds, is a question not asked yet (no face gives -2^31).
-  static constexpr Advance kUnasked = 0;
-  static constexpr Advance Stored(Advance value) {
-    return value ^ std::numeric_limits<Advance>::min();
-  }
-
   struct Kerning {
     std::uint32_t key = 0;  // 0: empty
     Advance advance = 0;
@@ -132,19 +129,44 @@ class FaceAdvances {
 
     explicit operator bool() const { return entries != nullptr; }
     Entry& operator[](std::size_t at) { return entries[at]; }
-    void Allocate(std::size_t count);
+    void Allocate(std::size_t count) {
+      static_assert(std::is_trivially_copyable_v<Entry>);
+      entries.reset(static_cast<Entry*>(std::calloc(count, sizeof(Entry))));
+      if (!entries) {
+        throw std::bad_alloc();
+      }
+    }
+  };
+  // Answers kept as they are, so that a lookup reads one entry; a bit per
+  // entry, read only where the entry is 0, tells a zero answer from a
+  // question not asked yet.
+  struct Answers {
+    Zeroed<Advance> values;
+    Zeroed<std::uint64_t> asked;
+
+    explicit operator bool() const { return static_cast<bool>(values); }
+    bool Asked(std::size_t at) { return (asked[at / 64] >> (at % 64) & 1) != 0; }
+    Advance Keep(std::size_t at, Advance value) {
+      values[at] = value;
+      asked[at / 64] |= std::uint64_t{1} << (at % 64);
+      return value;
+    }
+    void Allocate(std::size_t count) {
+      values.Allocate(count);
+      asked.Allocate(count / 64);
+    }
   };
   struct Tables {
-    Zeroed<Advance> advances;  // per code unit, kUnasked until asked
+    Answers advances;  // per code unit
     std::unordered_map<char32_t, Advance> astralAdvances;
-    Zeroed<Advance> overhangs;  // none without overhangOf
+    Answers overhangs;  // none without overhangOf
     // The first 255 distinct units met are letters 1 to 255; the first's
     // advance kerned to the second is kept per pair of letters. Pairs of other
     // units go to a table by the pair's low bits, asked again when they collide.
     // None of the three without kerningOf.
     Zeroed<std::uint8_t> letters;
     unsigned letterCount = 0;
-    Zeroed<Advance> letterPairs;
+    Answers letterPairs;
     Zeroed<Kerning> kernings;
   };
 
