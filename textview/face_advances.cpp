@@ -10,15 +10,11 @@ FaceAdvances::FaceAdvances(AdvanceOf advanceOf, OverhangOf overhangOf, KerningOf
       kerningOf_(std::move(kerningOf)),
       owned_(std::make_unique<Tables>()),
       tables_(owned_.get()) {
-  owned_->advances.Allocate(0x10000);
-  if (overhangOf_) {
-    owned_->overhangs.Allocate(0x10000);
-  }
-  if (kerningOf_) {
-    owned_->letters.Allocate(0x10000);
-    owned_->letterPairs.Allocate(0x10000);
-    owned_->kernings.Allocate(kKerningSlots);
-  }
+  owned_->advances.assign(0x10000, -1);
+  owned_->overhangs.assign(overhangOf_ ? 0x10000 : 0, -1);
+  owned_->letters.assign(kerningOf_ ? 0x10000 : 0, 0);
+  owned_->letterPairs.assign(kerningOf_ ? 0x10000 : 0, kUnknown);
+  owned_->kernings.resize(kerningOf_ ? kKerningSlots : 0);
 }
 
 FaceAdvances::~FaceAdvances() = default;

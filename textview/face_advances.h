@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
-#include <new>
-#include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include "textview/char_classes.h"
 
@@ -56,24 +55,22 @@ class FaceAdvances {
   void Ask(const Unasked& unasked);
 
   Advance OfUnit(char16_t unit) {
-    Answers& advances = tables_->advances;
-    const Advance advance = advances.values[unit];
-    if (advance == 0 && !advances.Asked(unit)) {
+    Advance& advance = tables_->advances[unit];
+    if (advance < 0) {
       Unknown({Unasked::Question::kAdvance, unit, 0});
-      return advances.Keep(unit, std::max<Advance>(advanceOf_(unit), 0));
+      advance = std::max<Advance>(advanceOf_(unit), 0);
     }
     return advance;
   }
 
   Advance InkPast(char16_t unit) {
-    Answers& overhangs = tables_->overhangs;
-    if (!overhangs) {
+    if (tables_->overhangs.empty()) {
       return 0;
     }
-    const Advance overhang = overhangs.values[unit];
-    if (overhang == 0 && !overhangs.Asked(unit)) {
+    Advance& overhang = tables_->overhangs[unit];
+    if (overhang < 0) {
       Unknown({Unasked::Question::kOverhang, unit, 0});
-      return overhangs.Keep(unit, std::max<Advance>(overhangOf_(unit), 0));
+      overhang = std::max<Advance>(overhangOf_(unit), 0);
     }
     return overhang;
   }
@@ -84,17 +81,16 @@ class FaceAdvances {
       return Surrogate(unit, next);
     }
     Tables& tables = *tables_;
-    if (!tables.letterPairs || next == 0) {
+    if (tables.kernings.empty() || next == 0) {
       return OfUnit(unit);
     }
     const unsigned first = Letter(unit);
     const unsigned second = Letter(next);
     if (first != 0 && second != 0) {
-      const unsigned pair = first << 8 | second;
-      const Advance advance = tables.letterPairs.values[pair];
-      if (advance == 0 && !tables.letterPairs.Asked(pair)) {
+      Advance& advance = tables.letterPairs[first << 8 | second];
+      if (advance == kUnknown) {
         Unknown({Unasked::Question::kPair, unit, next});
-        return tables.letterPairs.Keep(pair, Kerned(unit, next));
+        advance = Kerned(unit, next);
       }
       return advance;
     }
@@ -113,61 +109,23 @@ class FaceAdvances {
   // their low 7 bits.
   static constexpr unsigned kKerningBits = 7;
   static constexpr std::size_t kKerningSlots = std::size_t{1} << (2 * kKerningBits);
+  static constexpr Advance kUnknown = std::numeric_limits<Advance>::min();
+
   struct Kerning {
-    std::uint32_t key = 0;  // 0: empty
+    std::uint32_t key = 0;
     Advance advance = 0;
   };
-  // A table of zeros, from calloc: a large one is pages the system maps
-  // only when first touched, so a box pays for the entries its text asks
-  // for instead of some 0.3 ms for all of them before it shows.
-  template <typename Entry>
-  struct Zeroed {
-    struct Free {
-      void operator()(Entry* entries) const { std::free(entries); }
-    };
-    std::unique_ptr<Entry[], Free> entries;
-
-    explicit operator bool() const { return entries != nullptr; }
-    Entry& operator[](std::size_t at) { return entries[at]; }
-    void Allocate(std::size_t count) {
-      static_assert(std::is_trivially_copyable_v<Entry>);
-      entries.reset(static_cast<Entry*>(std::calloc(count, sizeof(Entry))));
-      if (!entries) {
-        throw std::bad_alloc();
-      }
-    }
-  };
-  // Answers kept as they are, so that a lookup reads one entry; a bit per
-  // entry, read only where the entry is 0, tells a zero answer from a
-  // question not asked yet.
-  struct Answers {
-    Zeroed<Advance> values;
-    Zeroed<std::uint64_t> asked;
-
-    explicit operator bool() const { return static_cast<bool>(values); }
-    bool Asked(std::size_t at) { return (asked[at / 64] >> (at % 64) & 1) != 0; }
-    Advance Keep(std::size_t at, Advance value) {
-      values[at] = value;
-      asked[at / 64] |= std::uint64_t{1} << (at % 64);
-      return value;
-    }
-    void Allocate(std::size_t count) {
-      values.Allocate(count);
-      asked.Allocate(count / 64);
-    }
-  };
   struct Tables {
-    Answers advances;  // per code unit
+    std::vector<Advance> advances;  // per code unit, negative until asked
     std::unordered_map<char32_t, Advance> astralAdvances;
-    Answers overhangs;  // none without overhangOf
+    std::vector<Advance> overhangs;
     // The first 255 distinct units met are letters 1 to 255; the first's
     // advance kerned to the second is kept per pair of letters. Pairs of other
     // units go to a table by the pair's low bits, asked again when they collide.
-    // None of the three without kerningOf.
-    Zeroed<std::uint8_t> letters;
+    std::vector<std::uint8_t> letters;
     unsigned letterCount = 0;
-    Answers letterPairs;
-    Zeroed<Kerning> kernings;
+    std::vector<Advance> letterPairs;
+    std::vector<Kerning> kernings;
   };
 
   FaceAdvances() = default;
