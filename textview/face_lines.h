@@ -39,6 +39,8 @@ class FaceLines {
   }
   // Whether the shown face's lines wait to be built.
   bool Pending() const { return shown_.stale; }
+  // Whether a face has been measured: lines built, in any face, at any time.
+  bool Measured() const { return shown_.Built(); }
 
   // Shows the face and wrap: at once from the prepared lines when they are
   // these, else when the lines are next asked for, so that a wrap and a font

@@ -6,7 +6,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QFontMetrics>
 #include <QScrollBar>
 #include <algorithm>
 #include <cstdint>
@@ -125,11 +124,8 @@ TextView::TextView(const QFont& font, QWidget* parent) : QAbstractScrollArea(par
     setFont(font);
   }
   verticalScrollBar()->setSingleStep(1);
-  // As AdjustScrollBars() sets them for a view that is empty and not shown,
-  // without building lines at a width the view does not keep.
-  const int spacing = QFontMetrics(this->font()).lineSpacing();
+  // The range of an empty view; its page step waits for the face.
   verticalScrollBar()->setRange(0, 0);
-  verticalScrollBar()->setPageStep(spacing != 0 ? viewport()->height() / spacing : 0);
 }
 
 // Out of line, where FaceLines is complete.

@@ -237,6 +237,14 @@ class TextView : public QAbstractScrollArea {
   int LineY(Position line) const;
   Position LineAtY(int y) const;
   int FullyVisibleLines() const;
+  // A view that is empty, has never measured its face and is not the one its
+  // window gives the focus to draws nothing but its background and has no
+  // line to scroll to: it leaves the face (loading it, its advances, its
+  // lines) until something needs it.
+  bool FaceWaits() const;
+  // After a paint that left the face waiting: measures it and sets the bar's
+  // page step, which needs the line height, once the frame is out.
+  void MeasureWaitingFace();
   void AdjustScrollBars();
   void SetTopLine(Position line);
   // Keeps the top as a plain text box does, as a line into a paragraph.
@@ -310,6 +318,8 @@ class TextView : public QAbstractScrollArea {
   Position topParagraph_ = 0;
   Position topInParagraph_ = 0;
   bool relayoutPosted_ = false;
+  bool barWaits_ = true;  // the bar's page step waits for the face
+  bool measurePosted_ = false;
   QBasicTimer settle_;  // breaks the lines an edit left unsettled
 
   QString preedit_;

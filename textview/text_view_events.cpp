@@ -94,7 +94,10 @@ void TextView::changeEvent(QEvent* event) {
 void TextView::showEvent(QShowEvent* event) {
   QAbstractScrollArea::showEvent(event);
   AdjustScrollBars();
-  ensureCursorVisible();
+  // An empty view's caret is at its top: the view has nothing to scroll.
+  if (!FaceWaits()) {
+    ensureCursorVisible();
+  }
 }
 
 void TextView::resizeEvent(QResizeEvent* event) {

@@ -91,7 +91,40 @@ int TextView::FullyVisibleLines() const {
   return scroll::FullyVisibleLines(viewport()->height(), kMargin, lines_->Height());
 }
 
+bool TextView::FaceWaits() const {
+  return !lines_->Measured() && store_.Empty() && preedit_.isEmpty() && !dropCaret_ &&
+         window()->focusWidget() != this;
+}
+
+void TextView::MeasureWaitingFace() {
+  if (measurePosted_) {
+    return;
+  }
+  measurePosted_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        measurePosted_ = false;
+        if (!barWaits_) {
+          return;
+        }
+        // Still empty: every edit sets the bar. What the show left undone.
+        lines_->Layout();
+        AdjustScrollBars();
+        if (isVisible()) {
+          ensureCursorVisible();
+        }
+      },
+      Qt::QueuedConnection);
+}
+
 void TextView::AdjustScrollBars() {
+  // The bar stays as the view made it, 0 to 0.
+  if (FaceWaits()) {
+    barWaits_ = true;
+    return;
+  }
+  barWaits_ = false;
   const Position count = lineCount();
   auto* bar = verticalScrollBar();
   int maximum = 0;

@@ -11,6 +11,13 @@
 namespace textview {
 
 void TextView::paintEvent(QPaintEvent* event) {
+  if (barWaits_) {
+    MeasureWaitingFace();
+  }
+  // An empty line without a caret draws nothing.
+  if (FaceWaits()) {
+    return;
+  }
   QPainter painter(viewport());
   const QRect area = event->rect();
   // Nothing is drawn in the right margin but the caret.
