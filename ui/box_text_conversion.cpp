@@ -79,17 +79,12 @@ std::u16string EngineTextFromBox(QStringView rawText) {
 }
 
 void AppendEngineText(QStringView rawText, std::u16string& engine) {
-  const auto* units = reinterpret_cast<const char16_t*>(rawText.utf16());
-  const auto size = static_cast<std::size_t>(rawText.size());
-  for (std::size_t at = 0; at < size;) {
-    const std::size_t end = NextBreak(units, at, size);
-    engine.append(units + at, end - at);
-    if (end == size) {
-      break;
-    }
-    engine.append(u"\r\n");
-    at = end + 1;
-  }
+  HandEngineText(std::u16string_view(reinterpret_cast<const char16_t*>(rawText.utf16()),
+                                     static_cast<std::size_t>(rawText.size())),
+                 [&engine](std::u16string_view piece, std::size_t) {
+                   engine.append(piece);
+                   return true;
+                 });
 }
 
 std::size_t BoxLineBreaks(QStringView rawText) {

@@ -43,24 +43,33 @@ bool HandEngineText(std::u16string_view rawText, Take&& take) {
   return true;
 }
 
-// A box's whole text handed over so, straight from where the box keeps it,
-// a stored piece at a time: `take(piece, toCome)` gets each piece and about
-// how many of the box's units come after it. False when `take` stopped it.
-template <typename Box, typename Take>
-bool HandEngineTextOfBox(const Box& box, Take&& take) {
+// Calls `read(chunk, start)` with each piece of a box's raw text as the box
+// stores it and where it starts, in order, until `read` answers false; false
+// then. Each view is valid only during the call.
+template <typename Box, typename Read>
+bool ReadStoredPieces(const Box& box, Read&& read) {
   const std::int64_t size = box.characterCount();
   for (std::int64_t at = 0; at < size;) {
     const std::u16string_view chunk = box.rawChunk(at);
-    const std::int64_t start = at;
-    const bool more = HandEngineText(chunk, [&](std::u16string_view piece, std::size_t end) {
-      return take(piece, static_cast<std::size_t>(size - start) - end);
-    });
-    if (!more) {
+    if (!read(chunk, at)) {
       return false;
     }
     at += static_cast<std::int64_t>(chunk.size());
   }
   return true;
+}
+
+// A box's whole text handed over so, straight from where the box keeps it:
+// `take(piece, toCome)` gets each piece and about how many of the box's
+// units come after it. False when `take` stopped it.
+template <typename Box, typename Take>
+bool HandEngineTextOfBox(const Box& box, Take&& take) {
+  const std::int64_t size = box.characterCount();
+  return ReadStoredPieces(box, [&](std::u16string_view chunk, std::int64_t start) {
+    return HandEngineText(chunk, [&](std::u16string_view piece, std::size_t end) {
+      return take(piece, static_cast<std::size_t>(size - start) - end);
+    });
+  });
 }
 
 // The engine's text for a box, without a copy: a box turns every CR LF

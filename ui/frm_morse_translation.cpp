@@ -1,5 +1,4 @@
 #include <QGuiApplication>
-#include <algorithm>
 
 #include "ui/box_text_conversion.h"
 #include "ui/caption_label.h"
@@ -10,21 +9,19 @@ namespace ui {
 
 std::u16string FrmMorse::InputBoxText() const {
   // The raw text (the plain one would turn a no-break space into a space),
-  // a piece at a time, small enough to stay in the cache between its copy
-  // out of the box and its conversion: a huge text is written once, into the
-  // engine's text, which is made its size at once.
-  constexpr TextBox::Position kPiece = TextBox::Position{1} << 16;
-  const TextBox::Position size = txtVstup->characterCount();
+  // read twice where the box keeps it: its breaks counted, so that the
+  // engine's text is made its size at once, then written.
   std::size_t length = 0;
-  for (TextBox::Position at = 0; at < size; at += kPiece) {
-    const QString piece = txtVstup->rawText(at, kPiece);
-    length += static_cast<std::size_t>(piece.size()) + BoxLineBreaks(piece);
-  }
+  ReadStoredPieces(*txtVstup, [&length](std::u16string_view chunk, std::int64_t) {
+    length += chunk.size() + BoxLineBreaks(chunk);
+    return true;
+  });
   std::u16string text;
   text.reserve(length);
-  for (TextBox::Position at = 0; at < size; at += kPiece) {
-    AppendEngineText(txtVstup->rawText(at, kPiece), text);
-  }
+  ReadStoredPieces(*txtVstup, [&text](std::u16string_view chunk, std::int64_t) {
+    AppendEngineText(chunk, text);
+    return true;
+  });
   return text;
 }
 
