@@ -240,30 +240,20 @@ void OutputBoxOfDecode(benchmark::State& state) {
 
 }  // namespace
 
+// Every case at 1, 10 and 100 M characters of prose, timed as the user waits.
+void Megabytes(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 // Each size's window run beside its floor, so that one run compares them.
-BENCHMARK(EncodeProse)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BareEncodeOutput)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(DecodeMorse)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BareDecodeOutput)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(PasteProse)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(OutputBoxOfDecode)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(EngineDecoder)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(DecodePath)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EncodeProse)->Apply(Megabytes);
+BENCHMARK(BareEncodeOutput)->Apply(Megabytes);
+BENCHMARK(DecodeMorse)->Apply(Megabytes);
+BENCHMARK(BareDecodeOutput)->Apply(Megabytes);
+BENCHMARK(PasteProse)->Apply(Megabytes);
+BENCHMARK(OutputBoxOfDecode)->Apply(Megabytes);
+BENCHMARK(EngineDecoder)->Apply(Megabytes);
+BENCHMARK(DecodePath)->Apply(Megabytes);
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
