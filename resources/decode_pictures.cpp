@@ -77,12 +77,12 @@ int main(int argc, char* argv[]) {
   std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
   out << "// Written by resources/decode_pictures.cpp when the program was built.\n"
          "#include \"resources/decoded_pictures.h\"\n\n"
-         "namespace ui {\n\nnamespace {\n\n"
+         "namespace resources {\n\nnamespace {\n\n"
       << arrays.str() << "\nconst DecodedPicture kTable[] = {\n"
       << entries.str()
       << "};\n\n}  // namespace\n\n"
          "const std::span<const DecodedPicture> kDecodedPictures(kTable);\n\n"
-         "}  // namespace ui\n";
+         "}  // namespace resources\n";
   out.close();
   if (!out) {
     std::fprintf(stderr, "decode_pictures: cannot write %s\n", argv[1]);

@@ -3,7 +3,7 @@
 #include <QList>
 #include <algorithm>
 
-namespace ui {
+namespace resources {
 
 QImage DecodedImage(QStringView resource) {
   const auto found =
@@ -35,4 +35,4 @@ QIcon SkinIcon(const QString& resource) {
   return icon;
 }
 
-}  // namespace ui
+}  // namespace resources

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-namespace ui {
+namespace resources {
 
 // A picture decoded when the program was built: its image's rows and colours
 // as Qt's image reader gave them, under the resource path that holds its file.
@@ -34,4 +34,4 @@ QImage DecodedImage(QStringView resource);
 QPixmap SkinPixmap(const QString& resource);
 QIcon SkinIcon(const QString& resource);
 
-}  // namespace ui
+}  // namespace resources

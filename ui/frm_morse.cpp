@@ -47,7 +47,7 @@ Control* Find(QWidget& window, const char* name) {
 FrmMorse::FrmMorse(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("FrmMorse"));
   setWindowTitle(QStringLiteral("Dorvexa ") + ShownVersion());
-  setWindowIcon(SkinIcon(QStringLiteral(":/AppIcon.ico")));
+  setWindowIcon(resources::SkinIcon(QStringLiteral(":/AppIcon.ico")));
   setFixedSize(kWindowWidth, kWindowHeight);
   PaintWhiteOnBlack(*this);
   // Pointer moves over the bare background reset the hover state.

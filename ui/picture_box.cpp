@@ -8,7 +8,7 @@
 namespace ui {
 
 PictureBox::PictureBox(const QString& resource, QWidget* parent)
-    : QWidget(parent), picture_(SkinPixmap(resource)) {
+    : QWidget(parent), picture_(resources::SkinPixmap(resource)) {
   setAttribute(Qt::WA_NoMousePropagation);
   // Hover moves must arrive without a button held.
   setMouseTracking(true);

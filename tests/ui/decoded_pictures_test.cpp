@@ -52,16 +52,16 @@ class DecodedPicturesTest : public QObject {
   void everyPictureOfTheWindowIsDecoded() {
     for (const auto& row : ui::WindowControls()) {
       if (row.kind == ui::ControlKind::kPicture) {
-        QVERIFY2(!ui::DecodedImage(ToQString(row.picture)).isNull(), row.name.data());
+        QVERIFY2(!resources::DecodedImage(ToQString(row.picture)).isNull(), row.name.data());
       }
     }
-    QVERIFY(!ui::DecodedImage(u":/AppIcon.ico").isNull());
-    QVERIFY(ui::DecodedImage(u":/imgInfo.jpg").isNull());
+    QVERIFY(!resources::DecodedImage(u":/AppIcon.ico").isNull());
+    QVERIFY(resources::DecodedImage(u":/imgInfo.jpg").isNull());
   }
 
   void decodedPictures_areTheirFilesPixels_data() {
     QTest::addColumn<QString>("resource");
-    for (const auto& picture : ui::kDecodedPictures) {
+    for (const auto& picture : resources::kDecodedPictures) {
       QTest::newRow(picture.resource.data()) << ToQString(picture.resource);
     }
   }
@@ -70,10 +70,10 @@ class DecodedPicturesTest : public QObject {
     QImageReader reader(resource);
     const QImage source = reader.read();
     QVERIFY2(!source.isNull(), qPrintable(reader.errorString()));
-    const QImage decoded = ui::DecodedImage(resource);
+    const QImage decoded = resources::DecodedImage(resource);
     CompareImages(decoded, source);
-    CompareImages(ui::SkinPixmap(resource).toImage(), QPixmap(resource).toImage());
-    const QIcon icon = ui::SkinIcon(resource);
+    CompareImages(resources::SkinPixmap(resource).toImage(), QPixmap(resource).toImage());
+    const QIcon icon = resources::SkinIcon(resource);
     const QIcon fromFile(resource);
     QCOMPARE(icon.availableSizes(), fromFile.availableSizes());
     CompareImages(icon.pixmap(source.size()).toImage(), fromFile.pixmap(source.size()).toImage());
