@@ -35,8 +35,8 @@ class LineBreaker {
               Wrap wrap);
 
   // A breaker of the same lines for another thread: its advances are a
-  // frozen copy (FaceAdvances::Frozen), so that Lay may throw
-  // FaceAdvances::Unasked where this one would ask the face.
+  // frozen view of this one's tables (FaceAdvances::Frozen), so that Lay may
+  // throw FaceAdvances::Unasked where this one would ask the face.
   LineBreaker Frozen() const;
   void Ask(const FaceAdvances::Unasked& unasked) { advances_.Ask(unasked); }
 
